@@ -1,0 +1,46 @@
+# Two commands: `make run` and `make test`. Both install what is missing first.
+SHELL := /bin/bash
+
+PACKAGES := cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
+            libbenchmark-dev clang libclang-rt-14-dev
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+CLI := build/default/src/cli/orphanix-cli
+
+.PHONY: run test deps build build-ci build-fuzz bench format clean
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	fi
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+build-ci: deps
+	cmake --preset ci
+	cmake --build --preset ci
+
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+run: build
+	@tools/read-examples.sh $(CLI) examples
+
+test: build-ci build-fuzz
+	ctest --preset ci
+	ctest --preset fuzz
+
+bench: build
+	build/default/bench/orphanix-bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace orphanix {
+
+// A message box as the behaviour describes it; the platform's Dialogs shows it,
+// the command line prints it.
+enum class MessageIcon { None, Critical, Question, Exclamation, Information };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+struct Message {
+    std::string title;
+    std::string text;  // exactly as the box shows it, line breaks included
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    int defaultButton = 1;  // 1-based position among the box's buttons
+
+    bool operator==(const Message&) const = default;
+};
+
+// The button a box answers with when the user just presses Enter.
+MessageAnswer DefaultAnswer(const Message& message);
+
+const char* IconName(MessageIcon icon);
+const char* ButtonsName(MessageButtons buttons);
+
+}  // namespace orphanix

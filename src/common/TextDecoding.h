@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orphanix {
+
+// Session files come from Windows editors: their texts are UTF-8 or, more often,
+// the Windows-1252 code page. Valid UTF-8 is kept as it is; anything else is read
+// as Windows-1252 and converted to UTF-8.
+std::string DecodeText(std::string_view bytes);
+
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1252 bytes to UTF-8 (the five unassigned bytes map to the C1 controls).
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// UTF-16LE code units to UTF-8; a lone surrogate becomes U+FFFD, and a trailing
+// odd byte is taken as a unit with a zero high byte.
+std::string Utf16LeToUtf8(std::string_view bytes);
+
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace orphanix

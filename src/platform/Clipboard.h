@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace orphanix {
+
+class Clipboard {
+  public:
+    virtual ~Clipboard() = default;
+    virtual void SetText(const std::string& text) = 0;
+    virtual std::string Text() const = 0;
+};
+
+}  // namespace orphanix

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orphanix {
+
+// Outcome of a file operation; a failure carries a number and a text that the
+// behaviour writes into its result lines.
+struct FileOpResult {
+    bool ok = true;
+    int errorNumber = 0;
+    std::string errorText;
+
+    static FileOpResult Success() { return {}; }
+    static FileOpResult Failure(int number, std::string text) {
+        return {false, number, std::move(text)};
+    }
+};
+
+// The file system as the behaviour sees it. Path texts may use '\' or '/' (session
+// files come from Windows); an implementation maps them to native paths. Relative
+// paths are resolved against the process's current folder.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    virtual bool FileExists(const std::string& path) const = 0;
+    virtual bool FolderExists(const std::string& path) const = 0;
+
+    // Whether the root that a reference names exists: on Windows its drive letter's
+    // root; elsewhere a path that begins with a separator has an existing root, a
+    // drive-letter or network path has none. Texts without a root count as relative.
+    virtual bool RootExists(const std::string& path) const = 0;
+
+    // Plain files of `folder` (no folders, no hidden files) whose names match the
+    // file pattern list (see MatchesFilePattern), sorted by name case-insensitively,
+    // ties broken byte by byte. Names only, without the folder.
+    virtual std::vector<std::string> ListFiles(const std::string& folder,
+                                               const std::string& pattern) const = 0;
+
+    // Sub-folders of `folder` (no hidden ones), sorted like ListFiles. Names only.
+    virtual std::vector<std::string> ListFolders(const std::string& folder) const = 0;
+
+    // Roots the user can choose: drive letters on Windows; elsewhere "/" first, then
+    // the mounted volumes.
+    virtual std::vector<std::string> ListDrives() const = 0;
+
+    virtual std::optional<std::int64_t> FileSize(const std::string& path) const = 0;
+
+    // The whole file; std::nullopt with a description in `error` when it cannot be read.
+    virtual std::optional<std::string> ReadAll(const std::string& path,
+                                               std::string* error = nullptr) const = 0;
+
+    virtual FileOpResult CreateFolder(const std::string& path) = 0;
+
+    // Copies through a temporary name in the destination folder and renames it into
+    // place once complete and of the source's size, so that an interrupted copy never
+    // leaves a partial file under the final name. Copying a file onto itself fails.
+    virtual FileOpResult CopyFile(const std::string& from, const std::string& to,
+                                  bool overwrite) = 0;
+
+    virtual FileOpResult DeleteFile(const std::string& path) = 0;
+};
+
+}  // namespace orphanix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace orphanix {
+
+// The per-user settings store of the application "Orphanix": sections of keys with
+// text values (the registry on Windows, a per-user INI file elsewhere).
+class SettingsStore {
+  public:
+    virtual ~SettingsStore() = default;
+
+    // The stored text, or `defaultValue` when the key is not stored.
+    virtual std::string Read(const std::string& section, const std::string& key,
+                             const std::string& defaultValue) const = 0;
+
+    virtual void Write(const std::string& section, const std::string& key,
+                       const std::string& value) = 0;
+
+    // Removes a whole section; false when there was no such section.
+    virtual bool DeleteSection(const std::string& section) = 0;
+};
+
+}  // namespace orphanix

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace orphanix {
+
+// What the desktop does for the program: open a document or web page with its
+// default program, send a file to the trash, show a folder in the file manager.
+// No command line is ever built from a text: programs get argument lists.
+class Shell {
+  public:
+    virtual ~Shell() = default;
+
+    // Opens a file (with its default program) or a web address.
+    virtual FileOpResult Open(const std::string& pathOrUrl) = 0;
+
+    // Sends a file to the recycle bin / trash.
+    virtual FileOpResult MoveToTrash(const std::string& path) = 0;
+
+    // Shows a folder in the platform's file manager.
+    virtual FileOpResult ShowFolder(const std::string& folder) = 0;
+
+    // How ShowFolder is done, for its error text ("explorer.exe /e," on Windows).
+    virtual std::string ShowFolderCommandName() const = 0;
+};
+
+}  // namespace orphanix

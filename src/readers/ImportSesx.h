@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+#include "readers/ReaderResult.h"
+
+namespace orphanix {
+
+// Reads an Audition CS5.5+ session: the absolutePath of every "<file " element of
+// the file list. Never reports anything.
+ReaderResult ImportSesx(std::string_view bytes);
+
+}  // namespace orphanix

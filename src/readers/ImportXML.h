@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+#include "readers/ReaderResult.h"
+
+namespace orphanix {
+
+// Reads the Audition 3 XML session export by its fixed line layout: the path of a
+// wave entity stands on the 18th line after the entity's opening tag.
+ReaderResult ImportXML(std::string_view bytes);
+
+}  // namespace orphanix
