@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,5 +19,17 @@ std::string FormatPicture(std::int64_t value, std::string_view picture, const QL
 // The same with the user's locale.
 std::string FormatPicture(double value, std::string_view picture);
 std::string FormatPicture(std::int64_t value, std::string_view picture);
+
+// Any other integer (a count, a size_t) formats as a 64-bit one.
+template <std::integral Integer>
+requires(!std::same_as<Integer, std::int64_t>) std::string
+    FormatPicture(Integer value, std::string_view picture) {
+    return FormatPicture(static_cast<std::int64_t>(value), picture);
+}
+template <std::integral Integer>
+requires(!std::same_as<Integer, std::int64_t>) std::string
+    FormatPicture(Integer value, std::string_view picture, const QLocale& locale) {
+    return FormatPicture(static_cast<std::int64_t>(value), picture, locale);
+}
 
 }  // namespace orphanix

@@ -1,6 +1,7 @@
 #include "common/TextLines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orphanix {
 
@@ -9,8 +10,10 @@ std::string_view LineReader::ReadLine() {
         return {};
     }
     const std::size_t start = position_;
-    const std::string_view terminators = ends_ == LineEnds::CrOnly ? "\r" : "\r\n";
-    const std::size_t end = text_.find_first_of(terminators, start);
+    std::size_t end = Find(nextCr_, start);
+    if (ends_ == LineEnds::CrOrLf) {
+        end = std::min(end, Find(nextLf_, start));
+    }
     if (end == std::string_view::npos) {
         position_ = text_.size();
         return text_.substr(start);
@@ -22,23 +25,21 @@ std::string_view LineReader::ReadLine() {
     return text_.substr(start, end - start);
 }
 
-std::string_view TrimSpaces(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
+std::size_t LineReader::Find(NextByte& next, std::size_t from) const {
+    if (!next.known || (next.at != std::string_view::npos && next.at < from)) {
+        const void* found = std::memchr(text_.data() + from, next.c, text_.size() - from);
+        next.at = found == nullptr
+                      ? std::string_view::npos
+                      : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+        next.known = true;
     }
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    return next.at;
 }
 
 std::string NormaliseLine(std::string_view line) {
     std::string text(line);
     std::replace(text.begin(), text.end(), '\t', ' ');
     return std::string(TrimSpaces(text));
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
 }
 
 }  // namespace orphanix

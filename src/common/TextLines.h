@@ -27,17 +27,40 @@ class LineReader {
     std::size_t Position() const { return position_; }
 
   private:
+    // Position of the next `c` at or after `from` (npos when none), found with memchr
+    // and remembered, so that each byte is searched once per terminator kind.
+    struct NextByte {
+        char c;
+        bool known = false;
+        std::size_t at = 0;
+    };
+    std::size_t Find(NextByte& next, std::size_t from) const;
+
     std::string_view text_;
     LineEnds ends_;
     std::size_t position_ = 0;
+    NextByte nextCr_{'\r'};
+    NextByte nextLf_{'\n'};
 };
 
 // Removes leading and trailing space characters (only ' ', never tabs).
-std::string_view TrimSpaces(std::string_view text);
+inline std::string_view TrimSpaces(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && text[first] == ' ') {
+        ++first;
+    }
+    while (last > first && text[last - 1] == ' ') {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
 
 // Turns every tab into a space, then trims spaces.
 std::string NormaliseLine(std::string_view line);
 
-bool StartsWith(std::string_view text, std::string_view prefix);
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.starts_with(prefix);
+}
 
 }  // namespace orphanix

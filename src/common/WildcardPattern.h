@@ -4,7 +4,7 @@
 
 namespace orphanix {
 
-// The specification rule of the exclusion list and of the session-file test of the
+// The pattern rule of the exclusion list and of the session-file test of the
 // other-files list. Both sides are upper-cased (Unicode), then `spec` must match the
 // whole of `name`:
 //   ?        any one character

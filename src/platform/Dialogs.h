@@ -10,7 +10,7 @@ class Dialogs {
     virtual ~Dialogs() = default;
 
     // Shows the box modally and returns the button pressed (closing it without a
-    // button gives the box's escape answer: Cancel or No where present, else Ok).
+    // button gives the box's escape answer: Cancel, else No, else Abort, else Ok).
     virtual MessageAnswer ShowMessage(const Message& message) = 0;
 
     // The busy (hourglass) pointer while long work runs; the normal one otherwise.

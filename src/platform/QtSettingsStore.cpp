@@ -1,0 +1,67 @@
+#include "platform/QtSettingsStore.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace orphanix {
+
+namespace {
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString KeyPath(const std::string& section, const std::string& key) {
+    return ToQString(section) + u'/' + ToQString(key);
+}
+
+}  // namespace
+
+QtSettingsStore::QtSettingsStore()
+    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                            QStringLiteral("Orphanix"),
+                                            QStringLiteral("Orphanix"))) {}
+
+QtSettingsStore::QtSettingsStore(const std::string& iniFilePath)
+    : settings_(std::make_unique<QSettings>(ToQString(iniFilePath), QSettings::IniFormat)) {}
+
+QtSettingsStore::~QtSettingsStore() = default;
+
+std::string QtSettingsStore::Read(const std::string& section, const std::string& key,
+                                  const std::string& defaultValue) const {
+    const QVariant value = settings_->value(KeyPath(section, key));
+    if (!value.isValid()) {
+        return defaultValue;
+    }
+    // An INI file edited by hand may hold an unquoted list ("a, b"), which
+    // QSettings reads as a string list.
+    if (value.typeId() == QMetaType::QStringList) {
+        return value.toStringList().join(QStringLiteral(", ")).toStdString();
+    }
+    if (!value.canConvert<QString>()) {
+        return defaultValue;
+    }
+    return value.toString().toStdString();
+}
+
+void QtSettingsStore::Write(const std::string& section, const std::string& key,
+                            const std::string& value) {
+    settings_->setValue(KeyPath(section, key), ToQString(value));
+}
+
+bool QtSettingsStore::DeleteSection(const std::string& section) {
+    const QString group = ToQString(section);
+    if (!settings_->childGroups().contains(group)) {
+        return false;
+    }
+    settings_->remove(group);
+    return true;
+}
+
+void QtSettingsStore::Sync() {
+    settings_->sync();
+}
+
+}  // namespace orphanix

@@ -1,0 +1,493 @@
+#include "platform/StdFileSystem.h"
+
+#include <QStorageInfo>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <numeric>
+#include <random>
+#include <system_error>
+
+#include "common/FilePattern.h"
+#include "common/PathText.h"
+#include "common/TextDecoding.h"
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// windows.h maps these names to its own functions; the interface's members win.
+#undef CopyFile
+#undef DeleteFile
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace orphanix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FileOpResult FailureOf(const std::error_code& error) {
+    return FileOpResult::Failure(error.value(), error.message());
+}
+
+FileOpResult FailureOf(std::errc condition) {
+    return FailureOf(std::make_error_code(condition));
+}
+
+bool IsDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool HasDriveLetter(std::string_view text) {
+    return text.size() >= 2 && IsDriveLetter(text[0]) && text[1] == ':';
+}
+
+enum class EntryKind { Files, Folders };
+
+bool Wanted(const std::string& name, const std::string* pattern) {
+    return pattern == nullptr || MatchesFilePattern(name, *pattern);
+}
+
+#ifdef _WIN32
+
+// The enumeration hands out each entry's attributes, so hidden and system
+// entries are told without asking for them file by file.
+std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
+                                     const std::string* pattern) {
+    std::vector<std::string> names;
+    const fs::path query = ToNativePath(folder) / L"*";
+    WIN32_FIND_DATAW data;
+    const HANDLE find =
+        ::FindFirstFileExW(query.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                           FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring_view wide(data.cFileName);
+        const DWORD attributes = data.dwFileAttributes;
+        if (wide == L"." || wide == L".." ||
+            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0 ||
+            (attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+            continue;
+        }
+        const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder != (kind == EntryKind::Folders)) {
+            continue;
+        }
+        std::string name = FromNativePath(fs::path(wide));
+        if (Wanted(name, pattern)) {
+            names.push_back(std::move(name));
+        }
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    SortByName(names);
+    return names;
+}
+
+#else
+
+std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
+                                     const std::string* pattern) {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(ToNativePath(folder), fs::directory_options::skip_permission_denied,
+                              error);
+    // The iterator's own type information (d_type on Linux) answers the kind test,
+    // so a listing costs no stat per plain file.
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code typeError;
+        const bool wanted = kind == EntryKind::Files ? entry.is_regular_file(typeError)
+                                                     : entry.is_directory(typeError);
+        if (!wanted || typeError) {
+            continue;
+        }
+        std::string name = FromNativePath(entry.path().filename());
+        if (name.empty() || name.front() == '.') {
+            continue;  // hidden
+        }
+        if (Wanted(name, pattern)) {
+            names.push_back(std::move(name));
+        }
+    }
+    SortByName(names);
+    return names;
+}
+
+#endif
+
+std::string FoldedKey(const std::string& name) {
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        std::string key = name;
+        for (char& c : key) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return key;
+    }
+    // Folded UTF-8 compares byte by byte in code point order.
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
+        .toCaseFolded()
+        .toStdString();
+}
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+// Renames `from` to `to` unless `to` exists, without a window in which another
+// file could appear under `to` and be replaced, where the platform offers that.
+std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+    if (::MoveFileExW(from.c_str(), to.c_str(), 0)) {
+        return {};
+    }
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    return {static_cast<int>(code), std::system_category()};
+#else
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return {};
+    }
+    // Some file systems (network and FUSE ones) do not know the flag.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return LastError();
+    }
+#elif defined(__APPLE__) && defined(RENAME_EXCL)
+    if (::renamex_np(from.c_str(), to.c_str(), RENAME_EXCL) == 0) {
+        return {};
+    }
+    if (errno != ENOTSUP && errno != EINVAL) {
+        return LastError();
+    }
+#endif
+    // A hard link fails atomically when the name is taken.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return {};
+    }
+    if (errno == EEXIST) {
+        return LastError();
+    }
+    std::error_code error;
+    if (fs::exists(to, error)) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    fs::rename(from, to, error);
+    return error;
+#endif
+}
+
+fs::path TemporaryNameIn(const fs::path& folder, std::mt19937_64& random) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = ".orphanix-copy-";
+    std::uint64_t bits = random();
+    for (int i = 0; i < 16; ++i) {
+        name.push_back(kHex[bits & 0xF]);
+        bits >>= 4;
+    }
+    name += ".tmp";
+    return folder / name;
+}
+
+// Removes the temporary copy of a failed copy; the failure reported is the
+// original one.
+FileOpResult Abandon(const fs::path& temporary, FileOpResult failure) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return failure;
+}
+
+}  // namespace
+
+fs::path ToNativePath(std::string_view text) {
+#ifdef _WIN32
+    // The conversion to UTF-16 throws on broken UTF-8; a text that is not UTF-8 is
+    // read as the Windows code page it most likely came in.
+    const std::string valid = DecodeText(text);
+    std::u8string utf8(valid.size(), u8'\0');
+    std::transform(valid.begin(), valid.end(), utf8.begin(),
+                   [](char c) { return static_cast<char8_t>(c == '/' ? '\\' : c); });
+    return fs::path(utf8);
+#else
+    std::string native(text);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return fs::path(std::move(native));
+#endif
+}
+
+std::string FromNativePath(const fs::path& path) {
+#ifdef _WIN32
+    // Qt turns a lone surrogate of an odd file name into U+FFFD where the standard
+    // conversion would throw.
+    return QString::fromStdWString(path.native()).toStdString();
+#else
+    return path.native();
+#endif
+}
+
+void SortByName(std::vector<std::string>& names) {
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        keys.push_back(FoldedKey(name));
+    }
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int byKey = keys[a].compare(keys[b]);
+        return byKey != 0 ? byKey < 0 : names[a] < names[b];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const std::size_t index : order) {
+        sorted.push_back(std::move(names[index]));
+    }
+    names = std::move(sorted);
+}
+
+bool StdFileSystem::FileExists(const std::string& path) const {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(ToNativePath(path), error);
+}
+
+bool StdFileSystem::FolderExists(const std::string& path) const {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(ToNativePath(path), error);
+}
+
+bool StdFileSystem::RootExists(const std::string& path) const {
+    const bool network = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+#ifdef _WIN32
+    std::error_code error;
+    if (HasDriveLetter(path)) {
+        return fs::is_directory(ToNativePath(path.substr(0, 2) + "\\"), error);
+    }
+    if (network) {
+        // The share (\\server\share\) is the root of a network path.
+        std::size_t separators = 0;
+        std::size_t end = 2;
+        while (end < path.size() && !(IsSeparator(path[end]) && ++separators == 2)) {
+            ++end;
+        }
+        return fs::is_directory(ToNativePath(path.substr(0, end) + "\\"), error);
+    }
+    return true;
+#else
+    // A Windows drive letter or network share names nothing here; "//server/..."
+    // is how a Windows network path reads once its separators have been turned.
+    if (HasDriveLetter(path) || network) {
+        return false;
+    }
+    return true;
+#endif
+}
+
+std::vector<std::string> StdFileSystem::ListFiles(const std::string& folder,
+                                                  const std::string& pattern) const {
+    return ListEntries(folder, EntryKind::Files, &pattern);
+}
+
+std::vector<std::string> StdFileSystem::ListFolders(const std::string& folder) const {
+    return ListEntries(folder, EntryKind::Folders, nullptr);
+}
+
+std::vector<std::string> StdFileSystem::ListDrives() const {
+    std::vector<std::string> drives;
+#ifdef _WIN32
+    const DWORD mask = ::GetLogicalDrives();
+    for (int letter = 0; letter < 26; ++letter) {
+        if ((mask >> letter) & 1) {
+            drives.push_back(std::string(1, static_cast<char>('A' + letter)) + ":\\");
+        }
+    }
+#else
+    drives.push_back("/");
+    std::vector<std::string> volumes;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady()) {
+            continue;
+        }
+        std::string root = volume.rootPath().toStdString();
+        if (root != "/" && std::find(volumes.begin(), volumes.end(), root) == volumes.end()) {
+            volumes.push_back(std::move(root));
+        }
+    }
+    std::sort(volumes.begin(), volumes.end());
+    drives.insert(drives.end(), volumes.begin(), volumes.end());
+#endif
+    return drives;
+}
+
+std::optional<std::int64_t> StdFileSystem::FileSize(const std::string& path) const {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(ToNativePath(path), error);
+    if (error) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(size);
+}
+
+std::optional<std::string> StdFileSystem::ReadAll(const std::string& path,
+                                                  std::string* error) const {
+    const fs::path native = ToNativePath(path);
+    auto fail = [&](const std::error_code& code) -> std::optional<std::string> {
+        if (error != nullptr) {
+            *error = code.message();
+        }
+        return std::nullopt;
+    };
+    std::error_code status;
+    if (fs::is_directory(native, status)) {
+        return fail(std::make_error_code(std::errc::is_a_directory));
+    }
+#ifdef _WIN32
+    std::FILE* file = ::_wfopen(native.c_str(), L"rb");
+#else
+    std::FILE* file = std::fopen(native.c_str(), "rb");
+#endif
+    if (file == nullptr) {
+        return fail(LastError());
+    }
+    std::string bytes;
+    std::error_code sizeError;
+    const std::uintmax_t expected = fs::file_size(native, sizeError);
+    if (!sizeError) {
+        bytes.reserve(static_cast<std::size_t>(expected));
+    }
+    char chunk[65536];
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+        bytes.append(chunk, got);
+        if (got < sizeof chunk) {
+            break;
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    const std::error_code readError = LastError();
+    std::fclose(file);
+    if (failed) {
+        return fail(readError);
+    }
+    return bytes;
+}
+
+FileOpResult StdFileSystem::CreateFolder(const std::string& path) {
+    const fs::path native = ToNativePath(path);
+    std::error_code error;
+    fs::create_directories(native, error);
+    if (error) {
+        return FailureOf(error);
+    }
+    if (!fs::is_directory(native, error)) {
+        return FailureOf(std::errc::not_a_directory);
+    }
+    return FileOpResult::Success();
+}
+
+FileOpResult StdFileSystem::CopyFile(const std::string& from, const std::string& to,
+                                     bool overwrite) {
+    const fs::path source = ToNativePath(from);
+    const fs::path destination = ToNativePath(to);
+    std::error_code error;
+
+    const std::uintmax_t sourceSize = fs::file_size(source, error);
+    if (error) {
+        return FailureOf(error);
+    }
+    // Also catches the same file under another spelling, a link or a hard link:
+    // copying it onto itself would truncate it.
+    if (fs::equivalent(source, destination, error)) {
+        return FileOpResult::Failure(static_cast<int>(std::errc::invalid_argument),
+                                     "Source and destination are the same file");
+    }
+    const fs::file_status existing = fs::status(destination, error);
+    if (fs::is_directory(existing)) {
+        return FailureOf(std::errc::is_a_directory);
+    }
+    if (fs::exists(existing) && !overwrite) {
+        return FailureOf(std::errc::file_exists);
+    }
+
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    const fs::path folder = destination.parent_path();
+    fs::path temporary;
+    // copy_file refuses an existing target, so a name that is taken meanwhile is
+    // never written over; a few tries find a free one.
+    for (int attempt = 0;; ++attempt) {
+        temporary = TemporaryNameIn(folder, random);
+        error.clear();
+        fs::copy_file(source, temporary, fs::copy_options::none, error);
+        if (!error || error != std::errc::file_exists || attempt >= 8) {
+            break;
+        }
+    }
+    if (error) {
+        // A copy that failed half-way may have left a part behind.
+        if (error != std::errc::file_exists) {
+            return Abandon(temporary, FailureOf(error));
+        }
+        return FailureOf(error);
+    }
+
+    const std::uintmax_t copiedSize = fs::file_size(temporary, error);
+    if (error) {
+        return Abandon(temporary, FailureOf(error));
+    }
+    if (copiedSize != sourceSize) {
+        return Abandon(temporary,
+                       FileOpResult::Failure(static_cast<int>(std::errc::io_error),
+                                             "The copy is incomplete (its size differs from the "
+                                             "source's)"));
+    }
+    std::error_code ignored;
+    const fs::file_time_type modified = fs::last_write_time(source, ignored);
+    if (!ignored) {
+        fs::last_write_time(temporary, modified, ignored);
+    }
+
+    if (overwrite) {
+        fs::rename(temporary, destination, error);
+    } else {
+        error = RenameNoReplace(temporary, destination);
+    }
+    if (error) {
+        return Abandon(temporary, FailureOf(error));
+    }
+    return FileOpResult::Success();
+}
+
+FileOpResult StdFileSystem::DeleteFile(const std::string& path) {
+    const fs::path native = ToNativePath(path);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(native, error);
+    if (!fs::exists(status)) {
+        return FailureOf(std::errc::no_such_file_or_directory);
+    }
+    if (fs::is_directory(status)) {
+        return FailureOf(std::errc::is_a_directory);
+    }
+    if (!fs::remove(native, error) && error) {
+        return FailureOf(error);
+    }
+    return FileOpResult::Success();
+}
+
+}  // namespace orphanix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace orphanix {
+
+// A path text of the program (UTF-8, '\' or '/') as a native path: off Windows
+// every '\' becomes '/'.
+std::filesystem::path ToNativePath(std::string_view text);
+
+// A native path as a UTF-8 text of the program.
+std::string FromNativePath(const std::filesystem::path& path);
+
+// Sorts names case-insensitively (Unicode case folding), ties broken byte by byte,
+// as the folder listings hand them out.
+void SortByName(std::vector<std::string>& names);
+
+// The file system on std::filesystem.
+class StdFileSystem final : public FileSystem {
+  public:
+    bool FileExists(const std::string& path) const override;
+    bool FolderExists(const std::string& path) const override;
+    bool RootExists(const std::string& path) const override;
+    std::vector<std::string> ListFiles(const std::string& folder,
+                                       const std::string& pattern) const override;
+    std::vector<std::string> ListFolders(const std::string& folder) const override;
+    std::vector<std::string> ListDrives() const override;
+    std::optional<std::int64_t> FileSize(const std::string& path) const override;
+    std::optional<std::string> ReadAll(const std::string& path,
+                                       std::string* error = nullptr) const override;
+    FileOpResult CreateFolder(const std::string& path) override;
+    FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
+    FileOpResult DeleteFile(const std::string& path) override;
+};
+
+}  // namespace orphanix

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Clipboard.h"
+
+namespace orphanix {
+
+// The system clipboard as plain text.
+class QtClipboard final : public Clipboard {
+  public:
+    void SetText(const std::string& text) override;
+    std::string Text() const override;
+};
+
+}  // namespace orphanix

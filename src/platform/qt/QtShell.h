@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QUrl>
+#include <string>
+
+#include "platform/Shell.h"
+
+namespace orphanix {
+
+// What Open hands to the desktop: a web address as it is, anything else as a
+// local file (separators made native).
+QUrl UrlToOpen(const std::string& pathOrUrl);
+
+// The shell on QDesktopServices and the platform's trash.
+class QtShell final : public Shell {
+  public:
+    FileOpResult Open(const std::string& pathOrUrl) override;
+    FileOpResult MoveToTrash(const std::string& path) override;
+    FileOpResult ShowFolder(const std::string& folder) override;
+    std::string ShowFolderCommandName() const override;
+};
+
+}  // namespace orphanix

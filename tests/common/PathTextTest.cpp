@@ -1,0 +1,119 @@
+#include "common/PathText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orphanix {
+namespace {
+
+const std::string kSep(1, kNativeSeparator);
+
+TEST(AddBackslashTest, AppendsTheNativeSeparatorOnlyWhenNoSeparatorEndsThePath) {
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", kSep},
+        {"C:\\Audio", "C:\\Audio" + kSep},
+        {"C:\\Audio\\", "C:\\Audio\\"},
+        {"/home/audio/", "/home/audio/"},
+        {"Song_Recorded", "Song_Recorded" + kSep},
+        {"C:", "C:" + kSep},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        std::string& returned = AddBackslash(path);
+        EXPECT_EQ(path, c.expected) << "path: " << c.path;
+        EXPECT_EQ(&returned, &path) << "updates the caller's text in place";
+    }
+}
+
+TEST(ReplaceAllTest, SearchesAgainFromTheBeginningAfterEachReplacement) {
+    struct Case {
+        std::string find;
+        std::string text;
+        std::string replacement;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"&amp;", "&amp;amp;", "&", "&"},
+        {"&amp;", "a &amp;amp;amp; b &amp; c", "&", "a & b & c"},
+        // An occurrence that only appears before the replaced one after the edit.
+        {"ab", "aabb", "", ""},
+        {"aa", "aaaa", "a", "a"},
+        {"%20", "My%20Song%20.wav", " ", "My Song .wav"},
+        {"x", "none here", "y", "none here"},
+        {"", "unchanged", "y", "unchanged"},
+        {"abc", "", "y", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        std::string& returned = ReplaceAll(c.find, text, c.replacement);
+        EXPECT_EQ(text, c.expected) << "find '" << c.find << "' in '" << c.text << "'";
+        EXPECT_EQ(&returned, &text);
+    }
+}
+
+TEST(ReplaceAllTest, AReplacementContainingTheSearchTextStillEnds) {
+    std::string text = "a-a";
+    EXPECT_EQ(ReplaceAll("a", text, "aa"), "aa-aa");
+}
+
+struct PathTermsCase {
+    std::string path;
+    std::string fileName;
+    std::string extension;
+    std::string baseName;
+    std::string parent;
+};
+
+class PathTermsTest : public ::testing::TestWithParam<PathTermsCase> {};
+
+TEST_P(PathTermsTest, SplitsThePathWithEitherSeparator) {
+    const PathTermsCase& c = GetParam();
+    EXPECT_EQ(FileNameOf(c.path), c.fileName);
+    EXPECT_EQ(ExtensionOf(c.path), c.extension);
+    EXPECT_EQ(BaseNameOf(c.path), c.baseName);
+    EXPECT_EQ(ParentFolderOf(c.path), c.parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathTermsTest,
+    ::testing::Values(
+        // path                      name          ext     base       parent
+        PathTermsCase{"take.wav", "take.wav", "wav", "take", ""},
+        PathTermsCase{"C:\\Audio\\take.wav", "take.wav", "wav", "take", "C:\\Audio"},
+        PathTermsCase{"C:/Audio/take.wav", "take.wav", "wav", "take", "C:/Audio"},
+        PathTermsCase{"C:\\Audio/Sub\\take.wav", "take.wav", "wav", "take", "C:\\Audio/Sub"},
+        PathTermsCase{"C:\\a.wav", "a.wav", "wav", "a", "C:\\"},
+        PathTermsCase{"C:\\", "", "", "", ""},
+        PathTermsCase{"C:\\Audio\\", "Audio", "", "Audio", "C:\\"},
+        PathTermsCase{"/take.wav", "take.wav", "wav", "take", "/"},
+        PathTermsCase{"/", "", "", "", ""},
+        PathTermsCase{"/home/audio/", "audio", "", "audio", "/home"},
+        PathTermsCase{"a//b.wav", "b.wav", "wav", "b", "a"},
+        PathTermsCase{"\\\\server\\share\\take.wav", "take.wav", "wav", "take",
+                      "\\\\server\\share\\"},
+        PathTermsCase{"Mix.final.v2.wav", "Mix.final.v2.wav", "wav", "Mix.final.v2", ""},
+        PathTermsCase{"Song.v2\\README", "README", "", "README", "Song.v2"},
+        PathTermsCase{"Sub/name.", "name.", "", "name", "Sub"},
+        PathTermsCase{".hidden", ".hidden", "hidden", "", ""}, PathTermsCase{"", "", "", "", ""}));
+
+TEST(JoinPathTest, PutsExactlyOneSeparatorBetweenFolderAndName) {
+    EXPECT_EQ(JoinPath("C:\\Audio", "take.wav"), "C:\\Audio" + kSep + "take.wav");
+    EXPECT_EQ(JoinPath("C:\\Audio\\", "take.wav"), "C:\\Audio\\take.wav");
+    EXPECT_EQ(JoinPath("/home/audio/", "/take.wav"), "/home/audio/take.wav");
+    EXPECT_EQ(JoinPath("/home/audio", "\\Sub\\take.wav"), "/home/audio" + kSep + "Sub\\take.wav");
+    EXPECT_EQ(JoinPath("", "take.wav"), "take.wav");
+}
+
+TEST(WithSeparatorsTest, TurnsBothSeparatorsIntoTheGivenOne) {
+    EXPECT_EQ(WithSeparators("C:\\Audio/Sub\\take.wav", '/'), "C:/Audio/Sub/take.wav");
+    EXPECT_EQ(WithSeparators("C:\\Audio/Sub\\take.wav", '\\'), "C:\\Audio\\Sub\\take.wav");
+    EXPECT_EQ(WithSeparators("", '/'), "");
+}
+
+}  // namespace
+}  // namespace orphanix

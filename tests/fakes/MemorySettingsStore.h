@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/SettingsStore.h"
+
+namespace orphanix::test {
+
+// The settings store in memory: section -> key -> value, open for tests to fill
+// and inspect.
+class MemorySettingsStore final : public SettingsStore {
+  public:
+    std::string Read(const std::string& section, const std::string& key,
+                     const std::string& defaultValue) const override;
+    void Write(const std::string& section, const std::string& key,
+               const std::string& value) override;
+    bool DeleteSection(const std::string& section) override;
+
+    bool Has(const std::string& section, const std::string& key) const;
+
+    std::map<std::string, std::map<std::string, std::string>> sections;
+};
+
+}  // namespace orphanix::test

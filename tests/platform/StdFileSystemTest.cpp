@@ -1,0 +1,299 @@
+#include "platform/StdFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace orphanix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::TempFolder;
+using Names = std::vector<std::string>;
+
+// Every entry of a folder, hidden ones included, to see what a copy left behind.
+Names EveryEntry(const fs::path& folder) {
+    Names names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class StdFileSystemListingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"b.wav", "A.wav", "a.wav", "zeta.WAV", "_x.wav", "noext", "c.mp3",
+                                 "d.txt", "\xC3\x89t\xC3\xA9.wav", ".hidden.wav", ".hidden"}) {
+            temp_.Write(name, "x");
+        }
+        fs::create_directory(temp_.Path() / "folder.wav");
+        fs::create_directory(temp_.Path() / "Beta");
+        fs::create_directory(temp_.Path() / "alpha");
+        fs::create_directory(temp_.Path() / ".git");
+    }
+
+    TempFolder temp_;
+    StdFileSystem fs_;
+};
+
+TEST_F(StdFileSystemListingTest, ListsMatchingPlainFilesSortedByNameIgnoringCase) {
+    // Ties in case are broken byte by byte: "A.wav" before "a.wav".
+    EXPECT_EQ(fs_.ListFiles(temp_.Text(), "*.wav"),
+              (Names{"_x.wav", "A.wav", "a.wav", "b.wav", "zeta.WAV", "\xC3\x89t\xC3\xA9.wav"}));
+}
+
+TEST_F(StdFileSystemListingTest, StarDotStarListsEveryVisiblePlainFile) {
+    EXPECT_EQ(fs_.ListFiles(temp_.Text(), "*.*"),
+              (Names{"_x.wav", "A.wav", "a.wav", "b.wav", "c.mp3", "d.txt", "noext", "zeta.WAV",
+                     "\xC3\x89t\xC3\xA9.wav"}));
+}
+
+TEST_F(StdFileSystemListingTest, TakesAnyOfSeveralPatternsCaseInsensitively) {
+    EXPECT_EQ(fs_.ListFiles(temp_.Text(), "*.MP3; *.Txt"), (Names{"c.mp3", "d.txt"}));
+    EXPECT_EQ(fs_.ListFiles(temp_.Text(), "?.WAV"), (Names{"A.wav", "a.wav", "b.wav"}));
+    EXPECT_EQ(fs_.ListFiles(temp_.Text(), "*.ogg"), Names{});
+}
+
+TEST_F(StdFileSystemListingTest, AcceptsTheFolderInEitherSpelling) {
+#ifndef _WIN32
+    std::string backslashed = temp_.Text();
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    EXPECT_EQ(fs_.ListFiles(backslashed, "b.*"), Names{"b.wav"});
+#endif
+    EXPECT_EQ(fs_.ListFiles(temp_.Path().string(), "b.*"), Names{"b.wav"});
+}
+
+TEST_F(StdFileSystemListingTest, ListsVisibleSubFoldersOnly) {
+    EXPECT_EQ(fs_.ListFolders(temp_.Text()), (Names{"alpha", "Beta", "folder.wav"}));
+}
+
+TEST_F(StdFileSystemListingTest, AMissingFolderListsNothing) {
+    EXPECT_EQ(fs_.ListFiles(temp_.Text() + "missing", "*.*"), Names{});
+    EXPECT_EQ(fs_.ListFolders(temp_.Text() + "missing"), Names{});
+    EXPECT_EQ(fs_.ListFiles(temp_.Text() + "b.wav", "*.*"), Names{});
+}
+
+TEST(SortByNameTest, FoldsCaseAndBreaksTiesByteByByte) {
+    Names names{"b", "\xC3\x89", "B", "a", "\xC3\xA9", "A", "e", "ab", "Ab", "a.b"};
+    SortByName(names);
+    EXPECT_EQ(names, (Names{"A", "a", "a.b", "Ab", "ab", "B", "b", "e", "\xC3\x89", "\xC3\xA9"}));
+}
+
+TEST(StdFileSystemTest, TellsFilesFromFolders) {
+    TempFolder temp;
+    StdFileSystem fileSystem;
+    temp.Write("Sub/take.wav", "x");
+    const std::string file = temp.Text() + "Sub/take.wav";
+    const std::string folder = temp.Text() + "Sub";
+    EXPECT_TRUE(fileSystem.FileExists(file));
+    EXPECT_FALSE(fileSystem.FolderExists(file));
+    EXPECT_TRUE(fileSystem.FolderExists(folder));
+    EXPECT_TRUE(fileSystem.FolderExists(folder + "/"));
+    EXPECT_FALSE(fileSystem.FileExists(folder));
+    EXPECT_FALSE(fileSystem.FileExists(temp.Text() + "Sub/other.wav"));
+    EXPECT_FALSE(fileSystem.FileExists(""));
+    EXPECT_FALSE(fileSystem.FolderExists(""));
+#ifndef _WIN32
+    EXPECT_TRUE(fileSystem.FileExists(temp.Text() + "Sub\\take.wav"));
+#endif
+}
+
+#ifndef _WIN32
+TEST(StdFileSystemTest, RootExistsOnlyForRootsOfThisSystem) {
+    StdFileSystem fileSystem;
+    struct Case {
+        const char* path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"/home/user/take.wav", true},
+        {"\\Audio\\take.wav", true},
+        {"/", true},
+        {"C:\\Audio\\take.wav", false},
+        {"C:\\", false},
+        {"d:/Audio/take.wav", false},
+        {"\\\\server\\share\\take.wav", false},
+        {"//server/share/take.wav", false},
+        {"take.wav", true},
+        {"Song_Recorded\\take.wav", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileSystem.RootExists(c.path), c.exists) << c.path;
+    }
+}
+#endif
+
+TEST(StdFileSystemTest, ListDrivesStartsWithTheRoot) {
+    const Names drives = StdFileSystem().ListDrives();
+    ASSERT_FALSE(drives.empty());
+#ifndef _WIN32
+    EXPECT_EQ(drives.front(), "/");
+    EXPECT_EQ(std::count(drives.begin(), drives.end(), "/"), 1);
+#endif
+}
+
+TEST(StdFileSystemTest, FileSizeAndReadAllGiveTheBytesAsTheyAre) {
+    TempFolder temp;
+    StdFileSystem fileSystem;
+    const std::string bytes("a\r\nb\0c\xFF", 7);
+    temp.Write("data.bin", bytes);
+    temp.Write("empty.bin", "");
+    EXPECT_EQ(fileSystem.FileSize(temp.Text() + "data.bin"), 7);
+    EXPECT_EQ(fileSystem.FileSize(temp.Text() + "empty.bin"), 0);
+    EXPECT_EQ(fileSystem.FileSize(temp.Text() + "missing.bin"), std::nullopt);
+    EXPECT_EQ(fileSystem.FileSize(temp.Path().string()), std::nullopt);
+
+    EXPECT_EQ(fileSystem.ReadAll(temp.Text() + "data.bin"), bytes);
+    EXPECT_EQ(fileSystem.ReadAll(temp.Text() + "empty.bin"), std::string());
+
+    std::string error;
+    EXPECT_EQ(fileSystem.ReadAll(temp.Text() + "missing.bin", &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_EQ(fileSystem.ReadAll(temp.Path().string(), &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(StdFileSystemTest, ReadAllTakesAFileLargerThanOneReadChunk) {
+    TempFolder temp;
+    std::string bytes(200000, 'x');
+    bytes[123456] = 'y';
+    temp.Write("large.bin", bytes);
+    EXPECT_EQ(StdFileSystem().ReadAll(temp.Text() + "large.bin"), bytes);
+}
+
+TEST(StdFileSystemTest, CreateFolderMakesTheParentsToo) {
+    TempFolder temp;
+    StdFileSystem fileSystem;
+    const std::string nested = temp.Text() + "Moved/Song/Takes/";
+    EXPECT_TRUE(fileSystem.CreateFolder(nested).ok);
+    EXPECT_TRUE(fs::is_directory(temp.Path() / "Moved" / "Song" / "Takes"));
+    EXPECT_TRUE(fileSystem.CreateFolder(nested).ok) << "an existing folder is fine";
+
+    temp.Write("file", "x");
+    const FileOpResult onFile = fileSystem.CreateFolder(temp.Text() + "file");
+    EXPECT_FALSE(onFile.ok);
+    EXPECT_NE(onFile.errorNumber, 0);
+    EXPECT_FALSE(onFile.errorText.empty());
+}
+
+TEST(StdFileSystemTest, DeleteFileRemovesPlainFilesOnly) {
+    TempFolder temp;
+    StdFileSystem fileSystem;
+    temp.Write("take.wav", "x");
+    fs::create_directory(temp.Path() / "Sub");
+    EXPECT_TRUE(fileSystem.DeleteFile(temp.Text() + "take.wav").ok);
+    EXPECT_FALSE(fs::exists(temp.Path() / "take.wav"));
+
+    const FileOpResult missing = fileSystem.DeleteFile(temp.Text() + "take.wav");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.errorNumber, ENOENT);
+    EXPECT_FALSE(fileSystem.DeleteFile(temp.Text() + "Sub").ok);
+    EXPECT_TRUE(fs::is_directory(temp.Path() / "Sub"));
+}
+
+class StdFileSystemCopyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        source_ = temp_.Write("Song/take.wav", "source bytes");
+        fs::create_directory(temp_.Path() / "Target");
+    }
+
+    std::string Text(const std::string& relative) const { return temp_.Text() + relative; }
+
+    void ExpectFailureLeavesSourceIntact(const FileOpResult& result) {
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.errorNumber, 0);
+        EXPECT_FALSE(result.errorText.empty());
+        EXPECT_EQ(ReadFileBytes(source_), "source bytes");
+    }
+
+    TempFolder temp_;
+    StdFileSystem fs_;
+    fs::path source_;
+};
+
+TEST_F(StdFileSystemCopyTest, CopiesUnderTheFinalNameLeavingNoTemporary) {
+    const FileOpResult result = fs_.CopyFile(Text("Song/take.wav"), Text("Target/take.wav"), false);
+    ASSERT_TRUE(result.ok) << result.errorText;
+    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "take.wav"), "source bytes");
+    EXPECT_EQ(ReadFileBytes(source_), "source bytes");
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
+    EXPECT_EQ(fs::last_write_time(temp_.Path() / "Target" / "take.wav"),
+              fs::last_write_time(source_));
+}
+
+TEST_F(StdFileSystemCopyTest, CopyingAFileOntoItselfFailsAndKeepsIt) {
+    const std::string spellings[] = {
+        Text("Song/take.wav"),
+        Text("Song/./take.wav"),
+        Text("Target/../Song/take.wav"),
+#ifndef _WIN32
+        Text("Song\\take.wav"),
+#endif
+    };
+    for (const std::string& to : spellings) {
+        for (const bool overwrite : {false, true}) {
+            SCOPED_TRACE(to + (overwrite ? " (overwrite)" : ""));
+            ExpectFailureLeavesSourceIntact(fs_.CopyFile(Text("Song/take.wav"), to, overwrite));
+            EXPECT_EQ(EveryEntry(temp_.Path() / "Song"), Names{"take.wav"});
+        }
+    }
+}
+
+TEST_F(StdFileSystemCopyTest, CopyingOntoAHardLinkOfTheSourceFails) {
+    std::error_code error;
+    fs::create_hard_link(source_, temp_.Path() / "Target" / "take.wav", error);
+    if (error) {
+        GTEST_SKIP() << "no hard links here: " << error.message();
+    }
+    ExpectFailureLeavesSourceIntact(
+        fs_.CopyFile(Text("Song/take.wav"), Text("Target/take.wav"), true));
+}
+
+TEST_F(StdFileSystemCopyTest, AnExistingDestinationStaysUnlessOverwriteIsAsked) {
+    temp_.Write("Target/take.wav", "older");
+    const FileOpResult refused =
+        fs_.CopyFile(Text("Song/take.wav"), Text("Target/take.wav"), false);
+    ExpectFailureLeavesSourceIntact(refused);
+    EXPECT_EQ(refused.errorNumber, EEXIST);
+    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "take.wav"), "older");
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
+
+    const FileOpResult replaced =
+        fs_.CopyFile(Text("Song/take.wav"), Text("Target/take.wav"), true);
+    ASSERT_TRUE(replaced.ok) << replaced.errorText;
+    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "take.wav"), "source bytes");
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
+}
+
+TEST_F(StdFileSystemCopyTest, FailuresLeaveNothingBehind) {
+    ExpectFailureLeavesSourceIntact(
+        fs_.CopyFile(Text("Song/missing.wav"), Text("Target/missing.wav"), false));
+    ExpectFailureLeavesSourceIntact(
+        fs_.CopyFile(Text("Song/take.wav"), Text("Target/NoSuchFolder/take.wav"), false));
+    fs::create_directory(temp_.Path() / "Target" / "take.wav");
+    ExpectFailureLeavesSourceIntact(
+        fs_.CopyFile(Text("Song/take.wav"), Text("Target/take.wav"), true));
+    EXPECT_TRUE(fs::is_directory(temp_.Path() / "Target" / "take.wav"));
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Song"), Names{"take.wav"});
+}
+
+TEST_F(StdFileSystemCopyTest, CopiesAnEmptyFile) {
+    temp_.Write("Song/empty.wav", "");
+    ASSERT_TRUE(fs_.CopyFile(Text("Song/empty.wav"), Text("Target/empty.wav"), false).ok);
+    EXPECT_EQ(fs::file_size(temp_.Path() / "Target" / "empty.wav"), 0u);
+}
+
+}  // namespace
+}  // namespace orphanix

@@ -1,0 +1,136 @@
+#include "platform/Trash.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace orphanix {
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+
+// Sets an environment variable for the life of the object, then puts the old value back.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name)) {
+            old_ = qgetenv(name);
+        }
+        if (value) {
+            qputenv(name, QByteArray::fromStdString(*value));
+        } else {
+            qunsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            qputenv(name_, *old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+class ScopedCurrentFolder {
+  public:
+    explicit ScopedCurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { fs::current_path(old_); }
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+  private:
+    fs::path old_;
+};
+
+bool IsEmptyFolder(const fs::path& folder) {
+    return fs::is_directory(folder) && fs::is_empty(folder);
+}
+
+// A fresh account: a home without .local/share, and a current folder of its own
+// to see that nothing lands there.
+class TrashTest : public ::testing::Test {
+  protected:
+    TrashTest()
+        : home_(temp_.Path() / "home"),
+          work_(temp_.Path() / "work"),
+          homeVariable_("HOME", MakeFolder(home_)),
+          current_(MakeFolder(work_)) {}
+
+    static std::string MakeFolder(const fs::path& folder) {
+        fs::create_directories(folder);
+        return folder.string();
+    }
+
+    test::TempFolder temp_;
+    fs::path home_;
+    fs::path work_;
+    ScopedEnvironment homeVariable_;
+    ScopedCurrentFolder current_;
+};
+
+TEST_F(TrashTest, CreatesTheHomeTrashOfXdgDataHomeAndMovesTheFileThere) {
+    const fs::path dataHome = home_ / ".local" / "share";
+    ScopedEnvironment xdg("XDG_DATA_HOME", dataHome.string());
+    const fs::path file = temp_.Write("home/Audio/take.wav", "take");
+
+    const FileOpResult result = MoveFileToTrash(file.string());
+    ASSERT_TRUE(result.ok) << result.errorText;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(test::ReadFileBytes(dataHome / "Trash" / "files" / "take.wav"), "take");
+    EXPECT_TRUE(fs::exists(dataHome / "Trash" / "info" / "take.wav.trashinfo"));
+    const auto perms = fs::status(dataHome / "Trash").permissions();
+    EXPECT_EQ(perms & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(IsEmptyFolder(work_)) << "nothing may be created in the current folder";
+}
+
+TEST_F(TrashTest, WithoutXdgDataHomeUsesTheHomesLocalShare) {
+    ScopedEnvironment xdg("XDG_DATA_HOME", std::nullopt);
+    const fs::path file = temp_.Write("home/Audio/take.wav", "take");
+
+    const FileOpResult result = MoveFileToTrash(file.string());
+    ASSERT_TRUE(result.ok) << result.errorText;
+    EXPECT_EQ(test::ReadFileBytes(home_ / ".local" / "share" / "Trash" / "files" / "take.wav"),
+              "take");
+    EXPECT_TRUE(IsEmptyFolder(work_));
+}
+
+TEST_F(TrashTest, ATrashThatCannotBeMadeIsAFailureAndTheFileStays) {
+    // A file where the data folder should be: no trash can be made below it.
+    temp_.Write("home/blocked", "");
+    ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / "blocked" / "share").string());
+    const fs::path file = temp_.Write("home/Audio/take.wav", "take");
+
+    const FileOpResult result = MoveFileToTrash(file.string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.errorText.empty());
+    EXPECT_EQ(test::ReadFileBytes(file), "take");
+    EXPECT_FALSE(fs::exists(work_ / "files" / "take.wav"));
+}
+
+TEST_F(TrashTest, AMissingFileIsAFailure) {
+    ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / ".local" / "share").string());
+    const FileOpResult result = MoveFileToTrash((home_ / "missing.wav").string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.errorNumber, 0);
+}
+
+#endif
+
+}  // namespace
+}  // namespace orphanix
