@@ -1,0 +1,314 @@
+#include "readers/ImportSES.h"
+
+#include <array>
+#include <limits>
+
+#include "common/TextDecoding.h"
+#include "readers/LittleEndianBytes.h"
+
+namespace orphanix {
+
+namespace {
+
+constexpr std::string_view kMagic = "COOLNESS";
+constexpr std::string_view kFileErrorText = "An error occurred accessing the selected SES file.  ";
+constexpr std::int64_t kWalkBoundOffset = 8;
+constexpr std::int64_t kFirstChunkOffset = 12;
+constexpr std::int64_t kHeaderLength = 8;
+// Version and name fields are counted in 16 bits by the editors that write them.
+constexpr std::int64_t kMaxFieldLength = 32767;
+constexpr std::size_t kMaxNameLength = 255;
+// The distance from the header's end to the next chunk for a file list without a size.
+constexpr std::int64_t kEmptyListStep = 28;
+constexpr std::int64_t kMaxPosition = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kMinPosition = std::numeric_limits<std::int32_t>::min();
+
+// The file list's entry identifier and size bytes that mark the start of a further
+// file list inside the entry area.
+constexpr std::string_view kListId = "LIST";
+constexpr std::string_view kNestedListTag = "FILE";
+
+constexpr std::array<std::string_view, 2> kOldVersions = {"Cool Edit Pro 1.0", "Cool Edit Pro 1.2"};
+constexpr std::array<std::string_view, 9> kSupportedVersions = {
+    "Cool Edit Pro 1.0",  "Cool Edit Pro 1.2", "Cool Edit Pro 1.2a",
+    "Cool Edit Pro 2.00", "Cool Edit Pro 2.1", "Audition 1.0",
+    "Audition 1.5",       "Audition 2.0",      "Audition 3.0"};
+constexpr std::array<std::string_view, 6> kShortListTrailer = {
+    "Cool Edit Pro 1.0", "Cool Edit Pro 1.2", "Cool Edit Pro 1.2a",
+    "Audition 1.5",      "Audition 2.0",      "Audition 3.0"};
+constexpr std::array<std::string_view, 2> kMediumListTrailer = {"Audition 1.0",
+                                                                "Cool Edit Pro 2.1"};
+
+template <std::size_t Count>
+bool StartsWithAny(std::string_view text, const std::array<std::string_view, Count>& prefixes) {
+    for (const std::string_view prefix : prefixes) {
+        if (text.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Cool Edit Pro 1.x entries have no trailer, and their size field counts 8 bytes less.
+bool IsOldVersion(std::string_view version) {
+    return StartsWithAny(version, kOldVersions);
+}
+
+bool IsSupportedVersion(std::string_view version) {
+    return StartsWithAny(version, kSupportedVersions);
+}
+
+// How far past the entry area the next chunk starts.
+std::int64_t ListTrailerLength(std::string_view version) {
+    if (StartsWithAny(version, kShortListTrailer)) {
+        return 4;
+    }
+    if (StartsWithAny(version, kMediumListTrailer)) {
+        return 16;
+    }
+    return 28;
+}
+
+// The bytes of `field` other than zero bytes, in order. `scratch` holds them when
+// zero bytes sit between others; a field that is a text and its zero padding (the
+// usual case) needs no copy.
+std::string_view NonZeroBytes(std::string_view field, std::string& scratch) {
+    const std::size_t firstZero = field.find('\0');
+    if (firstZero == std::string_view::npos) {
+        return field;
+    }
+    if (field.find_first_not_of('\0', firstZero) == std::string_view::npos) {
+        return field.substr(0, firstZero);
+    }
+    scratch.clear();
+    for (const char c : field) {
+        if (c != '\0') {
+            scratch.push_back(c);
+        }
+    }
+    return scratch;
+}
+
+// `text` is valid UTF-8; keeps its first `count` code points.
+std::string FirstCodePoints(std::string text, std::size_t count) {
+    if (text.size() <= count) {
+        return text;
+    }
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == count) {
+                text.resize(i);
+                break;
+            }
+            ++seen;
+        }
+    }
+    return text;
+}
+
+std::string OffsetText(std::int64_t offset) {
+    return std::to_string(offset);
+}
+
+class SesWalk {
+  public:
+    SesWalk(std::string_view bytes, std::string& sesVersionName, bool checkOnly)
+        : bytes_(bytes), sesVersionName_(sesVersionName), checkOnly_(checkOnly) {}
+
+    SesResult Run();
+
+  private:
+    // Each step returns true while the walk goes on; false once `result_` holds the
+    // outcome (a quiet end, a return after the version chunk, or a failure).
+    bool ReadVersion(std::int64_t position, std::int64_t data, std::int32_t size,
+                     std::int64_t& next);
+    bool ReadFileList(std::int64_t position, std::int32_t size, std::int64_t& next);
+    bool Position(std::int64_t value, std::int64_t from, std::int64_t& out);
+    bool NextChunk(std::int64_t position, std::int64_t value, std::int64_t& next);
+    bool Fail(const std::string& description);
+
+    LittleEndianBytes bytes_;
+    std::string& sesVersionName_;
+    bool checkOnly_;
+    SesResult result_;
+};
+
+SesResult SesWalk::Run() {
+    const auto magic = bytes_.Span(0, static_cast<std::int64_t>(kMagic.size()));
+    if (!magic || *magic != kMagic) {
+        result_.result = -1;
+        return std::move(result_);
+    }
+    const auto bound = bytes_.I32(kWalkBoundOffset);
+    if (!bound) {
+        return std::move(result_);
+    }
+    const std::int64_t end = *bound;
+    std::int64_t position = kFirstChunkOffset;
+    // Every step moves the position forward by at least one byte (a step that would
+    // not is a failure), so the walk ends after at most 2^31 steps; in practice the
+    // bytes run out long before that.
+    while (position + 1 < end) {
+        const auto header = bytes_.Span(position, kHeaderLength);
+        if (!header) {
+            return std::move(result_);
+        }
+        const std::string_view id = header->substr(0, 4);
+        const std::int32_t size = *bytes_.I32(position + 4);
+        std::int64_t data = 0;
+        if (!Position(position + kHeaderLength, position, data)) {
+            return std::move(result_);
+        }
+        std::int64_t next = 0;
+        bool goOn = false;
+        if (id == "vers") {
+            goOn = ReadVersion(position, data, size, next);
+        } else if (id == kListId) {
+            goOn = ReadFileList(position, size, next);
+        } else {
+            goOn = NextChunk(position, data + size, next);
+        }
+        if (!goOn) {
+            return std::move(result_);
+        }
+        position = next;
+    }
+    return std::move(result_);
+}
+
+bool SesWalk::ReadVersion(std::int64_t position, std::int64_t data, std::int32_t size,
+                          std::int64_t& next) {
+    if (size < 0 || size > kMaxFieldLength) {
+        return Fail("The version chunk at offset " + OffsetText(position) +
+                    " has an invalid size (" + std::to_string(size) + ").");
+    }
+    const auto field = bytes_.Span(data, size);
+    if (!field) {
+        return false;
+    }
+    std::string scratch;
+    sesVersionName_ = DecodeText(NonZeroBytes(*field, scratch));
+    result_.versionName = sesVersionName_;
+    if (checkOnly_) {
+        return false;
+    }
+    if (!IsSupportedVersion(sesVersionName_)) {
+        result_.messages.push_back(Message{"Importing Audition Session file",
+                                           sesVersionName_ + " is not currently supported",
+                                           MessageIcon::Information, MessageButtons::Ok, 1});
+        return false;
+    }
+    return NextChunk(position, data + size, next);
+}
+
+// The file-list step: appends the entries of the "LIST" chunk at `position` and
+// works out where the next chunk starts.
+bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_t& next) {
+    const std::int64_t data = position + kHeaderLength;
+    if (size <= 0) {
+        return NextChunk(position, data + kEmptyListStep, next);
+    }
+    const auto entriesLength = bytes_.I32(data);
+    if (!entriesLength) {
+        return false;
+    }
+    const bool old = IsOldVersion(sesVersionName_);
+    const std::int64_t nameFieldAdjust = old ? 8 : 16;
+    const std::int64_t trailerLength = old ? 0 : 8;
+    std::int64_t entry = data + 4;
+    std::int64_t consumed = 0;
+    std::string scratch;
+    // `entry` grows by at least 17 bytes a round and every round reads at `entry`,
+    // so the loop ends once the bytes run out whatever the length fields say.
+    for (;;) {
+        const auto header = bytes_.Span(entry, kHeaderLength);
+        if (!header) {
+            return false;
+        }
+        const std::string_view id = header->substr(0, 4);
+        if (id == kListId && header->substr(4, 4) == kNestedListTag) {
+            break;
+        }
+        const auto index = bytes_.I32(entry + 8);
+        if (!index) {
+            return false;
+        }
+        const std::int64_t fieldLength = std::int64_t{*bytes_.I32(entry + 4)} - nameFieldAdjust;
+        if (fieldLength < 1 || fieldLength > kMaxFieldLength) {
+            return Fail("The file entry at offset " + OffsetText(entry) +
+                        " has an invalid name length (" + std::to_string(fieldLength) + ").");
+        }
+        const auto field = bytes_.Span(entry + 16, fieldLength);
+        if (!field) {
+            return false;
+        }
+        const std::string_view kept = NonZeroBytes(*field, scratch);
+        const auto keptLength = static_cast<std::int64_t>(kept.size());
+        result_.sessionFileList.push_back(SessionFileEntry{
+            *index, FirstCodePoints(DecodeText(kept), kMaxNameLength), DecodeText(id)});
+        // The editors write the name, one zero byte and nothing else into the field;
+        // the next entry is found from the name, whatever the field length said.
+        const std::int64_t step = 16 + keptLength + 1 + trailerLength;
+        if (!Position(entry + step, entry, entry)) {
+            return false;
+        }
+        consumed += step;
+        if (consumed >= *entriesLength) {
+            break;
+        }
+    }
+    return NextChunk(position, data + *entriesLength + ListTrailerLength(sesVersionName_), next);
+}
+
+bool SesWalk::Position(std::int64_t value, std::int64_t from, std::int64_t& out) {
+    if (value > kMaxPosition || value < kMinPosition) {
+        return Fail("The position reached from offset " + OffsetText(from) +
+                    " lies beyond the largest offset of a session file (" +
+                    OffsetText(kMaxPosition) + ").");
+    }
+    out = value;
+    return true;
+}
+
+// A size field that points back or leaves the walk in place would repeat the same
+// chunks forever.
+bool SesWalk::NextChunk(std::int64_t position, std::int64_t value, std::int64_t& next) {
+    if (!Position(value, position, next)) {
+        return false;
+    }
+    if (next <= position) {
+        return Fail("The chunk at offset " + OffsetText(position) +
+                    " does not lead to a later chunk (its size field points to offset " +
+                    OffsetText(next) + ").");
+    }
+    return true;
+}
+
+bool SesWalk::Fail(const std::string& description) {
+    result_.result = -1;
+    result_.versionName = std::string();
+    result_.messages.push_back(SesFileErrorMessage(description));
+    return false;
+}
+
+}  // namespace
+
+SesResult ImportSES(std::string_view bytes, std::string& sesVersionName, bool checkOnly) {
+    return SesWalk(bytes, sesVersionName, checkOnly).Run();
+}
+
+SesResult SesReadFailure(const std::string& description) {
+    SesResult failure;
+    failure.result = -1;
+    failure.versionName = std::string();
+    failure.messages.push_back(SesFileErrorMessage(description));
+    return failure;
+}
+
+Message SesFileErrorMessage(const std::string& description) {
+    return Message{"File Error", std::string(kFileErrorText) + description, MessageIcon::Critical,
+                   MessageButtons::Ok, 1};
+}
+
+}  // namespace orphanix

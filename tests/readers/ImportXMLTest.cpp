@@ -1,0 +1,194 @@
+#include "readers/ImportXML.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orphanix {
+namespace {
+
+// One wave entity as Audition writes it: the opening tag, 17 lines, the path line
+// and 3 closing lines.
+std::string Entity(int id, std::string_view pathLine) {
+    std::string out = "      <EntityInfo_Wave_" + std::to_string(id) + ">\n";
+    for (int line = 1; line < 18; ++line) {
+        out += "        <Field" + std::to_string(line) + ">0</Field" + std::to_string(line) + ">\n";
+    }
+    out.append(pathLine).push_back('\n');
+    out += "        </FilePath>\n        <Peaks>1</Peaks>\n      </EntityInfo_Wave_" +
+           std::to_string(id) + ">\n";
+    return out;
+}
+
+std::string Block(std::string_view entities) {
+    return "    <EntityInfo_Wave>\n" + std::string(entities) + "    </EntityInfo_Wave>\n";
+}
+
+std::string Session(std::string_view body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AuditionSession>\n" + std::string(body) +
+           "</AuditionSession>\n";
+}
+
+std::string WithLineEnds(std::string_view text, std::string_view end) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += end;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// An entity whose path line stands on its 18th line: 17 filler lines, then `line`.
+std::string ShortEntity(int id, std::string_view line) {
+    std::string out = "      <EntityInfo_Wave_" + std::to_string(id) + ">\n";
+    for (int n = 1; n < 18; ++n) {
+        out += "        <F/>\n";
+    }
+    out.append(line).push_back('\n');
+    return out;
+}
+
+struct XmlCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> expected;
+};
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const XmlCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class XmlReferences : public testing::TestWithParam<XmlCase> {};
+
+TEST_P(XmlReferences, FindsThePaths) {
+    const XmlCase& c = GetParam();
+    const ReaderResult result = ImportXML(c.bytes);
+    EXPECT_EQ(result.paths, c.expected);
+    EXPECT_TRUE(result.messages.empty());
+}
+
+const std::string kTwoEntities =
+    Session(Block(Entity(1, "        C:\\Audio\\one.wav") + Entity(2, "        two.wav  ")));
+
+INSTANTIATE_TEST_SUITE_P(
+    ImportXML, XmlReferences,
+    testing::Values(
+        XmlCase{"LineFeedLineEnds", kTwoEntities, {"C:\\Audio\\one.wav", "two.wav"}},
+        XmlCase{"CarriageReturnLineFeedLineEnds",
+                WithLineEnds(kTwoEntities, "\r\n"),
+                {"C:\\Audio\\one.wav", "two.wav"}},
+        XmlCase{"CarriageReturnLineEnds",
+                WithLineEnds(kTwoEntities, "\r"),
+                {"C:\\Audio\\one.wav", "two.wav"}},
+        XmlCase{
+            "LeadingBlankLines", "\n  \n\t\n" + kTwoEntities, {"C:\\Audio\\one.wav", "two.wav"}},
+        XmlCase{"EntitiesDecoded",
+                Session(Block(Entity(1, "  Rock &amp; Roll&apos;s.wav") +
+                              Entity(2, "a&amp;amp;b&amp;apos;c&amp;amp;amp;d.wav"))),
+                {"Rock & Roll's.wav", "a&b'c&d.wav"}},
+        XmlCase{"OtherEntitiesKept",
+                Session(Block(Entity(1, "a&lt;b&quot;.wav"))),
+                {"a&lt;b&quot;.wav"}},
+        XmlCase{"PathTrimmedOfSpacesOnly",
+                Session(Block(Entity(1, " \tC:\\a.wav\t "))),
+                {"\tC:\\a.wav\t"}},
+        XmlCase{"EachOnceCaseKept",
+                Session(Block(Entity(1, "a.wav") + Entity(2, "A.wav") + Entity(3, "a.wav"))),
+                {"a.wav", "A.wav"}},
+        XmlCase{"TabIndentedBlockTagNotFound",
+                Session("\t<EntityInfo_Wave>\n" + Entity(1, "a.wav") + "</EntityInfo_Wave>\n"),
+                {}},
+        XmlCase{"TabIndentedEntityTagNotFound",
+                Session(Block("\t<EntityInfo_Wave_1>\n" + Entity(2, "b.wav"))),
+                {"b.wav"}},
+        XmlCase{"EntityLinesNotExamined",
+                Session(Block(ShortEntity(1, "a.wav") + "    </EntityInfo_Wave>\n    x\n    y\n" +
+                              Entity(2, "b.wav"))),
+                {"a.wav", "b.wav"}},
+        XmlCase{"EighteenthLineIsAClosingTag",
+                Session(Block(ShortEntity(1, "      </EntityInfo_Wave_1>"))),
+                {"</EntityInfo_Wave_1>"}},
+        XmlCase{"SecondBlockRightAfterClosingLine",
+                Session(Block(Entity(1, "a.wav")) + Block(Entity(2, "b.wav"))),
+                {"a.wav", "b.wav"}},
+        XmlCase{"LineAfterSecondBlockPassedOver",
+                Session(Block(Entity(1, "a.wav")) + Block(Entity(2, "b.wav")) +
+                        Block(Entity(3, "c.wav"))),
+                {"a.wav", "b.wav"}},
+        XmlCase{"FollowLineThenScanGoesOn",
+                Session(Block(Entity(1, "a.wav")) + "    <Other/>\n" + Block(Entity(2, "b.wav")) +
+                        Block(Entity(3, "c.wav"))),
+                {"a.wav", "b.wav", "c.wav"}},
+        XmlCase{"EntityOutsideBlockIgnored", Session(Entity(1, "a.wav")), {}},
+        XmlCase{
+            "Windows1252Decoded", Session(Block(Entity(1, "Caf\xE9.wav"))), {"Caf\xC3\xA9.wav"}},
+        XmlCase{"EndsInsideBlock",
+                "<?xml?>\n<AuditionSession>\n<EntityInfo_Wave>\n" + Entity(1, "a.wav"),
+                {"a.wav"}},
+        XmlCase{"EndsInsideEntity",
+                "<?xml?>\n<AuditionSession>\n<EntityInfo_Wave>\n" + Entity(1, "a.wav") +
+                    "<EntityInfo_Wave_2>\n<F/>\n<F/>\n",
+                {"a.wav"}},
+        XmlCase{"EndsRightAfterPathLine",
+                "<?xml?>\n<AuditionSession>\n<EntityInfo_Wave>\n" + ShortEntity(1, "a.wav"),
+                {"a.wav"}},
+        XmlCase{"EndsRightAfterClosingLine",
+                "<?xml?>\n<AuditionSession>\n" + Block(Entity(1, "a.wav")),
+                {"a.wav"}}),
+    [](const testing::TestParamInfo<XmlCase>& testCase) { return testCase.param.name; });
+
+struct RejectCase {
+    const char* name;
+    std::string bytes;
+    std::string shownLine;
+};
+
+void PrintTo(const RejectCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class XmlRejects : public testing::TestWithParam<RejectCase> {};
+
+TEST_P(XmlRejects, ReportsTheSecondLine) {
+    const RejectCase& c = GetParam();
+    const ReaderResult result = ImportXML(c.bytes);
+
+    Message expected;
+    expected.title = "Processing XML File";
+    expected.text = "This is not a properly formated Adobe Audition XML file.\n" + c.shownLine;
+    expected.icon = MessageIcon::Information;
+    expected.buttons = MessageButtons::Ok;
+    EXPECT_EQ(result.messages, std::vector<Message>{expected});
+    EXPECT_TRUE(result.paths.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImportXML, XmlRejects,
+    testing::Values(RejectCase{"BlankLineBeforeSession",
+                               "<?xml?>\n\n" + Session(Block(Entity(1, "a.wav"))), ""},
+                    RejectCase{"IndentedSessionTag",
+                               "<?xml?>\n \t<AuditionSession>\n" + Block(Entity(1, "a.wav")),
+                               "<AuditionSession>"},
+                    RejectCase{
+                        "SessionTagOnFirstLine",
+                        "<AuditionSession>\n" + Block(Entity(1, "a.wav")) + "</AuditionSession>\n",
+                        "<EntityInfo_Wave>"},
+                    RejectCase{"LineDecoded", "<?xml?>\n\xC4rger\n", "\xC3\x84rger"}),
+    [](const testing::TestParamInfo<RejectCase>& testCase) { return testCase.param.name; });
+
+TEST(ImportXML, NoSecondLineEndsQuietly) {
+    for (const std::string_view bytes : {"", "<?xml version=\"1.0\"?>", "\n \n<?xml?>\r\n"}) {
+        const ReaderResult result = ImportXML(bytes);
+        EXPECT_TRUE(result.paths.empty()) << bytes;
+        EXPECT_TRUE(result.messages.empty()) << bytes;
+    }
+}
+
+}  // namespace
+}  // namespace orphanix
