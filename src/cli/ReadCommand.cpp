@@ -1,0 +1,200 @@
+#include "cli/ReadCommand.h"
+
+#include <string>
+
+#include "cli/JsonWriter.h"
+#include "cli/MessageJson.h"
+#include "common/PathText.h"
+#include "common/TextLines.h"
+#include "readers/ImportRPP.h"
+#include "readers/ImportSES.h"
+#include "readers/ImportSesx.h"
+#include "readers/ImportVeg.h"
+#include "readers/ImportXML.h"
+#include "readers/SessionKind.h"
+
+namespace orphanix {
+
+const char* const kReadUsage =
+    "orphanix-cli read [--kind K] [--session-folder DIR] [--record-folder TEXT] [--all]\n"
+    "                  [--version-text TEXT] [--check-only] FILE\n"
+    "  Runs the reader of one session kind once over FILE and prints what it found:\n"
+    "  {\"kind\",\"paths\",\"record_folder\",\"version\",\"result\",\"entries\",\"messages\"}\n"
+    "  --kind K               ses, sesx, xml, rpp or veg (default: from FILE's extension)\n"
+    "  --session-folder DIR   the session folder (default: FILE's folder)\n"
+    "  --record-folder TEXT   the record folder before the read (Reaper)\n"
+    "  --all                  read as in all-sessions mode\n"
+    "  --version-text TEXT    the version text carried from a previous binary session\n"
+    "  --check-only           binary sessions: stop after the version chunk\n";
+
+namespace {
+
+struct ReadOptions {
+    std::optional<SessionKind> kind;
+    std::string sessionFolder;
+    std::string recordFolder;
+    bool all = false;
+    std::string versionText;
+    bool checkOnly = false;
+    std::string file;
+};
+
+std::string RequireValue(ArgumentList& arguments, const std::string& option) {
+    auto value = arguments.TakeValue();
+    if (!value) {
+        throw UsageError{option + " needs a value"};
+    }
+    return *value;
+}
+
+ReadOptions ParseReadOptions(ArgumentList& arguments) {
+    ReadOptions options;
+    std::optional<std::string> file;
+    while (!arguments.AtEnd()) {
+        const std::string argument = arguments.Take();
+        if (argument == "--kind") {
+            const std::string name = RequireValue(arguments, argument);
+            options.kind = KindFromName(name);
+            if (!options.kind) {
+                throw UsageError{"unknown session kind \"" + name +
+                                 "\" (use ses, sesx, xml, rpp or veg)"};
+            }
+        } else if (argument == "--session-folder") {
+            options.sessionFolder = AbsolutePathText(RequireValue(arguments, argument));
+        } else if (argument == "--record-folder") {
+            options.recordFolder = RequireValue(arguments, argument);
+        } else if (argument == "--all") {
+            options.all = true;
+        } else if (argument == "--version-text") {
+            options.versionText = RequireValue(arguments, argument);
+        } else if (argument == "--check-only") {
+            options.checkOnly = true;
+        } else if (argument.starts_with("--")) {
+            throw UsageError{"unknown option " + argument};
+        } else if (file) {
+            throw UsageError{"more than one session file given"};
+        } else {
+            file = argument;
+        }
+    }
+    if (!file) {
+        throw UsageError{"no session file given"};
+    }
+    options.file = AbsolutePathText(*file);
+    if (!options.kind) {
+        options.kind = KindFromPath(options.file);
+        if (!options.kind) {
+            throw UsageError{"cannot tell the session kind of \"" + *file +
+                             "\" from its extension; use --kind"};
+        }
+    }
+    if (options.sessionFolder.empty()) {
+        options.sessionFolder = ParentFolderOf(options.file);
+    }
+    AddBackslash(options.sessionFolder);
+    return options;
+}
+
+struct ReadOutcome {
+    std::vector<std::string> paths;
+    std::string recordFolder;
+    std::string version;
+    std::int32_t result = 0;
+    std::vector<SessionFileEntry> entries;
+    std::vector<Message> messages;
+};
+
+ReadOutcome ReadBinary(std::string_view bytes, const ReadOptions& options) {
+    std::string sesVersionName = options.versionText;
+    SesResult read = ImportSES(bytes, sesVersionName, options.checkOnly);
+    ReadOutcome outcome;
+    outcome.recordFolder = options.recordFolder;
+    outcome.version = read.versionName.value_or(options.versionText);
+    outcome.result = read.result;
+    outcome.messages = std::move(read.messages);
+    for (std::size_t i = 1; i < read.sessionFileList.size(); ++i) {
+        outcome.paths.emplace_back(TrimSpaces(read.sessionFileList[i].FileName));
+        outcome.entries.push_back(std::move(read.sessionFileList[i]));
+    }
+    return outcome;
+}
+
+ReadOutcome ReadSession(std::string_view bytes, const ReadOptions& options,
+                        const FileSystem& fileSystem) {
+    if (*options.kind == SessionKind::Ses) {
+        return ReadBinary(bytes, options);
+    }
+    ReadOutcome outcome;
+    outcome.recordFolder = options.recordFolder;
+    ReaderResult read;
+    switch (*options.kind) {
+        case SessionKind::Rpp: {
+            RppContext context;
+            context.sessionFolder = options.sessionFolder;
+            context.checkAllFiles = options.all;
+            context.recordFolder = options.recordFolder;
+            context.folderExists = [&fileSystem](const std::string& path) {
+                return fileSystem.FolderExists(path);
+            };
+            RppResult rpp = ImportRPP(bytes, context);
+            outcome.recordFolder = std::move(rpp.recordFolder);
+            read = std::move(rpp);
+            break;
+        }
+        case SessionKind::Xml:
+            read = ImportXML(bytes);
+            break;
+        case SessionKind::Sesx:
+            read = ImportSesx(bytes);
+            break;
+        case SessionKind::Veg:
+            read = ImportVeg(bytes);
+            break;
+        case SessionKind::Ses:
+            break;
+    }
+    outcome.paths = std::move(read.paths);
+    outcome.messages = std::move(read.messages);
+    return outcome;
+}
+
+std::string OutcomeJson(SessionKind kind, const ReadOutcome& outcome) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("kind").String(KindName(kind));
+    json.Key("paths").StringArray(outcome.paths);
+    json.Key("record_folder").String(outcome.recordFolder);
+    json.Key("version").String(outcome.version);
+    json.Key("result").Number(outcome.result);
+    json.Key("entries").BeginArray();
+    for (const auto& entry : outcome.entries) {
+        json.BeginObject();
+        json.Key("index").Number(entry.Index);
+        json.Key("name").String(entry.FileName);
+        json.Key("chunk_id").String(entry.ChunkId);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("messages");
+    WriteMessages(json, outcome.messages);
+    json.EndObject();
+    return json.Text();
+}
+
+}  // namespace
+
+int RunReadCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::ostream& out) {
+    const ReadOptions options = ParseReadOptions(arguments);
+    if (!fileSystem.FileExists(options.file)) {
+        throw UsageError{"session file not found: " + options.file};
+    }
+    std::string error;
+    const auto bytes = fileSystem.ReadAll(options.file, &error);
+    if (!bytes) {
+        throw UsageError{"cannot read " + options.file + ": " + error};
+    }
+    out << OutcomeJson(*options.kind, ReadSession(*bytes, options, fileSystem)) << '\n';
+    return 0;
+}
+
+}  // namespace orphanix

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/CommandLine.h"
+#include "platform/StdFileSystem.h"
+#include "support/TestSupport.h"
+
+namespace orphanix {
+namespace {
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(std::vector<std::string> arguments) {
+    StdFileSystem fileSystem;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCommandLine(arguments, fileSystem, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(ReadCommand, HelpAndVersionSucceed) {
+    const CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("orphanix-cli read"), std::string::npos);
+    const CliRun version = RunCli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("orphanix-cli ") + ORPHANIX_VERSION + "\n");
+}
+
+TEST(ReadCommand, UnusableCommandLinesExitWithTwoAndSayWhy) {
+    test::TempFolder folder;
+    const auto notes = folder.Write("notes.txt", "hello").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"read", (folder.Path() / "missing.rpp").string()}, "not found"},
+        {{"read", notes}, "session kind"},
+        {{"read", "--kind", "wav", notes}, "unknown session kind"},
+        {{"read"}, "no session file"},
+        {{"read", "--kind"}, "needs a value"},
+        {{"read", "--bogus", notes}, "unknown option"},
+        {{"frobnicate"}, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_TRUE(run.out.empty()) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+TEST(ReadCommand, ReaperProjectReportsPathsAndRecordFolder) {
+    test::TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "Audio");
+    const auto project = folder.Write("Song.rpp",
+                                      "<REAPER_PROJECT 0.1\n"
+                                      "  RIPPLE 0\n"
+                                      "  RECORD_PATH \"Audio\" \"\"\n"
+                                      "  <SOURCE WAVE\n"
+                                      "    FILE \"Audio\\take1.wav\" 1\n"
+                                      "  >\n"
+                                      ">\n");
+    const CliRun run = RunCli({"read", project.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string folderText = folder.Text();
+    EXPECT_EQ(run.out, "{\"kind\":\"rpp\",\"paths\":[\"Audio/take1.wav\"],\"record_folder\":\"" +
+                           folderText +
+                           "Audio\",\"version\":\"\",\"result\":0,\"entries\":[],"
+                           "\"messages\":[]}\n");
+}
+
+TEST(ReadCommand, KindOptionOverridesTheExtensionAndMessagesAreReported) {
+    test::TempFolder folder;
+    const auto file = folder.Write("Song.txt", "not a project\r\n");
+    const CliRun run = RunCli({"read", "--kind", "RPP", file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"messages\":[{\"title\":\"Processing RPP File\",\"text\":\"This is "
+                           "not a properly formated Reaper Project file\\nnot a project\","
+                           "\"icon\":\"critical\",\"buttons\":\"ok\"}]"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(ReadCommand, BinarySessionReportsEntriesVersionAndTrimmedPaths) {
+    test::TempFolder folder;
+    test::Bytes session;
+    session.Text("COOLNESS").I32(0);
+    session.Text("vers").I32(12).Text("Audition 3.0");
+    session.Text("LIST").I32(40).I32(36);
+    session.Text("FILE").I32(16 + 12).I32(7).I32(0).Text(" Take 1.wav").U8(0).U8(0, 8);
+    session.PatchI32(8, static_cast<std::int32_t>(session.Size()));
+    const auto file = folder.Write("Song.ses", session);
+    const CliRun run = RunCli({"read", file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"kind\":\"ses\",\"paths\":[\"Take 1.wav\"],\"record_folder\":\"\","
+              "\"version\":\"Audition 3.0\",\"result\":0,\"entries\":[{\"index\":7,"
+              "\"name\":\" Take 1.wav\",\"chunk_id\":\"FILE\"}],\"messages\":[]}\n");
+
+    const CliRun carried =
+        RunCli({"read", "--check-only", "--version-text", "Audition 1.5", file.string()});
+    EXPECT_NE(carried.out.find("\"version\":\"Audition 3.0\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orphanix
