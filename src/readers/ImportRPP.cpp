@@ -38,12 +38,9 @@ bool IsSourceBlock(std::string_view line) {
 }
 
 Message NotAProjectMessage(std::string_view line) {
-    Message message;
-    message.title = "Processing RPP File";
-    message.text = "This is not a properly formated Reaper Project file\n" + DecodeText(line);
-    message.icon = MessageIcon::Critical;
-    message.buttons = MessageButtons::Ok;
-    return message;
+    return Message{"Processing RPP File",
+                   "This is not a properly formated Reaper Project file\n" + DecodeText(line),
+                   MessageIcon::Critical, MessageButtons::Ok};
 }
 
 class RppReader {

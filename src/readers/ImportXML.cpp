@@ -24,12 +24,9 @@ constexpr int kPathLine = 18;
 constexpr int kLinesAfterPath = 3;
 
 Message NotASessionMessage(std::string_view line) {
-    Message message;
-    message.title = "Processing XML File";
-    message.text = "This is not a properly formated Adobe Audition XML file.\n" + DecodeText(line);
-    message.icon = MessageIcon::Information;
-    message.buttons = MessageButtons::Ok;
-    return message;
+    return Message{"Processing XML File",
+                   "This is not a properly formated Adobe Audition XML file.\n" + DecodeText(line),
+                   MessageIcon::Information, MessageButtons::Ok};
 }
 
 class XmlReader {
