@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace orphanix {
 
@@ -44,6 +45,15 @@ bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     const std::size_t size = bytes.size();
     while (i < size) {
+        // Paths are mostly ASCII: pass over eight such bytes at a time.
+        std::uint64_t word = 0;
+        if (size - i >= sizeof word) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
             ++i;
