@@ -1,13 +1,11 @@
 #include "common/MessageBox.h"
 
+#include <algorithm>
 #include <array>
-#include <span>
 
 namespace orphanix {
 
-namespace {
-
-std::span<const MessageAnswer> AnswersOf(MessageButtons buttons) {
+std::span<const MessageAnswer> ButtonAnswers(MessageButtons buttons) {
     static constexpr std::array kOk{MessageAnswer::Ok};
     static constexpr std::array kOkCancel{MessageAnswer::Ok, MessageAnswer::Cancel};
     static constexpr std::array kYesNo{MessageAnswer::Yes, MessageAnswer::No};
@@ -33,15 +31,24 @@ std::span<const MessageAnswer> AnswersOf(MessageButtons buttons) {
     return kOk;
 }
 
-}  // namespace
-
 MessageAnswer DefaultAnswer(const Message& message) {
-    const auto answers = AnswersOf(message.buttons);
+    const auto answers = ButtonAnswers(message.buttons);
     const auto position = static_cast<std::size_t>(message.defaultButton);
     if (position >= 1 && position <= answers.size()) {
         return answers[position - 1];
     }
     return answers.front();
+}
+
+MessageAnswer EscapeAnswer(MessageButtons buttons) {
+    const auto answers = ButtonAnswers(buttons);
+    for (const MessageAnswer wayOut :
+         {MessageAnswer::Cancel, MessageAnswer::No, MessageAnswer::Abort}) {
+        if (std::find(answers.begin(), answers.end(), wayOut) != answers.end()) {
+            return wayOut;
+        }
+    }
+    return MessageAnswer::Ok;
 }
 
 const char* IconName(MessageIcon icon) {

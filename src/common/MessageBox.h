@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace orphanix {
@@ -20,8 +21,15 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
+// The answers of a box's buttons, in the order the box shows them.
+std::span<const MessageAnswer> ButtonAnswers(MessageButtons buttons);
+
 // The button a box answers with when the user just presses Enter.
 MessageAnswer DefaultAnswer(const Message& message);
+
+// The answer when the box is closed without a button: Cancel where the box has it,
+// else No, else Abort (stopping is the safe way out of Abort/Retry/Ignore), else Ok.
+MessageAnswer EscapeAnswer(MessageButtons buttons);
 
 const char* IconName(MessageIcon icon);
 const char* ButtonsName(MessageButtons buttons);

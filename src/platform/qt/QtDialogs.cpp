@@ -22,24 +22,6 @@ QMessageBox::Icon QtIconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons QtButtonsOf(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::Ok:
-            return QMessageBox::Ok;
-        case MessageButtons::OkCancel:
-            return QMessageBox::Ok | QMessageBox::Cancel;
-        case MessageButtons::YesNo:
-            return QMessageBox::Yes | QMessageBox::No;
-        case MessageButtons::YesNoCancel:
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MessageButtons::AbortRetryIgnore:
-            return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-        case MessageButtons::RetryCancel:
-            return QMessageBox::Retry | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
-}
-
 QMessageBox::StandardButton QtButtonOf(MessageAnswer answer) {
     switch (answer) {
         case MessageAnswer::Ok:
@@ -60,41 +42,23 @@ QMessageBox::StandardButton QtButtonOf(MessageAnswer answer) {
     return QMessageBox::Ok;
 }
 
-std::optional<MessageAnswer> AnswerOf(QMessageBox::StandardButton button) {
-    switch (button) {
-        case QMessageBox::Ok:
-            return MessageAnswer::Ok;
-        case QMessageBox::Cancel:
-            return MessageAnswer::Cancel;
-        case QMessageBox::Yes:
-            return MessageAnswer::Yes;
-        case QMessageBox::No:
-            return MessageAnswer::No;
-        case QMessageBox::Abort:
-            return MessageAnswer::Abort;
-        case QMessageBox::Retry:
-            return MessageAnswer::Retry;
-        case QMessageBox::Ignore:
-            return MessageAnswer::Ignore;
-        default:
-            return std::nullopt;
+QMessageBox::StandardButtons QtButtonsOf(MessageButtons buttons) {
+    QMessageBox::StandardButtons shown;
+    for (const MessageAnswer answer : ButtonAnswers(buttons)) {
+        shown |= QtButtonOf(answer);
     }
+    return shown;
 }
 
-MessageAnswer EscapeAnswer(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::OkCancel:
-        case MessageButtons::YesNoCancel:
-        case MessageButtons::RetryCancel:
-            return MessageAnswer::Cancel;
-        case MessageButtons::YesNo:
-            return MessageAnswer::No;
-        case MessageButtons::AbortRetryIgnore:
-            return MessageAnswer::Abort;
-        case MessageButtons::Ok:
-            break;
+std::optional<MessageAnswer> AnswerOf(QMessageBox::StandardButton button) {
+    for (const MessageAnswer answer :
+         {MessageAnswer::Ok, MessageAnswer::Cancel, MessageAnswer::Yes, MessageAnswer::No,
+          MessageAnswer::Abort, MessageAnswer::Retry, MessageAnswer::Ignore}) {
+        if (QtButtonOf(answer) == button) {
+            return answer;
+        }
     }
-    return MessageAnswer::Ok;
+    return std::nullopt;
 }
 
 QString DisplayText(const std::string& text) {

@@ -15,9 +15,6 @@ QMessageBox::StandardButtons QtButtonsOf(MessageButtons buttons);
 QMessageBox::StandardButton QtButtonOf(MessageAnswer answer);
 // The answer of a pressed button; std::nullopt for a button no box of ours has.
 std::optional<MessageAnswer> AnswerOf(QMessageBox::StandardButton button);
-// The answer when the box is closed without a button: Cancel or No where the box
-// has one, Abort for Abort/Retry/Ignore (stopping is the safe way out), else Ok.
-MessageAnswer EscapeAnswer(MessageButtons buttons);
 // CR LF line breaks as a QMessageBox shows them.
 QString DisplayText(const std::string& text);
 
