@@ -2,6 +2,7 @@
 
 #include "cli/ArgumentList.h"
 #include "cli/ReadCommand.h"
+#include "cli/ScanCommand.h"
 
 namespace orphanix {
 
@@ -10,9 +11,11 @@ namespace {
 void PrintUsage(std::ostream& out) {
     out << "Usage: orphanix-cli COMMAND [OPTIONS]\n"
            "Reads audio editors' session files (.ses, .sesx, .xml, .rpp, .veg) and reports\n"
-           "the media files they use. Output is one JSON object on standard output.\n\n"
+           "the media files they use, and the other files of a session folder. Output is one\n"
+           "JSON object on standard output.\n\n"
            "Commands:\n"
-        << kReadUsage
+        << kReadUsage << '\n'
+        << kScanUsage
         << "\nOther options:\n"
            "  --help       show this help\n"
            "  --version    show the program's version\n";
@@ -43,6 +46,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, FileSystem& fileSy
                 return kExitOk;
             }
             return RunReadCommand(list, fileSystem, out);
+        }
+        if (command == "scan") {
+            if (!list.AtEnd() && (list.Peek() == "--help" || list.Peek() == "-h")) {
+                out << kScanUsage;
+                return kExitOk;
+            }
+            return RunScanCommand(list, fileSystem, out);
         }
         throw UsageError{"unknown command \"" + command + "\""};
     } catch (const UsageError& error) {

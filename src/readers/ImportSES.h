@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "common/MessageBox.h"
+#include "common/SessionFileEntry.h"
 
 namespace orphanix {
-
-// One file reference of a binary session.
-struct SessionFileEntry {
-    std::int32_t Index = 0;
-    std::string FileName;  // as stored (decoded), at most 255 characters, untrimmed
-    std::string ChunkId;   // the entry's four-character identifier
-
-    bool operator==(const SessionFileEntry&) const = default;
-};
 
 struct SesResult {
     // -1: not a session file (no "COOLNESS" magic) or a read failure; 0 otherwise.

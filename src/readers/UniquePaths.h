@@ -1,16 +1,15 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "common/FlatTextIndex.h"
 
 namespace orphanix {
 
 // The references a reader has found: each once (exact comparison), in order of
-// first appearance. Lookups go through a flat open-addressing index, so a project
-// with many thousand items costs neither a scan of the list per reference nor a
-// heap node per entry.
+// first appearance, with a hashed index so that a project with many thousand items
+// costs no scan of the list per reference.
 class UniquePaths {
   public:
     UniquePaths() = default;
@@ -24,11 +23,8 @@ class UniquePaths {
     std::vector<std::string> Take();
 
   private:
-    void Grow();
-
     std::vector<std::string> paths_;
-    std::vector<std::size_t> hashes_;   // hash of each entry of paths_, for regrowing
-    std::vector<std::uint32_t> slots_;  // 1-based index into paths_, 0 for a free slot
+    FlatTextIndex index_;
 };
 
 }  // namespace orphanix

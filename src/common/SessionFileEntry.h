@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orphanix {
+
+// One file reference of a binary session.
+struct SessionFileEntry {
+    std::int32_t Index = 0;
+    std::string FileName;  // as stored (decoded), at most 255 characters
+    std::string ChunkId;   // the entry's four-character identifier
+
+    bool operator==(const SessionFileEntry&) const = default;
+};
+
+}  // namespace orphanix

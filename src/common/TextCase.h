@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orphanix {
+
+// Upper- and lower-cased UTF-8 texts. Plain ASCII, by far the common case in file
+// names, is folded in place; other texts go through Qt's Unicode case mapping.
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+
+// The same into a caller's buffer, so that a loop over many names allocates once.
+void UpperCaseInto(std::string_view text, std::string& out);
+
+}  // namespace orphanix

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "common/CheckList.h"
+
+namespace orphanix {
+
+// Text widths in the font of a list, as the view measures them.
+class TextMeasure {
+  public:
+    virtual ~TextMeasure() = default;
+    virtual int TextWidth(std::string_view text) const = 0;
+    virtual int VerticalScrollBarWidth() const = 0;
+};
+
+// A stand-in for a window: every code point one average character wide.
+class FixedWidthMeasure final : public TextMeasure {
+  public:
+    int TextWidth(std::string_view text) const override;
+    int VerticalScrollBarWidth() const override { return 17; }
+};
+
+// Gives the list a horizontal scroll range as wide as its widest entry plus a
+// vertical scroll bar (0 for an empty list).
+void SetListExtent(CheckList& list, const TextMeasure& measure);
+
+}  // namespace orphanix

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/MainWindowState.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+
+namespace orphanix {
+
+// The part of a used path that the "Ignore Leading Folder names" option keeps: the
+// file name, or the record folder's name and the file name when the file lies in a
+// folder whose name ends in RecordFolder (any letter case). The folder prefix goes
+// with whichever separator follows it. An empty RecordFolder keeps no extra level.
+std::string TrimFolders(const MainWindowState& state, std::string_view fullFileName);
+
+// The used-media list's own events: its check marks always show whether the file
+// exists, and its tool tip names the entry under the pointer.
+class UsedMediaList {
+  public:
+    UsedMediaList(MainWindowState& state, const FileSystem& fileSystem, Dialogs& dialogs)
+        : state_(state), fileSystem_(fileSystem), dialogs_(dialogs) {}
+
+    // The check mark of item `index` was changed: set it back to the file's existence.
+    void UsedFiles_ItemCheck(int index);
+
+    // The pointer moved over item `itemIndex` (-1: over no item).
+    void UsedFiles_MouseMove(bool buttonPressed, int itemIndex);
+
+  private:
+    MainWindowState& state_;
+    const FileSystem& fileSystem_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace orphanix
