@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLocale>
+#include <string>
+#include <vector>
+
+#include "fakes/FakeFolderPicker.h"
+#include "fakes/FakeShell.h"
+#include "fakes/ScriptedDialogs.h"
+#include "platform/StdFileSystem.h"
+#include "platform/Yield.h"
+#include "readers/SessionKind.h"
+#include "scan/ListExtent.h"
+#include "shell/MainWindow.h"
+
+namespace orphanix::test {
+
+// Yields counted, so a test can see that a long handler gave the window a turn.
+class CountingYield final : public Yield {
+  public:
+    void ToMessageLoop() override { ++count; }
+    int count = 0;
+};
+
+// The main window over the real file system, with scripted boxes, a fake shell
+// and folder picker, and an English locale for the size line. Loaded with the
+// given settings, pointed at `folder`.
+class TestWindow {
+  public:
+    explicit TestWindow(const std::string& folder, StartSettings settings = {});
+
+    MainWindowState& State() { return window.State(); }
+
+    // Selects the kind's tab and runs its click (as the user clicking the tab).
+    void SelectKind(SessionKind kind);
+    // Makes `fileName` the current session file and scans it; fails the test when
+    // the session list does not hold it.
+    void Click(const std::string& fileName);
+    // Sets a check box's value and runs its click handler.
+    void CheckScanAll(bool checked = true);
+    void CheckTrimFolders(bool checked = true);
+    void CheckKeepPeaks(bool checked = true);
+    void CheckSubFolder(bool checked = true);
+    void ChooseMediaType(int index);
+
+    std::vector<std::string> UsedTexts();
+    std::vector<bool> UsedChecks();
+    std::vector<std::string> UnusedTexts();
+
+    StdFileSystem fileSystem;
+    ScriptedDialogs dialogs;
+    FakeShell shell;
+    CountingYield yield;
+    FakeFolderPicker picker;
+    FixedWidthMeasure measure;
+    int exclusionEditorShown = 0;
+    MainWindow window;
+};
+
+}  // namespace orphanix::test
