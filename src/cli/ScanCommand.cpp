@@ -55,7 +55,8 @@ std::string RequireValue(ArgumentList& arguments, const std::string& option) {
     return *value;
 }
 
-int ParseMediaType(const std::string& text, int count) {
+int ParseMediaType(const std::string& text) {
+    const int count = kMediaTypeCount;
     int value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value >= count) {
@@ -97,11 +98,9 @@ void ParseOption(const std::string& argument, ArgumentList& arguments, ScanOptio
             w.SubFolder().SubFolderCheck_Click();
         }));
     } else if (argument == "--media-type") {
-        const std::string value = RequireValue(arguments, argument);
-        options.steps.push_back([value](MainWindow& window, GivenFolderPicker&) {
-            MainWindowState& state = window.State();
-            state.FileTypesCombo.listIndex =
-                ParseMediaType(value, state.FileTypesCombo.ListCount());
+        const int mediaType = ParseMediaType(RequireValue(arguments, argument));
+        options.steps.push_back([mediaType](MainWindow& window, GivenFolderPicker&) {
+            window.State().FileTypesCombo.listIndex = mediaType;
             window.Kinds().FileTypesCombo_Click();
         });
     } else if (argument == "--subfolder-folder") {

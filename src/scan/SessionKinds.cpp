@@ -24,7 +24,7 @@ struct MediaType {
 };
 
 // Row 14 repeats row 11, as it always has; the combo lists it twice.
-constexpr std::array<MediaType, 24> kMediaTypes = {{
+constexpr std::array<MediaType, kMediaTypeCount> kMediaTypes = {{
     {"All Files", "*.*"},
     {"Wave Form", "*.wav"},
     {"MP3 Compression", "*.mp3"},

@@ -34,6 +34,8 @@ SessionKind ScanKind(const MainWindowState& state);
 // The Audition kinds' record folder ending.
 inline constexpr std::string_view kAuditionRecordFolder = "_Recorded";
 
+inline constexpr int kMediaTypeCount = 24;
+
 // Fills the two media-type tables (24 rows) and appends one FileTypesCombo item
 // per row, "description (pattern)".
 void SetFileTypeArrays(MainWindowState& state);

@@ -1,0 +1,106 @@
+// The main window's load: what a user sees before picking a session.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <string>
+
+#include "support/TestSupport.h"
+#include "support/TestWindow.h"
+
+namespace orphanix {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(MainWindowLoad, FirstStartShowsTheDesignedWindowOnTheFirstTab) {
+    test::TempFolder folder;
+    folder.Write("Song.ses", "COOLNESS");
+    folder.Write("Song.rpp", "<REAPER_PROJECT");
+    test::TestWindow window(folder.Path().string());
+    const MainWindowState& state = window.State();
+
+    EXPECT_EQ(state.windowTitle, MainWindowTitle(ORPHANIX_VERSION_MAJOR, ORPHANIX_VERSION_MINOR,
+                                                 ORPHANIX_VERSION_PATCH));
+    EXPECT_EQ(state.UsedFrame.caption,
+              "Media File(s) Used  (NB: Files with a check mark exist on Disk)");
+    EXPECT_EQ(state.UnusedFrame.caption, "Files to be Moved");
+    EXPECT_EQ(state.FileTypesCombo.ListCount(), 24);
+    EXPECT_EQ(state.FileTypesCombo.listIndex, 0);
+    EXPECT_TRUE(state.KeepPKCheck.enabled);
+    EXPECT_EQ(state.FileTypeTab.SelectedKey(), "SESFiles");
+    EXPECT_EQ(state.SESFile.Pattern(), "*.ses");
+    EXPECT_THAT(std::vector<std::string>({state.SESFile.List(0)}), ElementsAre("Song.ses"));
+    EXPECT_EQ(state.SESFile.ListCount(), 1);
+    EXPECT_EQ(state.SESFile.ListIndex(), -1);
+    EXPECT_EQ(state.SESDir.path, folder.Path().string());
+    EXPECT_EQ(state.ScanFirstIndex, -1);
+    EXPECT_FALSE(state.CheckAllFiles);
+    EXPECT_EQ(state.IgnoreFoldersCheck.value, 0);
+    EXPECT_EQ(state.ScanAll.value, 0);
+    // The first tab's row is applied in full at load, record folder included.
+    EXPECT_EQ(state.RecordFolder, "_Recorded");
+    EXPECT_EQ(state.SubFolderName.text, "_Recorded");
+    EXPECT_FALSE(state.SubFolderCheck.visible);
+    EXPECT_EQ(state.UnusedFiles.Top(), kUnusedListTopWithoutRow);
+    EXPECT_TRUE(window.dialogs.messages.empty());
+    EXPECT_FALSE(window.dialogs.busy);
+}
+
+TEST(MainWindowLoad, StoredSettingsAreRestored) {
+    test::TempFolder folder;
+    test::TempFolder target;
+    StartSettings settings;
+    settings.trimFolders = true;
+    settings.keepPKFiles = 1;
+    settings.checkAllFiles = true;
+    settings.moveFolder = target.Path().string();
+    settings.storeInSubFolder = 1;
+    settings.activeFileTab = 4;
+    settings.excludedSpecs = {"*.txt", "Keep*"};
+    test::TestWindow window(folder.Path().string(), settings);
+    const MainWindowState& state = window.State();
+
+    EXPECT_TRUE(state.TrimFolders);
+    EXPECT_EQ(state.IgnoreFoldersCheck.value, 1);
+    EXPECT_EQ(state.KeepPKCheck.value, 1);
+    EXPECT_TRUE(state.CheckAllFiles);
+    EXPECT_EQ(state.ScanAll.value, 1);
+    EXPECT_EQ(state.TargetFolderName.text, target.Path().string());
+    EXPECT_EQ(state.StoreInSubFolderCheck.value, 1);
+    EXPECT_THAT(state.ExcludedSpecs, ElementsAre("", "*.txt", "Keep*"));
+    EXPECT_EQ(state.FileTypeTab.SelectedKey(), "RPPFiles");
+    EXPECT_EQ(state.SESFile.Pattern(), "*.rpp");
+    EXPECT_EQ(state.ScanAll.caption, "Check All &RPP files");
+    EXPECT_EQ(state.KeepPKCheck.caption, "&Keep Used Reapeaks Files");
+    EXPECT_EQ(state.RecordFolder, folder.Path().string());
+    EXPECT_TRUE(state.SubFolderCheck.visible);
+    EXPECT_EQ(state.ScanFirstIndex, 0);
+    EXPECT_EQ(state.ScanLastIndex, -1);
+}
+
+TEST(MainWindowLoad, FoldersThatNoLongerExistBecomeTheCurrentFolder) {
+    StartSettings settings;
+    settings.moveFolder = "/no/such/folder/here";
+    test::TestWindow window("/no/such/folder/either", settings);
+    const std::string current = QDir::currentPath().toStdString();
+    EXPECT_EQ(window.State().SESFile.Path(), current);
+    EXPECT_EQ(window.State().TargetFolderName.text, current);
+}
+
+// At load the Audition kinds' recorded-files folders are scanned from the first
+// scan on, not only after another tab was clicked.
+TEST(MainWindowLoad, RecordedFilesFolderIsScannedOnTheFirstScan) {
+    test::TempFolder folder;
+    folder.Write("Song.xml",
+                 "<?xml version=\"1.0\"?>\r\n<AuditionSession>\r\n</AuditionSession>\r\n");
+    folder.Write("Song_Recorded/Take 1.wav", "RIFF");
+    StartSettings settings;
+    settings.activeFileTab = 3;
+    test::TestWindow window(folder.Path().string(), settings);
+    window.Click("Song.xml");
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Song_Recorded/Take 1.wav"));
+}
+
+}  // namespace
+}  // namespace orphanix
