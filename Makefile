@@ -30,7 +30,7 @@ build-fuzz: deps
 	cmake --build --preset fuzz
 
 run: build
-	@tools/read-examples.sh $(CLI) examples
+	@tools/scan-examples.sh $(CLI) examples
 
 test: build-ci build-fuzz
 	ctest --preset ci

@@ -20,6 +20,8 @@ WAVES = {
     "Song_Recorded/Take 1.wav": 262.0,
     "Song_Recorded/Take 2.wav": 294.0,
     "Song_Recorded/Take 3.wav": 330.0,
+    # The Audition sessions' own recordings folder (session name + "_Recorded").
+    "Demo_Recorded/Take 4.wav": 349.0,
 }
 
 PEAKS = [

@@ -79,7 +79,7 @@ void ScanDriver::ScanTextFile(SessionKind kind, const std::string& fullPath) {
     }
     dialogs_.SetBusyPointer(false);
     for (std::size_t j = 1; j < state_.UsedMediaPaths.size(); ++j) {
-        AddUsedEntry(state_.UsedMediaPaths[j], false);
+        AddUsedEntry(state_.UsedMediaPaths[j]);
     }
     ApplyNoMediaRule();
 }
@@ -174,7 +174,7 @@ bool ScanDriver::ScanBinaryFile(const std::string& fullPath) {
             names.push_back(record.FileName);
         }
         for (std::size_t j = 1; j < names.size(); ++j) {
-            AddUsedEntry(names[j], true);
+            AddUsedEntry(names[j]);
         }
     }
     ApplyNoMediaRule();
@@ -197,7 +197,7 @@ void ScanDriver::ShowMessages(const std::vector<Message>& messages) {
     }
 }
 
-void ScanDriver::AddUsedEntry(std::string& entry, bool binaryKind) {
+void ScanDriver::AddUsedEntry(std::string& entry) {
     const std::string sessionFolder = SessionFolder(state_);
     std::string rootProbe;
     std::string existencePath;
@@ -205,10 +205,10 @@ void ScanDriver::AddUsedEntry(std::string& entry, bool binaryKind) {
         entry = TrimFolders(state_, entry);
         rootProbe = state_.SESFile.Path();
         existencePath = sessionFolder + entry;
-    } else if (binaryKind) {
-        rootProbe = entry;
-        existencePath = entry;
     } else if (!ParentFolderOf(entry).empty()) {
+        // Relative references name files below the session folder, for the binary
+        // kind too: looked up as they stand they would depend on the process's
+        // current folder, and a used file would show as missing.
         const bool relative = entry.find(':') == std::string::npos && !IsSeparator(entry[0]);
         if (relative) {
             entry = sessionFolder + entry;

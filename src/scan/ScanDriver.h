@@ -39,7 +39,7 @@ class ScanDriver {
 
     // Resolves, de-duplicates and lists one reference; `entry` is updated in the
     // list that holds it.
-    void AddUsedEntry(std::string& entry, bool binaryKind);
+    void AddUsedEntry(std::string& entry);
     void ApplyNoMediaRule();
     void ShowNoMedia();
     void RunPostScanSteps(SessionKind kind, const std::string& lastExtension);
