@@ -205,7 +205,7 @@ void ScanDriver::AddUsedEntry(std::string& entry) {
         entry = TrimFolders(state_, entry);
         rootProbe = state_.SESFile.Path();
         existencePath = sessionFolder + entry;
-    } else if (!ParentFolderOf(entry).empty()) {
+    } else if (!IsBareName(entry)) {
         // Relative references name files below the session folder, for the binary
         // kind too: looked up as they stand they would depend on the process's
         // current folder, and a used file would show as missing.

@@ -7,9 +7,35 @@
 
 namespace orphanix {
 
+namespace {
+
+// A folder path in a form that compares alike whichever separators it was written
+// with and whether it ends in one.
+std::string FolderKey(std::string_view folder) {
+    std::string key = WithSeparators(folder, '/');
+    while (key.size() > 1 && key.back() == '/') {
+        key.pop_back();
+    }
+    return key;
+}
+
+// The record folder that TrimFolders keeps. A Reaper or Vegas record folder that is
+// the session folder itself counts as none: the session folder is where bare names
+// are looked up, so keeping its name would name a file that is not there (and offer
+// a used file for moving).
+std::string_view KeptRecordFolder(const MainWindowState& state) {
+    const std::string& record = state.RecordFolder;
+    if (record.empty() || FolderKey(record) == FolderKey(state.SESFile.Path())) {
+        return {};
+    }
+    return record;
+}
+
+}  // namespace
+
 std::string TrimFolders(const MainWindowState& state, std::string_view fullFileName) {
     std::string folder = ParentFolderOf(fullFileName);
-    const std::string& record = state.RecordFolder;
+    const std::string_view record = KeptRecordFolder(state);
     if (!record.empty() && UpperCase(folder).ends_with(UpperCase(record))) {
         folder = ParentFolderOf(folder);
     }
@@ -26,6 +52,10 @@ std::string TrimFolders(const MainWindowState& state, std::string_view fullFileN
     return std::string(fullFileName.substr(rest));
 }
 
+bool IsBareName(std::string_view entry) {
+    return ParentFolderOf(entry).empty() && (entry.empty() || !IsSeparator(entry.front()));
+}
+
 void UsedMediaList::UsedFiles_ItemCheck(int index) {
     if (index < 0 || index >= state_.UsedFiles.ListCount()) {
         return;
@@ -33,7 +63,7 @@ void UsedMediaList::UsedFiles_ItemCheck(int index) {
     const std::string sessionFolder = SessionFolder(state_);
     dialogs_.SetBusyPointer(true);
     const std::string& entry = state_.UsedFiles.List(index);
-    const bool bareName = ParentFolderOf(entry).empty();
+    const bool bareName = IsBareName(entry);
     const std::string path = (state_.TrimFolders || bareName) ? sessionFolder + entry : entry;
     state_.UsedFiles.SetSelected(index, fileSystem_.FileExists(path));
     dialogs_.SetBusyPointer(false);

@@ -12,8 +12,14 @@ namespace orphanix {
 // The part of a used path that the "Ignore Leading Folder names" option keeps: the
 // file name, or the record folder's name and the file name when the file lies in a
 // folder whose name ends in RecordFolder (any letter case). The folder prefix goes
-// with whichever separator follows it. An empty RecordFolder keeps no extra level.
+// with whichever separator follows it. An empty RecordFolder, or one that is the
+// session folder itself, keeps no extra level.
 std::string TrimFolders(const MainWindowState& state, std::string_view fullFileName);
+
+// Whether a used entry is a bare file name, which names a file of the session
+// folder. A network path (\\server\name.wav) has no parent folder in the path
+// terms, yet it names no file of the session folder either.
+bool IsBareName(std::string_view entry);
 
 // The used-media list's own events: its check marks always show whether the file
 // exists, and its tool tip names the entry under the pointer.

@@ -1,0 +1,46 @@
+#include "scan/ListExtent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orphanix {
+namespace {
+
+// Ten pixels a byte, and a five-pixel scroll bar.
+class TenPixelMeasure final : public TextMeasure {
+  public:
+    int TextWidth(std::string_view text) const override {
+        return static_cast<int>(text.size()) * 10;
+    }
+    int VerticalScrollBarWidth() const override { return 5; }
+};
+
+struct ExtentCase {
+    const char* name;
+    std::vector<std::string> entries;
+    int expected;
+};
+
+class SetListExtentTest : public testing::TestWithParam<ExtentCase> {};
+
+TEST_P(SetListExtentTest, FitsTheWidestEntryAndAScrollBar) {
+    CheckList list;
+    list.SetHorizontalExtent(999);
+    for (const auto& entry : GetParam().entries) {
+        list.AddItem(entry);
+    }
+    SetListExtent(list, TenPixelMeasure());
+    EXPECT_EQ(list.HorizontalExtent(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListExtent, SetListExtentTest,
+    testing::Values(ExtentCase{"EmptyList", {}, 0}, ExtentCase{"OneEntry", {"abc"}, 35},
+                    ExtentCase{"WidestInTheMiddle", {"ab", "abcdef", "abc"}, 65},
+                    ExtentCase{"EmptyEntryStillCountsTheScrollBar", {""}, 5}),
+    [](const testing::TestParamInfo<ExtentCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace orphanix

@@ -1,0 +1,93 @@
+#pragma once
+
+// Small session files for the scan tests: a Reaper project and a binary session,
+// each naming the media given, written as the editors write them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "readers/SessionKind.h"
+#include "support/TestSupport.h"
+
+namespace orphanix::test {
+
+inline constexpr std::string_view kNoMedia = "<no media files found>";
+inline constexpr std::string_view kUsedCaption =
+    "Media File(s) Used  (NB: Files with a check mark exist on Disk)";
+
+// Names a table's cases after their `name` member.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& param) const {
+        return param.param.name;
+    }
+};
+
+// Names cases of a session kind after the kind.
+struct KindCaseName {
+    std::string operator()(const testing::TestParamInfo<SessionKind>& param) const {
+        return std::string(KindName(param.param));
+    }
+};
+
+// Every "{F}" of `text` replaced by `folder`.
+inline std::string WithFolder(std::string text, const std::string& folder) {
+    for (auto at = text.find("{F}"); at != std::string::npos; at = text.find("{F}", at)) {
+        text.replace(at, 3, folder);
+        at += folder.size();
+    }
+    return text;
+}
+
+// A Reaper project with one wave source per reference and its RECORD_PATH line
+// (Reaper writes one even when no record path is set). The line after the header
+// is one Reaper always writes there (the reader passes it over).
+inline std::string RppProject(const std::vector<std::string>& references,
+                              const std::string& recordPath = {}) {
+    std::string out = "<REAPER_PROJECT 0.1 \"6.0/linux64\" 1600000000\n  RIPPLE 0\n";
+    out += "  RECORD_PATH \"" + recordPath + "\" \"\"\n";
+    for (const auto& reference : references) {
+        out += "  <TRACK\n    <ITEM\n      <SOURCE WAVE\n        FILE \"" + reference +
+               "\"\n      >\n    >\n  >\n";
+    }
+    out += ">\n";
+    return out;
+}
+
+// A binary session ("COOLNESS", a version chunk, one file list of `names`), laid
+// out as Audition 3.0 writes it; no file list at all when `names` is empty.
+inline std::string SesSession(const std::vector<std::string>& names,
+                              std::string_view version = "Audition 3.0") {
+    auto chunk = [](std::string_view id, std::string_view data) {
+        return Bytes().Text(id).I32(static_cast<std::int32_t>(data.size())).Append(data).Str();
+    };
+    Bytes session;
+    session.Text("COOLNESS").I32(0);
+    session.Append(chunk("vers", Bytes().Text(version).U8(0, 4).Str()));
+    if (!names.empty()) {
+        std::string area;
+        std::int32_t index = 1;
+        for (const auto& name : names) {
+            const auto field = static_cast<std::int32_t>(name.size() + 1);
+            area += Bytes()
+                        .Text("FILE")
+                        .I32(field + 16)
+                        .I32(index++)
+                        .I32(0)
+                        .Text(name)
+                        .U8(0)
+                        .U8(0, 8)
+                        .Str();
+        }
+        const auto length = static_cast<std::int32_t>(area.size());
+        session.Text("LIST").I32(length + 4).I32(length).Append(area);
+    }
+    session.PatchI32(8, static_cast<std::int32_t>(session.Size()));
+    return session.Str();
+}
+
+}  // namespace orphanix::test
