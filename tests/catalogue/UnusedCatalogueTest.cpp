@@ -1,0 +1,317 @@
+// The other-files list: which files of the session folder and its recorded-files
+// folders are listed, and which are kept out as used or as session files.
+#include "catalogue/UnusedCatalogue.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "catalogue/CatalogueFixture.h"
+#include "common/PathText.h"
+#include "readers/SessionKind.h"
+#include "scan/SessionKinds.h"
+
+namespace orphanix {
+namespace {
+
+using test::ReaperProject;
+using test::SesxSession;
+using test::WindowOverFolder;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Texts = std::vector<std::string>;
+
+constexpr SessionKind kAllKinds[] = {SessionKind::Ses, SessionKind::Sesx, SessionKind::Xml,
+                                     SessionKind::Rpp, SessionKind::Veg};
+
+std::string KindLabel(SessionKind kind) {
+    return std::string(KindName(kind));
+}
+
+// The used test, on the session folder's own files Other.wav and Take.wav, with the
+// used-media list filled by hand. Every kind answers alike.
+struct UsedCase {
+    const char* name;
+    bool trimFolders;
+    Texts used;  // placeholders as WindowOverFolder::Expand reads them
+    Texts listed;
+};
+
+class UsedTest : public testing::TestWithParam<std::tuple<SessionKind, UsedCase>> {};
+
+TEST_P(UsedTest, KeepsOutTheFilesThatTheUsedListNames) {
+    const auto& [kind, c] = GetParam();
+    WindowOverFolder session;
+    session.Write("Take.wav");
+    session.Write("Other.wav");
+    auto& window = session.Open(kind);
+    if (!RowForKind(kind).auditionKind) {
+        // As a Reaper project with the record folder Audio leaves it.
+        window.State().RecordFolder = session.Dir() + "Audio";
+    }
+    window.State().TrimFolders = c.trimFolders;
+    session.SetUsed(c.used);
+
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", "");
+
+    EXPECT_EQ(window.UnusedTexts(), c.listed);
+}
+
+const UsedCase kUsedCases[] = {
+    {"FullPath", false, {"{dir}Take.wav"}, {"Other.wav"}},
+    {"FullPathInOtherLetterCase", false, {"{DIR}TAKE.WAV"}, {"Other.wav"}},
+    {"FullPathWithBackslashes", false, {"{win}Take.wav"}, {"Other.wav"}},
+    // A bare used name names a file of the session folder, for every kind.
+    {"BareName", false, {"take.WAV"}, {"Other.wav"}},
+    {"SameNameInAnotherFolder",
+     false,
+     {"/elsewhere/Take.wav", "C:\\Proj\\Take.wav"},
+     {"Other.wav", "Take.wav"}},
+    {"TrimmedName", true, {"TAKE.wav"}, {"Other.wav"}},
+    {"NothingUsed", false, {}, {"Other.wav", "Take.wav"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(UnusedCatalogue, UsedTest,
+                         testing::Combine(testing::ValuesIn(kAllKinds),
+                                          testing::ValuesIn(kUsedCases)),
+                         [](const auto& p) {
+                             return KindLabel(std::get<0>(p.param)) + "_" +
+                                    std::get<1>(p.param).name;
+                         });
+
+TEST(UnusedCatalogue, ListsAFileOnceUnderOneTextAndTwiceUnderTwo) {
+    WindowOverFolder session;
+    session.Write("Sub/Take.wav");
+    auto& window = session.Open(SessionKind::Ses);
+    UnusedCatalogue& catalogue = window.window.Catalogue();
+
+    catalogue.FillUnused(session.Dir(), "Sub/", "*.*", "");
+    catalogue.FillUnused(session.Dir(), "Sub/", "*.*", "");
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Sub/Take.wav"));
+
+    catalogue.FillUnused(session.Dir() + "Sub/", "", "*.*", "");
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Sub/Take.wav", "Take.wav"));
+}
+
+// Session files in the folder: a.<kind> and b.<kind> of every kind, and take.wav.
+// Single mode keeps out the clicked session only; all mode every session file of
+// the kind, and no other kind's.
+struct PatternCase {
+    SessionKind kind;
+    bool allSessions;
+};
+
+class SessionPatternTest : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(SessionPatternTest, KeepsOutTheScannedKindsSessionFiles) {
+    const auto [kind, allSessions] = GetParam();
+    WindowOverFolder session;
+    Texts everyFile;
+    for (const char* stem : {"a.", "b."}) {
+        for (const SessionKind each : kAllKinds) {
+            everyFile.push_back(stem + KindLabel(each));
+        }
+    }
+    everyFile.push_back("take.wav");
+    for (const auto& name : everyFile) {
+        session.Write(name);
+    }
+    auto& window = session.Open(kind);
+
+    window.Click("a." + KindLabel(kind));
+    if (allSessions) {
+        window.CheckScanAll();
+    }
+
+    Texts expected;
+    for (const auto& name : everyFile) {
+        const bool ofKind = ExtensionOf(name) == KindName(kind);
+        if (!(ofKind && (allSessions || name.starts_with("a.")))) {
+            expected.push_back(name);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(window.UnusedTexts(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnusedCatalogue, SessionPatternTest,
+    testing::Values(PatternCase{SessionKind::Ses, false}, PatternCase{SessionKind::Ses, true},
+                    PatternCase{SessionKind::Sesx, false}, PatternCase{SessionKind::Sesx, true},
+                    PatternCase{SessionKind::Xml, false}, PatternCase{SessionKind::Xml, true},
+                    PatternCase{SessionKind::Rpp, false}, PatternCase{SessionKind::Rpp, true},
+                    PatternCase{SessionKind::Veg, false}, PatternCase{SessionKind::Veg, true}),
+    [](const auto& p) {
+        return KindLabel(p.param.kind) + (p.param.allSessions ? "_AllSessions" : "_Single");
+    });
+
+// The selected session's name is read as a wildcard pattern: with '[' or '#' in it
+// the name does not match itself, while another session that it matches is kept out.
+struct SpecialNameCase {
+    const char* name;
+    const char* selected;
+    const char* matchedByIt;
+};
+
+class SpecialSessionNameTest : public testing::TestWithParam<SpecialNameCase> {};
+
+TEST_P(SpecialSessionNameTest, ListsTheSelectedSessionItself) {
+    const SpecialNameCase& c = GetParam();
+    WindowOverFolder session;
+    session.Write(c.selected, ReaperProject({}));
+    session.Write(c.matchedByIt, ReaperProject({}));
+    auto& window = session.Open(SessionKind::Rpp);
+
+    window.Click(c.selected);
+
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre(c.selected));
+}
+
+INSTANTIATE_TEST_SUITE_P(UnusedCatalogue, SpecialSessionNameTest,
+                         testing::Values(SpecialNameCase{"Bracket", "Mix[1].rpp", "Mix1.rpp"},
+                                         SpecialNameCase{"Hash", "Take#.rpp", "Take5.rpp"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Recorded-files folders of the Audition kinds: Song.sesx uses Song_Recorded's Take1
+// (written from Windows), Other.sesx uses nothing; each has its folder of takes.
+struct RecordedCase {
+    const char* name;
+    bool trimFolders;
+    const char* usedPath;
+};
+
+class RecordedFolderTest : public testing::TestWithParam<RecordedCase> {};
+
+TEST_P(RecordedFolderTest, ListsTheTakesOfTheScannedSessionsFolders) {
+    const RecordedCase& c = GetParam();
+    WindowOverFolder session;
+    session.Write("Song.sesx", SesxSession({c.usedPath}));
+    session.Write("Song_Recorded/Take1.wav");
+    session.Write("Song_Recorded/Take1.pkf");
+    session.Write("Song_Recorded/Take2.wav");
+    session.Write("Song_Recorded/Take2.pkf");
+    session.Write("Other.sesx", SesxSession({}));
+    session.Write("Other_Recorded/Take9.wav");
+    StartSettings settings;
+    settings.trimFolders = c.trimFolders;
+    settings.keepPKFiles = 1;
+    auto& window = session.Open(SessionKind::Sesx, settings);
+
+    window.Click("Song.sesx");
+    EXPECT_THAT(window.UnusedTexts(),
+                ElementsAre("Other.sesx", "Song_Recorded/Take2.wav", "Song_Recorded/Take2.pkf"));
+
+    window.CheckScanAll();
+    EXPECT_THAT(window.UnusedTexts(),
+                ElementsAre("Other_Recorded/Take9.wav", "Song_Recorded/Take2.wav",
+                            "Song_Recorded/Take2.pkf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnusedCatalogue, RecordedFolderTest,
+    testing::Values(RecordedCase{"RelativePath", false, "Song_Recorded\\Take1.wav"},
+                    RecordedCase{"TrimmedPath", true, "C:\\Old\\Song_Recorded\\Take1.wav"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(UnusedCatalogue, BinarySessionsAcrossTheFolderListEveryRecordedFolder) {
+    WindowOverFolder session;
+    session.Write("A.ses", "not a session");
+    session.Write("A_Recorded/Take.wav");
+    session.Write("B.ses", "not a session");
+    session.Write("B_Recorded/Take.wav");
+    StartSettings settings;
+    settings.checkAllFiles = true;
+    auto& window = session.Open(SessionKind::Ses, settings);
+
+    window.Click("B.ses");
+
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("A_Recorded/Take.wav", "B_Recorded/Take.wav"));
+    EXPECT_THAT(window.dialogs.messages, IsEmpty());
+}
+
+struct MediaTypeCase {
+    int index;
+    Texts listed;
+};
+
+class MediaTypeTest : public testing::TestWithParam<MediaTypeCase> {};
+
+TEST_P(MediaTypeTest, ListsTheFilesOfTheChosenType) {
+    const MediaTypeCase& c = GetParam();
+    WindowOverFolder session;
+    session.Write("Mix.rpp", ReaperProject({"used.wav"}, ""));
+    for (const char* name : {"a.wav", "b.BWF", "c.mp3", "d.txt", "e.snd", "used.wav"}) {
+        session.Write(name);
+    }
+    auto& window = session.Open(SessionKind::Rpp);
+    window.Click("Mix.rpp");
+
+    window.ChooseMediaType(c.index);
+
+    EXPECT_EQ(window.UnusedTexts(), c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnusedCatalogue, MediaTypeTest,
+    testing::Values(MediaTypeCase{0, {"a.wav", "b.BWF", "c.mp3", "d.txt", "e.snd"}},
+                    MediaTypeCase{1, {"a.wav"}}, MediaTypeCase{19, {"a.wav", "b.BWF"}},
+                    MediaTypeCase{7, {"e.snd"}}, MediaTypeCase{15, {"e.snd"}},
+                    MediaTypeCase{21, {}}),
+    [](const auto& p) { return "Row" + std::to_string(p.param.index); });
+
+TEST(UnusedCatalogue, AMissingFolderAddsNothingAndShowsNoBusyPointer) {
+    WindowOverFolder session;
+    session.Write("Take.wav");
+    auto& window = session.Open(SessionKind::Ses);
+    window.State().UnusedFiles.AddItem("Kept.wav");
+    window.dialogs.pointerChanges.clear();
+
+    window.window.Catalogue().FillUnused(session.Dir() + "Gone/", "", "*.*", "");
+    window.window.Catalogue().FillUnused(session.Dir(), "Gone/", "*.*", "");
+
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Kept.wav"));
+    EXPECT_THAT(window.dialogs.pointerChanges, IsEmpty());
+
+    window.State().SESDir.path = session.Dir() + "Gone";
+    window.window.Catalogue().UpdateUnusedFileSpec();
+    EXPECT_THAT(window.UnusedTexts(), IsEmpty());
+}
+
+TEST(UnusedCatalogue, ShowsTheBusyPointerWhileListingAndTheNormalOneAfter) {
+    WindowOverFolder session;
+    session.Write("Take.wav");
+    auto& window = session.Open(SessionKind::Ses);
+    window.dialogs.pointerChanges.clear();
+
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", "");
+
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Take.wav"));
+    EXPECT_THAT(window.dialogs.pointerChanges, ElementsAre(true, false));
+    EXPECT_EQ(window.State().DummyFileList.Pattern(), "*.*");
+}
+
+// The Vegas tab, and a Reaper project without a record path, leave the session
+// folder itself as the record folder: a used bare name must still keep its file
+// out of the list.
+TEST(UnusedCatalogue, BareUsedNameIsKeptOutWhenTheRecordFolderIsTheSessionFolder) {
+    WindowOverFolder session;
+    session.Write("take.wav");
+    session.Write("other.wav");
+    session.Write("p.rpp", ReaperProject({"take.wav"}));
+    auto& reaper = session.Open(SessionKind::Rpp);
+    reaper.Click("p.rpp");
+    EXPECT_EQ(reaper.State().RecordFolder, session.Folder());
+    EXPECT_THAT(reaper.UnusedTexts(), ElementsAre("other.wav"));
+
+    auto& vegas = session.Open(SessionKind::Veg);
+    session.SetUsed({"take.wav"});
+    vegas.window.Catalogue().UpdateUnusedFileSpec();
+    EXPECT_THAT(vegas.UnusedTexts(), ElementsAre("other.wav", "p.rpp"));
+}
+
+}  // namespace
+}  // namespace orphanix
