@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "readers/SessionKind.h"
+
 namespace orphanix {
 
 // Walks command-line arguments: options with or without a value, then operands.
@@ -14,6 +16,9 @@ class ArgumentList {
     bool AtEnd() const { return next_ >= arguments_.size(); }
     const std::string& Peek() const { return arguments_[next_]; }
     std::string Take() { return arguments_[next_++]; }
+
+    // The value that follows `option`; a usage error when the arguments end first.
+    std::string RequireValue(const std::string& option);
 
     // The value that follows an option; std::nullopt when the arguments end first.
     std::optional<std::string> TakeValue() {
@@ -32,6 +37,9 @@ class ArgumentList {
 struct UsageError {
     std::string text;
 };
+
+// The session kind that a --kind value names; a usage error for any other text.
+SessionKind KindArgument(const std::string& name);
 
 // A relative folder or file given on the command line, made absolute against the
 // current folder (which is otherwise left alone).

@@ -6,11 +6,8 @@
 #include "cli/MessageJson.h"
 #include "common/PathText.h"
 #include "common/TextLines.h"
-#include "readers/ImportRPP.h"
 #include "readers/ImportSES.h"
-#include "readers/ImportSesx.h"
-#include "readers/ImportVeg.h"
-#include "readers/ImportXML.h"
+#include "readers/ImportTextSession.h"
 #include "readers/SessionKind.h"
 
 namespace orphanix {
@@ -39,34 +36,21 @@ struct ReadOptions {
     std::string file;
 };
 
-std::string RequireValue(ArgumentList& arguments, const std::string& option) {
-    auto value = arguments.TakeValue();
-    if (!value) {
-        throw UsageError{option + " needs a value"};
-    }
-    return *value;
-}
-
 ReadOptions ParseReadOptions(ArgumentList& arguments) {
     ReadOptions options;
     std::optional<std::string> file;
     while (!arguments.AtEnd()) {
         const std::string argument = arguments.Take();
         if (argument == "--kind") {
-            const std::string name = RequireValue(arguments, argument);
-            options.kind = KindFromName(name);
-            if (!options.kind) {
-                throw UsageError{"unknown session kind \"" + name +
-                                 "\" (use ses, sesx, xml, rpp or veg)"};
-            }
+            options.kind = KindArgument(arguments.RequireValue(argument));
         } else if (argument == "--session-folder") {
-            options.sessionFolder = AbsolutePathText(RequireValue(arguments, argument));
+            options.sessionFolder = AbsolutePathText(arguments.RequireValue(argument));
         } else if (argument == "--record-folder") {
-            options.recordFolder = RequireValue(arguments, argument);
+            options.recordFolder = arguments.RequireValue(argument);
         } else if (argument == "--all") {
             options.all = true;
         } else if (argument == "--version-text") {
-            options.versionText = RequireValue(arguments, argument);
+            options.versionText = arguments.RequireValue(argument);
         } else if (argument == "--check-only") {
             options.checkOnly = true;
         } else if (argument.starts_with("--")) {
@@ -124,35 +108,16 @@ ReadOutcome ReadSession(std::string_view bytes, const ReadOptions& options,
     if (*options.kind == SessionKind::Ses) {
         return ReadBinary(bytes, options);
     }
+    RppContext context;
+    context.sessionFolder = options.sessionFolder;
+    context.checkAllFiles = options.all;
+    context.recordFolder = options.recordFolder;
+    context.folderExists = [&fileSystem](const std::string& path) {
+        return fileSystem.FolderExists(path);
+    };
+    RppResult read = ImportTextSession(*options.kind, bytes, context);
     ReadOutcome outcome;
-    outcome.recordFolder = options.recordFolder;
-    ReaderResult read;
-    switch (*options.kind) {
-        case SessionKind::Rpp: {
-            RppContext context;
-            context.sessionFolder = options.sessionFolder;
-            context.checkAllFiles = options.all;
-            context.recordFolder = options.recordFolder;
-            context.folderExists = [&fileSystem](const std::string& path) {
-                return fileSystem.FolderExists(path);
-            };
-            RppResult rpp = ImportRPP(bytes, context);
-            outcome.recordFolder = std::move(rpp.recordFolder);
-            read = std::move(rpp);
-            break;
-        }
-        case SessionKind::Xml:
-            read = ImportXML(bytes);
-            break;
-        case SessionKind::Sesx:
-            read = ImportSesx(bytes);
-            break;
-        case SessionKind::Veg:
-            read = ImportVeg(bytes);
-            break;
-        case SessionKind::Ses:
-            break;
-    }
+    outcome.recordFolder = std::move(read.recordFolder);
     outcome.paths = std::move(read.paths);
     outcome.messages = std::move(read.messages);
     return outcome;

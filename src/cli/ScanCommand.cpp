@@ -47,14 +47,6 @@ struct ScanOptions {
     std::optional<std::string> session;
 };
 
-std::string RequireValue(ArgumentList& arguments, const std::string& option) {
-    auto value = arguments.TakeValue();
-    if (!value) {
-        throw UsageError{option + " needs a value"};
-    }
-    return *value;
-}
-
 int ParseMediaType(const std::string& text) {
     const int count = kMediaTypeCount;
     int value = -1;
@@ -75,12 +67,7 @@ Step CheckBoxStep(CheckBox MainWindowState::*box, std::function<void(MainWindow&
 
 void ParseOption(const std::string& argument, ArgumentList& arguments, ScanOptions& options) {
     if (argument == "--kind") {
-        const std::string name = RequireValue(arguments, argument);
-        options.kind = KindFromName(name);
-        if (!options.kind) {
-            throw UsageError{"unknown session kind \"" + name +
-                             "\" (use ses, sesx, xml, rpp or veg)"};
-        }
+        options.kind = KindArgument(arguments.RequireValue(argument));
     } else if (argument == "--all") {
         options.all = true;
         options.steps.push_back(CheckBoxStep(&MainWindowState::ScanAll,
@@ -98,13 +85,13 @@ void ParseOption(const std::string& argument, ArgumentList& arguments, ScanOptio
             w.SubFolder().SubFolderCheck_Click();
         }));
     } else if (argument == "--media-type") {
-        const int mediaType = ParseMediaType(RequireValue(arguments, argument));
+        const int mediaType = ParseMediaType(arguments.RequireValue(argument));
         options.steps.push_back([mediaType](MainWindow& window, GivenFolderPicker&) {
             window.State().FileTypesCombo.listIndex = mediaType;
             window.Kinds().FileTypesCombo_Click();
         });
     } else if (argument == "--subfolder-folder") {
-        const std::string folder = AbsolutePathText(RequireValue(arguments, argument));
+        const std::string folder = AbsolutePathText(arguments.RequireValue(argument));
         options.steps.push_back([folder](MainWindow& window, GivenFolderPicker& picker) {
             picker.folder = folder;
             window.SubFolder().SubFolderButton_Click();

@@ -4,11 +4,8 @@
 
 #include "common/PathText.h"
 #include "common/TextLines.h"
-#include "readers/ImportRPP.h"
 #include "readers/ImportSES.h"
-#include "readers/ImportSesx.h"
-#include "readers/ImportVeg.h"
-#include "readers/ImportXML.h"
+#include "readers/ImportTextSession.h"
 #include "scan/SessionKinds.h"
 #include "scan/UsedMediaList.h"
 
@@ -94,38 +91,22 @@ std::optional<std::string> ScanDriver::ReadSessionBytes(const std::string& fullP
 }
 
 void ScanDriver::ReadTextSession(SessionKind kind, const std::string& bytes) {
-    ReaderResult read;
+    RppContext context;
+    context.sessionFolder = SessionFolder(state_);
+    context.checkAllFiles = state_.CheckAllFiles;
+    context.recordFolder = state_.RecordFolder;
+    context.folderExists = [this](const std::string& path) {
+        return fileSystem_.FolderExists(path);
+    };
+    RppResult read;
     try {
-        switch (kind) {
-            case SessionKind::Rpp: {
-                RppContext context;
-                context.sessionFolder = SessionFolder(state_);
-                context.checkAllFiles = state_.CheckAllFiles;
-                context.recordFolder = state_.RecordFolder;
-                context.folderExists = [this](const std::string& path) {
-                    return fileSystem_.FolderExists(path);
-                };
-                RppResult rpp = ImportRPP(bytes, context);
-                state_.RecordFolder = std::move(rpp.recordFolder);
-                read = std::move(rpp);
-                break;
-            }
-            case SessionKind::Xml:
-                read = ImportXML(bytes);
-                break;
-            case SessionKind::Sesx:
-                read = ImportSesx(bytes);
-                break;
-            case SessionKind::Veg:
-            case SessionKind::Ses:
-                read = ImportVeg(bytes);
-                break;
-        }
+        read = ImportTextSession(kind, bytes, context);
     } catch (const std::exception& failure) {
         // Only running out of memory can escape a reader; the file is then skipped.
         ShowMessages({SessionReadError(failure.what())});
         return;
     }
+    state_.RecordFolder = std::move(read.recordFolder);
     ShowMessages(read.messages);
     for (auto& path : read.paths) {
         state_.UsedMediaPaths.push_back(std::move(path));

@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "cli/CommandLine.h"
-#include "platform/StdFileSystem.h"
+#include "cli/CliRun.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
 namespace {
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> arguments) {
-    StdFileSystem fileSystem;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunCommandLine(arguments, fileSystem, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::CliRun;
+using test::RunCli;
 
 constexpr const char* kProject =
     "<REAPER_PROJECT 0.1 \"6.0/linux64\" 1600000000\n"
