@@ -1,6 +1,7 @@
 #include "catalogue/UnusedCatalogue.h"
 
 #include "catalogue/PeakFiles.h"
+#include "common/FilePattern.h"
 #include "common/PathText.h"
 #include "common/TextCase.h"
 #include "common/WildcardPattern.h"
@@ -11,6 +12,14 @@ namespace orphanix {
 
 std::string EntryText(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : JoinPath(folder, name);
+}
+
+std::vector<std::string> Matching(std::vector<std::string> names, const std::string& pattern) {
+    if (pattern != "*.*") {
+        std::erase_if(names,
+                      [&](const std::string& name) { return !MatchesFilePattern(name, pattern); });
+    }
+    return names;
 }
 
 std::string TrimBlanks(std::string_view text) {
@@ -35,15 +44,45 @@ void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sF
         dialogs_.SetBusyPointer(true);
         const std::string folder = recordMode && !sFolder.empty() ? sFolder : mpath + sFolder;
         if (fileSystem_.FolderExists(folder)) {
+            // One listing serves both passes: on a folder of many thousand takes a
+            // second walk for the peak files would cost as much as the first.
+            std::vector<std::string> names = fileSystem_.ListFiles(folder, "*.*");
+            std::vector<std::string> peakFiles = PeakFilesToList(names);
             state_.DummyFileList.SetPath(folder);
-            state_.DummyFileList.SetItems(fileSystem_.ListFiles(folder, extn));
+            state_.DummyFileList.SetItems(Matching(std::move(names), extn));
             const bool keepPeaks = state_.KeepPKCheck.Checked();
             MainPass(mpath, sFolder, recordMode, sesFileToIgnore);
-            PeakPass(folder, sFolder, keepPeaks);
+            if (PeakPassRuns()) {
+                PeakPass(peakFiles, sFolder, keepPeaks);
+            }
         }
         dialogs_.SetBusyPointer(false);
     }
     state_.DummyFileList.SetPattern(extn);
+}
+
+namespace {
+
+bool HoldsSeparator(std::string_view name) {
+    return name.find_first_of("\\/") != std::string_view::npos;
+}
+
+}  // namespace
+
+UnusedCatalogue::CandidateTexts UnusedCatalogue::Candidates(const std::string& mpath,
+                                                            const std::string& sFolder,
+                                                            bool recordMode,
+                                                            const std::string& name) const {
+    const SessionKind kind = *SelectedKind(state_);
+    CandidateTexts texts;
+    texts.compared = kind == SessionKind::Rpp && recordMode && !sFolder.empty()
+                         ? EntryText(sFolder, name)
+                         : mpath + EntryText(sFolder, name);
+    if (state_.TrimFolders) {
+        texts.compared = TrimFolders(state_, texts.compared);
+    }
+    texts.comparedAgain = TrimFolders(state_, texts.compared);
+    return texts;
 }
 
 void UnusedCatalogue::MainPass(const std::string& mpath, const std::string& sFolder,
@@ -53,14 +92,34 @@ void UnusedCatalogue::MainPass(const std::string& mpath, const std::string& sFol
         return;
     }
     usedIndex_.Update(state_.UsedFiles, state_.NoMediaText);
+    // A listed name holds no separator, so every candidate of this pass is one
+    // folder part and the name: the folder part is shortened and keyed once.
+    CandidateTexts folderParts = Candidates(mpath, sFolder, recordMode, "x");
+    folderParts.compared.pop_back();
+    folderParts.comparedAgain.pop_back();
+    UsedKeys prefixes;
+    UsedFileIndex::ComparisonKey(folderParts.compared, prefixes.compared);
+    UsedFileIndex::ComparisonKey(folderParts.comparedAgain, prefixes.comparedAgain);
+
     const std::string peakExtension = UpperCase(PeakRuleFor(*kind).extension);
     const FileListBox& listing = state_.DummyFileList;
+    UsedKeys keys;
+    std::string nameKey;
     for (int i = 0; i < listing.ListCount(); ++i) {
         const std::string& name = listing.List(i);
         if (UpperCase(ExtensionOf(name)) == peakExtension) {
             continue;
         }
-        if (IsUsed(mpath, sFolder, recordMode, name)) {
+        if (HoldsSeparator(name)) {
+            const CandidateTexts texts = Candidates(mpath, sFolder, recordMode, name);
+            UsedFileIndex::ComparisonKey(texts.compared, keys.compared);
+            UsedFileIndex::ComparisonKey(texts.comparedAgain, keys.comparedAgain);
+        } else {
+            UsedFileIndex::ComparisonKey(name, nameKey);
+            keys.compared.assign(prefixes.compared).append(nameKey);
+            keys.comparedAgain.assign(prefixes.comparedAgain).append(nameKey);
+        }
+        if (IsUsed(*kind, keys)) {
             continue;
         }
         std::string entry = EntryText(sFolder, name);
@@ -74,16 +133,8 @@ void UnusedCatalogue::MainPass(const std::string& mpath, const std::string& sFol
     }
 }
 
-bool UnusedCatalogue::IsUsed(const std::string& mpath, const std::string& sFolder, bool recordMode,
-                             const std::string& name) const {
-    const SessionKind kind = *SelectedKind(state_);
-    std::string candidate = kind == SessionKind::Rpp && recordMode && !sFolder.empty()
-                                ? EntryText(sFolder, name)
-                                : mpath + EntryText(sFolder, name);
-    if (state_.TrimFolders) {
-        candidate = TrimFolders(state_, candidate);
-    }
-    if (usedIndex_.UsedWithFolder(candidate)) {
+bool UnusedCatalogue::IsUsed(SessionKind kind, const UsedKeys& keys) const {
+    if (usedIndex_.HasEntryWithFolder(keys.compared)) {
         return true;
     }
     // A used bare name names a file of the session folder (the scan tests it there),
@@ -91,21 +142,35 @@ bool UnusedCatalogue::IsUsed(const std::string& mpath, const std::string& sFolde
     // did this; for the other kinds it keeps a file that the used list shows from
     // being offered for moving as well.
     const bool auditionKind = kind != SessionKind::Rpp && kind != SessionKind::Veg;
-    return (auditionKind && usedIndex_.UsedWithoutFolder(candidate)) ||
-           usedIndex_.UsedWithoutFolder(TrimFolders(state_, candidate));
+    return (auditionKind && usedIndex_.HasBareEntry(keys.compared)) ||
+           usedIndex_.HasBareEntry(keys.comparedAgain);
 }
 
-void UnusedCatalogue::PeakPass(const std::string& folder, const std::string& sFolder,
-                               bool keepPeaks) {
-    const auto kind = SelectedKind(state_);
-    if (!state_.KeepPKCheck.enabled || !kind) {
-        return;
+bool UnusedCatalogue::PeakPassRuns() const {
+    return state_.KeepPKCheck.enabled && SelectedKind(state_).has_value();
+}
+
+std::vector<std::string> UnusedCatalogue::PeakFilesToList(
+    const std::vector<std::string>& names) const {
+    std::vector<std::string> peakFiles;
+    if (PeakPassRuns()) {
+        const std::string pattern(PeakRuleFor(*SelectedKind(state_)).pattern);
+        for (const auto& name : names) {
+            if (MatchesFilePattern(name, pattern)) {
+                peakFiles.push_back(name);
+            }
+        }
     }
-    const PeakRule& rule = PeakRuleFor(*kind);
-    const auto peakFiles = fileSystem_.ListFiles(folder, std::string(rule.pattern));
+    return peakFiles;
+}
+
+void UnusedCatalogue::PeakPass(const std::vector<std::string>& peakFiles,
+                               const std::string& sFolder, bool keepPeaks) {
+    const SessionKind kind = *SelectedKind(state_);
     if (kind == SessionKind::Rpp || kind == SessionKind::Veg) {
         yield_.ToMessageLoop();
     }
+    const PeakRule& rule = PeakRuleFor(kind);
     usedIndex_.Update(state_.UsedFiles, state_.NoMediaText);
     for (const auto& peakFile : peakFiles) {
         if (keepPeaks && usedIndex_.KeepsPeakStem(PeakStem(peakFile, rule), rule)) {

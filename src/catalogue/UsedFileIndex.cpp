@@ -33,23 +33,6 @@ void UsedFileIndex::Update(const CheckList& usedFiles, const std::string& noMedi
     }
 }
 
-bool UsedFileIndex::Holds(const std::unordered_set<std::string>& keys,
-                          std::string_view text) const {
-    if (keys.empty()) {
-        return false;
-    }
-    ComparisonKey(text, key_);
-    return keys.contains(key_);
-}
-
-bool UsedFileIndex::UsedWithFolder(std::string_view candidate) const {
-    return Holds(withFolder_, candidate);
-}
-
-bool UsedFileIndex::UsedWithoutFolder(std::string_view candidate) const {
-    return Holds(withoutFolder_, candidate);
-}
-
 bool UsedFileIndex::KeepsPeakStem(std::string_view stem, const PeakRule& rule) const {
     const std::string upperStem = UpperCase(stem) + '\0';
     return std::any_of(rule.audioExtensions.begin(), rule.audioExtensions.end(),

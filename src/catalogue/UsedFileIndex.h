@@ -20,26 +20,26 @@ class UsedFileIndex {
     // `noMediaText` that stands alone matches nothing.
     void Update(const CheckList& usedFiles, const std::string& noMediaText);
 
-    // Whether a used entry with a folder part, or one without, equals `candidate`.
-    bool UsedWithFolder(std::string_view candidate) const;
-    bool UsedWithoutFolder(std::string_view candidate) const;
+    // The form in which texts are compared: upper case, '/' as '\'. Keys of two
+    // texts joined are the two keys joined.
+    static void ComparisonKey(std::string_view text, std::string& key);
+
+    // Whether a used entry with a folder part, or one without (a bare name), has
+    // the comparison key `key`.
+    bool HasEntryWithFolder(const std::string& key) const { return withFolder_.contains(key); }
+    bool HasBareEntry(const std::string& key) const { return withoutFolder_.contains(key); }
 
     // Whether a used entry whose extension is one of the rule's audio extensions
     // has the base name `stem` (any letter case).
     bool KeepsPeakStem(std::string_view stem, const PeakRule& rule) const;
 
   private:
-    // The form in which texts are compared: upper case, one separator.
-    static void ComparisonKey(std::string_view text, std::string& key);
-    bool Holds(const std::unordered_set<std::string>& keys, std::string_view text) const;
-
     std::uint64_t revision_ = ~std::uint64_t{0};
     const CheckList* list_ = nullptr;
     std::unordered_set<std::string> withFolder_;
     std::unordered_set<std::string> withoutFolder_;
     // Upper-cased base name + '\0' + lower-cased extension of every used entry.
     std::unordered_set<std::string> baseNames_;
-    mutable std::string key_;
 };
 
 }  // namespace orphanix
