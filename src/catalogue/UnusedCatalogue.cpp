@@ -10,6 +10,14 @@
 
 namespace orphanix {
 
+namespace {
+
+bool HoldsSeparator(std::string_view name) {
+    return name.find_first_of("\\/") != std::string_view::npos;
+}
+
+}  // namespace
+
 std::string EntryText(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : JoinPath(folder, name);
 }
@@ -60,14 +68,6 @@ void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sF
     }
     state_.DummyFileList.SetPattern(extn);
 }
-
-namespace {
-
-bool HoldsSeparator(std::string_view name) {
-    return name.find_first_of("\\/") != std::string_view::npos;
-}
-
-}  // namespace
 
 UnusedCatalogue::CandidateTexts UnusedCatalogue::Candidates(const std::string& mpath,
                                                             const std::string& sFolder,
