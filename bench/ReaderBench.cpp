@@ -1,12 +1,19 @@
 // Reader throughput on 50 MB inputs beside the baselines they are held to: each text
 // reader within 3x of splitting the same bytes into lines, the Vegas scan within 3x
 // of a memchr pass. Compare the time of each reader with its *_Baseline row.
+//
+// The entity-line rows read a session whose one reference is a single line of
+// "&amp;" entities, 200,000 of them (1 MB) and a 47 MB line: the time per byte must
+// be about the same at both lengths (decoding is one pass). Their baseline rows, a
+// split of one long line, only give the scale.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "SessionInputs.h"
+#include "common/PathText.h"
 #include "common/TextLines.h"
 #include "readers/ImportRPP.h"
 #include "readers/ImportSES.h"
@@ -70,10 +77,10 @@ void BM_Rpp_Baseline(benchmark::State& state) {
 }
 void BM_Rpp_Reader(benchmark::State& state) {
     RunReader(state, Input<orphanix::bench::ReaperProject>(), [](const std::string& bytes) {
-        orphanix::RppContext context;
+        orphanix::TextReaderContext context;
         context.sessionFolder = "/session/";
         context.folderExists = [](const std::string&) { return false; };
-        return orphanix::ImportRPP(bytes, context).paths.size();
+        return orphanix::ImportRPP(bytes, context).references.size();
     });
 }
 
@@ -82,7 +89,7 @@ void BM_Sesx_Baseline(benchmark::State& state) {
 }
 void BM_Sesx_Reader(benchmark::State& state) {
     RunReader(state, Input<orphanix::bench::SesxSession>(),
-              [](const std::string& bytes) { return orphanix::ImportSesx(bytes).paths.size(); });
+              [](const std::string& bytes) { return orphanix::ImportSesx(bytes).references.size(); });
 }
 
 void BM_Xml_Baseline(benchmark::State& state) {
@@ -90,7 +97,7 @@ void BM_Xml_Baseline(benchmark::State& state) {
 }
 void BM_Xml_Reader(benchmark::State& state) {
     RunReader(state, Input<orphanix::bench::AuditionXmlSession>(),
-              [](const std::string& bytes) { return orphanix::ImportXML(bytes).paths.size(); });
+              [](const std::string& bytes) { return orphanix::ImportXML(bytes).references.size(); });
 }
 
 void BM_Veg_Baseline(benchmark::State& state) {
@@ -98,7 +105,7 @@ void BM_Veg_Baseline(benchmark::State& state) {
 }
 void BM_Veg_Reader(benchmark::State& state) {
     RunReader(state, Input<orphanix::bench::VegasProject>(),
-              [](const std::string& bytes) { return orphanix::ImportVeg(bytes).paths.size(); });
+              [](const std::string& bytes) { return orphanix::ImportVeg(bytes).references.size(); });
 }
 
 void BM_Ses_Baseline(benchmark::State& state) {
@@ -107,8 +114,51 @@ void BM_Ses_Baseline(benchmark::State& state) {
 void BM_Ses_Reader(benchmark::State& state) {
     RunReader(state, Input<orphanix::bench::BinarySession>(), [](const std::string& bytes) {
         std::string version;
-        return orphanix::ImportSES(bytes, version, false).sessionFileList.size() - 1;
+        return orphanix::ImportSES(bytes, version, false).sessionFileList.size();
     });
+}
+
+// 200,000 entities, and a 47 MB line of them.
+constexpr std::int64_t kShortEntityLine = 200000;
+constexpr std::int64_t kLongEntityLine = (47 << 20) / 5;
+
+// Each input is made once, on first use, per entity count.
+template <std::string (*Make)(std::size_t)>
+const std::string& EntityInput(const benchmark::State& state) {
+    static std::map<std::int64_t, std::string> inputs;
+    const std::int64_t count = state.range(0);
+    auto found = inputs.find(count);
+    if (found == inputs.end()) {
+        found = inputs.emplace(count, Make(static_cast<std::size_t>(count))).first;
+    }
+    return found->second;
+}
+
+void BM_SesxEntityLine_Baseline(benchmark::State& state) {
+    SplitLines(state, EntityInput<orphanix::bench::SesxSessionWithEntityLine>(state));
+}
+void BM_SesxEntityLine_Reader(benchmark::State& state) {
+    RunReader(state, EntityInput<orphanix::bench::SesxSessionWithEntityLine>(state),
+              [](const std::string& bytes) { return orphanix::ImportSesx(bytes).references.size(); });
+}
+
+void BM_XmlEntityLine_Baseline(benchmark::State& state) {
+    SplitLines(state, EntityInput<orphanix::bench::AuditionXmlSessionWithEntityLine>(state));
+}
+void BM_XmlEntityLine_Reader(benchmark::State& state) {
+    RunReader(state, EntityInput<orphanix::bench::AuditionXmlSessionWithEntityLine>(state),
+              [](const std::string& bytes) { return orphanix::ImportXML(bytes).references.size(); });
+}
+
+// The restart rule of ReplaceAll over the same run of entities.
+void BM_ReplaceAllEntityLine(benchmark::State& state) {
+    const std::string& run = EntityInput<orphanix::bench::EntityRun>(state);
+    for (auto _ : state) {
+        std::string text = run;
+        orphanix::ReplaceAll("&amp;", text, "&");
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * run.size()));
 }
 
 }  // namespace
@@ -123,5 +173,25 @@ BENCHMARK(BM_Veg_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Veg_Reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ses_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ses_Reader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SesxEntityLine_Baseline)
+    ->Arg(kShortEntityLine)
+    ->Arg(kLongEntityLine)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SesxEntityLine_Reader)
+    ->Arg(kShortEntityLine)
+    ->Arg(kLongEntityLine)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlEntityLine_Baseline)
+    ->Arg(kShortEntityLine)
+    ->Arg(kLongEntityLine)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlEntityLine_Reader)
+    ->Arg(kShortEntityLine)
+    ->Arg(kLongEntityLine)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllEntityLine)
+    ->Arg(kShortEntityLine)
+    ->Arg(kLongEntityLine)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // The scan and the other-files collection over a generated folder of 100,000 files,
-// beside the plain listing of that folder (BM_ListFiles_Baseline) and a plain stat
-// loop (BM_FileSizes_Baseline). Targets: BM_FillUnused within 3x of the listing, a
-// full scan (BM_FullScan) within 4x, BM_UpdateSizes within 1.5x of the stat loop.
+// beside the plain listing of that folder (BM_ListFiles_Baseline). Targets: the
+// collection (BM_Collection) within 3x of the listing, a full scan (BM_FullScan)
+// within 4x; a toggle of one entry (BM_ToggleOther) costs the same at 10,000 and
+// at 100,000 listed entries (within 1.5x).
 //
 // BM_FullScan_PeakMemory reports the process's peak resident size after one scan;
 // it means something only in a process of its own:
@@ -17,7 +18,6 @@
 #include "cli/HeadlessServices.h"
 #include "platform/StdFileSystem.h"
 #include "platform/Yield.h"
-#include "scan/ListExtent.h"
 #include "scan/SessionKinds.h"
 #include "shell/MainWindow.h"
 
@@ -38,13 +38,11 @@ struct ReaperWindow {
         orphanix::StartSettings settings;
         settings.lastFolder = folder;
         window.Form_Load(settings);
-        window.State().FileTypeTab.SelectKey(
-            std::string(orphanix::RowForKind(orphanix::SessionKind::Rpp).key));
-        window.Kinds().FileTypeTab_Click();
+        window.SelectKind(orphanix::SessionKind::Rpp);
     }
 
     orphanix::MainWindowServices Services() {
-        orphanix::MainWindowServices services{fileSystem, dialogs, shell, yield, picker, measure};
+        orphanix::MainWindowServices services{fileSystem, dialogs, shell, yield, picker};
         services.locale = QLocale(QLocale::English);
         return services;
     }
@@ -60,7 +58,6 @@ struct ReaperWindow {
     orphanix::NoDesktopShell shell;
     orphanix::NoYield yield;
     orphanix::GivenFolderPicker picker;
-    orphanix::FixedWidthMeasure measure;
     orphanix::MainWindow window;
 };
 
@@ -76,22 +73,16 @@ void BM_ListFiles_Baseline(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(listed);
 }
 
-// One collection of the session folder as the Reaper scan runs it, after a scan
-// has filled the used list from the project.
-void BM_FillUnused(benchmark::State& state) {
+// One collection of the other files, listing included, after a scan has filled
+// the used list from the project: the keep-peaks box rebuilds the list.
+void BM_Collection(benchmark::State& state) {
     const ScanFolder& folder = SharedScanFolder();
     ReaperWindow bench(folder.path);
-    bench.window.ClickSessionFile(folder.projectName);
-    orphanix::MainWindowState& window = bench.window.State();
-    const std::string sessionFolder = orphanix::SessionFolder(window);
-    const std::string mediaType = orphanix::MediaTypePattern(window);
-    const std::string ignored = window.SESFile.FileName();
+    bench.window.ClickSession(folder.projectName);
+    bool keep = false;
     for (auto _ : state) {
-        window.UnusedFiles.Clear();
-        // A new revision of the used list, so that its index is built again as
-        // after every scan.
-        window.UsedFiles.SetListIndex(-1);
-        bench.window.Catalogue().FillUnused(sessionFolder, {}, mediaType, ignored);
+        keep = !keep;
+        bench.window.SetKeepPeaks(keep);
     }
     bench.ReportLists(state);
 }
@@ -102,7 +93,7 @@ void BM_FullScan(benchmark::State& state) {
     const ScanFolder& folder = SharedScanFolder();
     ReaperWindow bench(folder.path);
     for (auto _ : state) {
-        bench.window.ClickSessionFile(folder.projectName);
+        bench.window.ClickSession(folder.projectName);
     }
     bench.ReportLists(state);
 }
@@ -126,7 +117,7 @@ void BM_FullScan_PeakMemory(benchmark::State& state) {
     const double before = PeakResidentMegabytes();
     ReaperWindow bench(folder.path);
     for (auto _ : state) {
-        bench.window.ClickSessionFile(folder.projectName);
+        bench.window.ClickSession(folder.projectName);
     }
     bench.ReportLists(state);
     state.counters["before_MB"] = before;
@@ -134,55 +125,34 @@ void BM_FullScan_PeakMemory(benchmark::State& state) {
 }
 #endif
 
-// The unused list holds the first 10,000 files of the folder, every other one
-// checked; the baseline stats the same files.
-constexpr int kSizedFiles = 10'000;
-
-std::vector<std::string> FirstNames(const ScanFolder& folder, int count) {
-    auto names = orphanix::StdFileSystem().ListFiles(folder.path, "*.*");
-    names.resize(std::min<std::size_t>(names.size(), count));
-    return names;
-}
-
-void BM_FileSizes_Baseline(benchmark::State& state) {
-    const ScanFolder& folder = SharedScanFolder();
-    std::vector<std::string> paths;
-    for (const auto& name : FirstNames(folder, kSizedFiles)) {
-        paths.push_back(folder.path + "/" + name);
-    }
-    for (auto _ : state) {
-        std::uintmax_t total = 0;
-        for (const auto& path : paths) {
-            std::error_code error;
-            const std::uintmax_t size = std::filesystem::file_size(path, error);
-            total += error ? 0 : size;
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    state.counters["files"] = static_cast<double>(paths.size());
-}
-
-void BM_UpdateSizes(benchmark::State& state) {
+// A toggle of one other-files entry with range(0) entries listed: the selection
+// and the size line follow from the sizes read at the fill.
+void BM_ToggleOther(benchmark::State& state) {
     const ScanFolder& folder = SharedScanFolder();
     ReaperWindow bench(folder.path);
-    orphanix::CheckList& unused = bench.window.State().UnusedFiles;
-    for (auto& name : FirstNames(folder, kSizedFiles)) {
-        unused.AddItem(std::move(name));
-        unused.SetSelected(unused.ListCount() - 1, unused.ListCount() % 2 == 0);
+    orphanix::OtherFileList& unused = bench.window.State().UnusedFiles;
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "Take " + std::to_string(i) + ".wav";
+        unused.Stage({name, folder.path + "/" + name, 1000 + i, i % 2 == 0, {}});
     }
+    unused.Commit();
+    int index = 0;
+    bool selected = false;
     for (auto _ : state) {
-        bench.window.Selection().UpdateSizes();
+        bench.window.SetOtherSelected(index, selected);
+        index = (index + 7919) % count;
+        selected = !selected;
     }
-    state.counters["files"] = unused.ListCount();
+    state.counters["entries"] = unused.ListCount();
 }
 
 }  // namespace
 
 BENCHMARK(BM_ListFiles_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FillUnused)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Collection)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef ORPHANIX_HAVE_RUSAGE
 BENCHMARK(BM_FullScan_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 #endif
-BENCHMARK(BM_FileSizes_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UpdateSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToggleOther)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);

@@ -159,4 +159,36 @@ std::string BinarySession(std::size_t size) {
     return out;
 }
 
+std::string EntityRun(std::size_t count) {
+    constexpr std::string_view kEntity = "&amp;";
+    std::string out;
+    out.reserve(count * kEntity.size());
+    for (std::size_t n = 0; n < count; ++n) {
+        out += kEntity;
+    }
+    return out;
+}
+
+std::string SesxSessionWithEntityLine(std::size_t count) {
+    const std::string run = EntityRun(count / 2);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<!DOCTYPE sesx>\n"
+           "<sesx version=\"1.4\">\n  <files>\n    <file absolutePath=\"C%3a/Music/" +
+           run + ".wav\" id=\"0\" mediaHandler=\"AmioWav\" relativePath=\"" + run +
+           ".wav\"/>\n  </files>\n</sesx>\n";
+}
+
+std::string AuditionXmlSessionWithEntityLine(std::size_t count) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AuditionSession>\r\n"
+        "    <EntityInfo_Wave>\r\n        <EntityInfo_Wave_0>\r\n";
+    for (int line = 1; line < 18; ++line) {
+        out += "            <Field" + std::to_string(line) + ">0</Field>\r\n";
+    }
+    out += "            C:\\Audio\\" + EntityRun(count) + ".wav\r\n";
+    out +=
+        "            </FilePath>\r\n            <Peaks>1</Peaks>\r\n"
+        "        </EntityInfo_Wave_0>\r\n    </EntityInfo_Wave>\r\n</AuditionSession>\r\n";
+    return out;
+}
+
 }  // namespace orphanix::bench

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "common/ListTip.h"
 #include "common/NumberPicture.h"
 #include "scan/SessionKinds.h"
 
@@ -15,18 +14,14 @@ constexpr const char* kMegabytesPicture = "###,##0.00";
 
 }  // namespace
 
-std::string SelectionCounters::FullPathOf(const std::string& entry) const {
-    return IsFullPathEntry(entry) ? entry : DirectoryFolder(state_) + entry;
-}
-
 std::string SelectionCounters::UsedFrameCaptionText() const {
-    const CheckList& used = state_.UsedFiles;
+    const UsedFileList& used = state_.UsedFiles;
     const int count = used.ListCount();
+    if (used.NoMedia()) {
+        return "0 " + state_.UsedFrameCaption;
+    }
     if (count == 0) {
         return state_.UsedFrameCaption;
-    }
-    if (used.List(0) == state_.NoMediaText) {
-        return "0 " + state_.UsedFrameCaption;
     }
     const std::string counted = std::to_string(count) + " " + state_.UsedFrameCaption;
     if (state_.CheckAllFiles) {
@@ -36,11 +31,11 @@ std::string SelectionCounters::UsedFrameCaptionText() const {
 }
 
 std::string SelectionCounters::UnusedFrameCaptionText() const {
-    const CheckList& unused = state_.UnusedFiles;
+    const OtherFileList& unused = state_.UnusedFiles;
     if (unused.ListCount() == 0) {
         return state_.UnusedFrameCaption;
     }
-    return state_.UnusedFrameCaption + " - [" + std::to_string(unused.CheckedCount()) + "/" +
+    return state_.UnusedFrameCaption + " - [" + std::to_string(unused.SelectedCount()) + "/" +
            std::to_string(unused.ListCount()) + "]";
 }
 
@@ -53,22 +48,8 @@ void SelectionCounters::UpdateSelCounter() {
 }
 
 void SelectionCounters::UpdateSizes() {
-    std::int64_t total = 0;
-    std::int64_t checked = 0;
-    const std::string folder = DirectoryFolder(state_);
-    std::string path;
-    for (const auto& entry : state_.UnusedFiles.Entries()) {
-        if (IsFullPathEntry(entry.text)) {
-            path = entry.text;
-        } else {
-            path.assign(folder).append(entry.text);
-        }
-        const std::int64_t size = fileSystem_.FileSize(path).value_or(0);
-        total += size;
-        if (entry.checked) {
-            checked += size;
-        }
-    }
+    const std::int64_t total = state_.UnusedFiles.TotalSize();
+    const std::int64_t checked = state_.UnusedFiles.SelectedSize();
     auto describe = [this](std::int64_t bytes) {
         return FormatPicture(bytes, kBytesPicture, locale_) + " bytes (" +
                FormatPicture(static_cast<double>(bytes) / 1048576.0, kMegabytesPicture, locale_) +
@@ -80,13 +61,11 @@ void SelectionCounters::UpdateSizes() {
 
 void SelectionCounters::SelectButton_Click(int index) {
     dialogs_.SetBusyPointer(true);
-    CheckList& unused = state_.UnusedFiles;
+    OtherFileList& unused = state_.UnusedFiles;
     if (index == 0 || index == 1) {
         unused.SetAllSelected(index == 0);
     } else if (index == 2) {
-        for (int i = 0; i < unused.ListCount(); ++i) {
-            unused.SetSelected(i, !unused.Selected(i));
-        }
+        unused.InvertSelection();
     }
     unused.SetListIndex(-1);
     dialogs_.SetBusyPointer(false);
@@ -98,7 +77,10 @@ void SelectionCounters::UnusedFiles_Click() {
     UpdateSelCounter();
 }
 
-void SelectionCounters::UnusedFiles_ItemCheck(int /*index*/) {
+void SelectionCounters::UnusedFiles_ItemCheck(int index, bool selected) {
+    if (index >= 0 && index < state_.UnusedFiles.ListCount()) {
+        state_.UnusedFiles.SetSelected(index, selected);
+    }
     UpdateSizes();
 }
 
@@ -107,16 +89,12 @@ void SelectionCounters::UnusedFiles_DblClick() {
     if (current < 0) {
         return;
     }
-    if (!shell_.Open(FullPathOf(state_.UnusedFiles.List(current))).ok) {
+    if (!shell_.Open(state_.UnusedFiles.At(current).path).ok) {
         dialogs_.ShowMessage({"Launch Error",
                               "The selected file could not be loaded into an asociated program.",
                               MessageIcon::Information, MessageButtons::Ok, 1});
     }
     yield_.ToMessageLoop();
-}
-
-void SelectionCounters::UnusedFiles_MouseMove(bool buttonPressed, int itemIndex) {
-    ShowListTip(state_.UnusedFiles, buttonPressed, itemIndex, DirectoryFolder(state_), {});
 }
 
 void SelectionCounters::KeepPKCheck_Click() {

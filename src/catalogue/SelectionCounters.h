@@ -7,7 +7,6 @@
 #include "catalogue/UnusedCatalogue.h"
 #include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
 #include "platform/Shell.h"
 #include "platform/Yield.h"
 
@@ -23,11 +22,10 @@ struct SelectionHooks {
 // the option boxes that rebuild the lists.
 class SelectionCounters {
   public:
-    SelectionCounters(MainWindowState& state, const FileSystem& fileSystem, Dialogs& dialogs,
-                      Shell& shell, Yield& yield, UnusedCatalogue& catalogue, SelectionHooks hooks,
+    SelectionCounters(MainWindowState& state, Dialogs& dialogs, Shell& shell, Yield& yield,
+                      UnusedCatalogue& catalogue, SelectionHooks hooks,
                       QLocale locale = QLocale::system())
         : state_(state),
-          fileSystem_(fileSystem),
           dialogs_(dialogs),
           shell_(shell),
           yield_(yield),
@@ -36,31 +34,26 @@ class SelectionCounters {
           locale_(std::move(locale)) {}
 
     void UpdateSelCounter();
+    // The size line, from the sizes the list read when it was filled.
     void UpdateSizes();
 
     // 0 select all, 1 select none, 2 invert; any other index changes nothing.
     void SelectButton_Click(int index);
 
     void UnusedFiles_Click();
-    // The user toggled an entry's check box (the list has changed it already).
-    void UnusedFiles_ItemCheck(int index);
+    // The user set an entry's check box.
+    void UnusedFiles_ItemCheck(int index, bool selected);
     void UnusedFiles_DblClick();
-    void UnusedFiles_MouseMove(bool buttonPressed, int itemIndex);
 
     void KeepPKCheck_Click();
     void IgnoreFoldersCheck_Click();
     void ExcludedCheck_Click();
-
-    // The file an other-files entry names: a full path as it stands, anything
-    // else below the session folder.
-    std::string FullPathOf(const std::string& entry) const;
 
   private:
     std::string UsedFrameCaptionText() const;
     std::string UnusedFrameCaptionText() const;
 
     MainWindowState& state_;
-    const FileSystem& fileSystem_;
     Dialogs& dialogs_;
     Shell& shell_;
     Yield& yield_;

@@ -1,21 +1,17 @@
 #include "catalogue/SubFolderScope.h"
 
 #include "common/PathText.h"
+#include "common/TextLines.h"
 #include "scan/SessionKinds.h"
 
 namespace orphanix {
 
-std::string SubFolderScope::IgnorePattern() const {
+IgnoreRule SubFolderScope::Ignore() const {
     // "*.rpp" whatever the kind, as it always was.
-    return state_.CheckAllFiles ? std::string("*.rpp") : state_.SESFile.FileName();
+    return IgnoreRuleFor(state_, "*.rpp");
 }
 
 void SubFolderScope::ActivateSubFolderControls(bool active) {
-    if (active) {
-        state_.UnusedFiles.SetPlacement(kUnusedListTopWithRow, kUnusedListHeightWithRow);
-    } else {
-        state_.UnusedFiles.SetPlacement(kUnusedListTopWithoutRow, kUnusedListHeightWithoutRow);
-    }
     state_.SubFolderCheck.enabled = active;
     state_.SubFolderButton.enabled = active;
     state_.SubFolderCheck.visible = active;
@@ -25,12 +21,12 @@ void SubFolderScope::ActivateSubFolderControls(bool active) {
 
 void SubFolderScope::GetRPPSubFolder() {
     ReplaceAll("\"", state_.RecordFolder, "");
-    const std::string record = TrimBlanks(state_.RecordFolder);
+    const std::string record(TrimSpaces(state_.RecordFolder));
     const std::string sessionFolder = SessionFolder(state_);
-    catalogue_.FillUnused(sessionFolder, {}, MediaTypePattern(state_), IgnorePattern());
-    if (fileSystem_.FolderExists(record)) {
+    catalogue_.FillUnused(sessionFolder, {}, MediaTypePattern(state_), Ignore());
+    if (listings_.FolderExists(record)) {
         state_.SubFolderName.text = record;
-    } else if (!record.empty() && fileSystem_.FolderExists(sessionFolder + record)) {
+    } else if (!record.empty() && listings_.FolderExists(sessionFolder + record)) {
         state_.SubFolderName.text = sessionFolder + record;
     } else {
         state_.SubFolderName.text = sessionFolder;
@@ -41,12 +37,12 @@ void SubFolderScope::AddFolder() {
     if (!state_.SubFolderCheck.Checked()) {
         return;
     }
-    const std::string folder = TrimBlanks(state_.SubFolderName.text);
-    if (!fileSystem_.FolderExists(folder)) {
+    const std::string folder(TrimSpaces(state_.SubFolderName.text));
+    if (!listings_.FolderExists(folder)) {
         return;
     }
     yield_.ToMessageLoop();
-    catalogue_.FillUnused(SessionFolder(state_), folder, MediaTypePattern(state_), IgnorePattern());
+    catalogue_.FillUnused(SessionFolder(state_), folder, MediaTypePattern(state_), Ignore());
 }
 
 void SubFolderScope::UnusedListRefresh() {
@@ -63,8 +59,8 @@ void SubFolderScope::SubFolderCheck_Click() {
 }
 
 void SubFolderScope::SubFolderButton_Click() {
-    std::string initial = TrimBlanks(state_.SubFolderName.text);
-    if (initial.empty() || !fileSystem_.FolderExists(initial)) {
+    std::string initial(TrimSpaces(state_.SubFolderName.text));
+    if (initial.empty() || !listings_.FolderExists(initial)) {
         initial = state_.SESDir.path;
     }
     const std::string chosen = picker_.BrowseForFolder(kFolderPrompt, initial, false);
@@ -74,8 +70,8 @@ void SubFolderScope::SubFolderButton_Click() {
         const std::string sessionFolder = SessionFolder(state_);
         const std::string mediaType = MediaTypePattern(state_);
         state_.UnusedFiles.Clear();
-        catalogue_.FillUnused(sessionFolder, {}, mediaType, IgnorePattern());
-        catalogue_.FillUnused(sessionFolder, state_.RecordFolder, mediaType, IgnorePattern());
+        catalogue_.FillUnused(sessionFolder, {}, mediaType, Ignore());
+        catalogue_.FillUnused(sessionFolder, state_.RecordFolder, mediaType, Ignore());
     }
 }
 

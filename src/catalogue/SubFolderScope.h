@@ -5,7 +5,7 @@
 
 #include "catalogue/UnusedCatalogue.h"
 #include "common/MainWindowState.h"
-#include "platform/FileSystem.h"
+#include "platform/FolderListings.h"
 #include "platform/FolderPicker.h"
 #include "platform/Yield.h"
 
@@ -16,10 +16,10 @@ namespace orphanix {
 class SubFolderScope {
   public:
     // `rescan` runs the whole scan (the session list's click).
-    SubFolderScope(MainWindowState& state, const FileSystem& fileSystem, UnusedCatalogue& catalogue,
+    SubFolderScope(MainWindowState& state, FolderListings& listings, UnusedCatalogue& catalogue,
                    FolderPicker& picker, Yield& yield, std::function<void()> rescan)
         : state_(state),
-          fileSystem_(fileSystem),
+          listings_(listings),
           catalogue_(catalogue),
           picker_(picker),
           yield_(yield),
@@ -35,10 +35,10 @@ class SubFolderScope {
     void SubFolderButton_Click();
 
   private:
-    std::string IgnorePattern() const;
+    IgnoreRule Ignore() const;
 
     MainWindowState& state_;
-    const FileSystem& fileSystem_;
+    FolderListings& listings_;
     UnusedCatalogue& catalogue_;
     FolderPicker& picker_;
     Yield& yield_;

@@ -2,9 +2,10 @@
 
 #include "catalogue/PeakFiles.h"
 #include "common/FilePattern.h"
+#include "common/NormalPath.h"
 #include "common/PathText.h"
 #include "common/TextCase.h"
-#include "common/WildcardPattern.h"
+#include "common/TextLines.h"
 #include "scan/SessionKinds.h"
 #include "scan/UsedMediaList.h"
 
@@ -16,57 +17,48 @@ bool HoldsSeparator(std::string_view name) {
     return name.find_first_of("\\/") != std::string_view::npos;
 }
 
+// The path of a listed file: its folder's normal form, one separator, the name.
+std::string ListedPath(const std::string& normalFolder, const std::string& name) {
+    std::string path = normalFolder;
+    if (path.empty() || path.back() != kNativeSeparator) {
+        path.push_back(kNativeSeparator);
+    }
+    return path.append(name);
+}
+
 }  // namespace
 
 std::string EntryText(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : JoinPath(folder, name);
 }
 
-std::vector<std::string> Matching(std::vector<std::string> names, const std::string& pattern) {
-    if (pattern != "*.*") {
-        std::erase_if(names,
-                      [&](const std::string& name) { return !MatchesFilePattern(name, pattern); });
-    }
-    return names;
-}
-
-std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 bool UnusedCatalogue::RecordFolderMode() {
     ReplaceAll("\"", state_.RecordFolder, "");
     return state_.SubFolderCheck.Checked() && SelectedKind(state_) == SessionKind::Rpp &&
-           fileSystem_.FolderExists(TrimBlanks(state_.RecordFolder));
+           listings_.FolderExists(std::string(TrimSpaces(state_.RecordFolder)));
 }
 
 void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sFolder,
-                                 const std::string& extn, const std::string& sesFileToIgnore) {
-    state_.DummyFileList.SetPattern(extn);
+                                 const std::string& extn, const IgnoreRule& ignore) {
     const bool recordMode = RecordFolderMode();
-    if (recordMode || fileSystem_.FolderExists(mpath + sFolder)) {
-        dialogs_.SetBusyPointer(true);
-        const std::string folder = recordMode && !sFolder.empty() ? sFolder : mpath + sFolder;
-        if (fileSystem_.FolderExists(folder)) {
-            // One listing serves both passes: on a folder of many thousand takes a
-            // second walk for the peak files would cost as much as the first.
-            std::vector<std::string> names = fileSystem_.ListFiles(folder, "*.*");
-            std::vector<std::string> peakFiles = PeakFilesToList(names);
-            state_.DummyFileList.SetPath(folder);
-            state_.DummyFileList.SetItems(Matching(std::move(names), extn));
-            const bool keepPeaks = state_.KeepPKCheck.Checked();
-            MainPass(mpath, sFolder, recordMode, sesFileToIgnore);
-            if (PeakPassRuns()) {
-                PeakPass(peakFiles, sFolder, keepPeaks);
-            }
-        }
-        dialogs_.SetBusyPointer(false);
+    if (!recordMode && !listings_.FolderExists(mpath + sFolder)) {
+        return;
     }
-    state_.DummyFileList.SetPattern(extn);
+    dialogs_.SetBusyPointer(true);
+    const std::string folder = recordMode && !sFolder.empty() ? sFolder : mpath + sFolder;
+    if (const FolderListing* listing = listings_.Listing(folder)) {
+        // One listing serves both passes and every other pass over the same folder
+        // in this action.
+        Pass pass{mpath, sFolder, recordMode, LexicallyNormal(folder), &ignore};
+        const bool keepPeaks = state_.KeepPKCheck.Checked();
+        MainPass(pass, listing->Files(extn));
+        if (PeakPassRuns()) {
+            const std::string pattern(PeakRuleFor(*SelectedKind(state_)).pattern);
+            PeakPass(pass, listing->Files(pattern), keepPeaks);
+        }
+        state_.UnusedFiles.Commit();
+    }
+    dialogs_.SetBusyPointer(false);
 }
 
 UnusedCatalogue::CandidateTexts UnusedCatalogue::Candidates(const std::string& mpath,
@@ -85,16 +77,15 @@ UnusedCatalogue::CandidateTexts UnusedCatalogue::Candidates(const std::string& m
     return texts;
 }
 
-void UnusedCatalogue::MainPass(const std::string& mpath, const std::string& sFolder,
-                               bool recordMode, const std::string& sesFileToIgnore) {
+void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderEntry*>& files) {
     const auto kind = SelectedKind(state_);
     if (!kind) {
         return;
     }
-    usedIndex_.Update(state_.UsedFiles, state_.NoMediaText);
+    usedIndex_.Update(state_.UsedFiles);
     // A listed name holds no separator, so every candidate of this pass is one
     // folder part and the name: the folder part is shortened and keyed once.
-    CandidateTexts folderParts = Candidates(mpath, sFolder, recordMode, "x");
+    CandidateTexts folderParts = Candidates(pass.mpath, pass.sFolder, pass.recordMode, "x");
     folderParts.compared.pop_back();
     folderParts.comparedAgain.pop_back();
     UsedKeys prefixes;
@@ -102,38 +93,35 @@ void UnusedCatalogue::MainPass(const std::string& mpath, const std::string& sFol
     UsedFileIndex::ComparisonKey(folderParts.comparedAgain, prefixes.comparedAgain);
 
     const std::string peakExtension = UpperCase(PeakRuleFor(*kind).extension);
-    const FileListBox& listing = state_.DummyFileList;
     UsedKeys keys;
     std::string nameKey;
-    for (int i = 0; i < listing.ListCount(); ++i) {
-        const std::string& name = listing.List(i);
+    for (const FolderEntry* file : files) {
+        const std::string& name = file->name;
         if (UpperCase(ExtensionOf(name)) == peakExtension) {
             continue;
         }
+        UsedFileIndex::ComparisonKey(name, nameKey);
         if (HoldsSeparator(name)) {
-            const CandidateTexts texts = Candidates(mpath, sFolder, recordMode, name);
+            const CandidateTexts texts =
+                Candidates(pass.mpath, pass.sFolder, pass.recordMode, name);
             UsedFileIndex::ComparisonKey(texts.compared, keys.compared);
             UsedFileIndex::ComparisonKey(texts.comparedAgain, keys.comparedAgain);
         } else {
-            UsedFileIndex::ComparisonKey(name, nameKey);
             keys.compared.assign(prefixes.compared).append(nameKey);
             keys.comparedAgain.assign(prefixes.comparedAgain).append(nameKey);
         }
-        if (IsUsed(*kind, keys)) {
+        if (IsUsedByText(*kind, keys)) {
             continue;
         }
-        std::string entry = EntryText(sFolder, name);
-        if (state_.UnusedFiles.Contains(entry)) {
+        std::string path = ListedPath(pass.listedFolder, name);
+        if (IsUsedAsFile(path, *file, nameKey) || pass.ignore->Ignores(name)) {
             continue;
         }
-        if (!sesFileToIgnore.empty() && MatchesWildcard(name, sesFileToIgnore)) {
-            continue;
-        }
-        state_.UnusedFiles.AddItem(std::move(entry));
+        StageEntry(pass, *file, std::move(path));
     }
 }
 
-bool UnusedCatalogue::IsUsed(SessionKind kind, const UsedKeys& keys) const {
+bool UnusedCatalogue::IsUsedByText(SessionKind kind, const UsedKeys& keys) const {
     if (usedIndex_.HasEntryWithFolder(keys.compared)) {
         return true;
     }
@@ -146,40 +134,56 @@ bool UnusedCatalogue::IsUsed(SessionKind kind, const UsedKeys& keys) const {
            usedIndex_.HasBareEntry(keys.comparedAgain);
 }
 
+bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const FolderEntry& file,
+                                   const std::string& nameKey) {
+    if (usedIndex_.IsUsedFile(path, file.status.identity)) {
+        return true;
+    }
+    // The editor finds a missing file by its name when a project has moved; so
+    // must the collection, or the file it would find is offered for moving.
+    const int missing = usedIndex_.MissingEntryWithName(nameKey);
+    if (missing < 0) {
+        return false;
+    }
+    if (state_.UsedFiles.At(missing).foundAt.empty()) {
+        state_.UsedFiles.SetFoundAt(missing, path);
+        usedIndex_.Accept(state_.UsedFiles);
+    }
+    return true;
+}
+
+void UnusedCatalogue::StageEntry(const Pass& pass, const FolderEntry& file, std::string path) {
+    OtherEntry entry{EntryText(pass.sFolder, file.name), std::move(path), file.status.size, false,
+                     file.status.identity};
+    OtherFileList& unused = state_.UnusedFiles;
+    if (unused.Contains(entry.text) || unused.HoldsFile(entry)) {
+        return;
+    }
+    unused.Stage(std::move(entry));
+}
+
 bool UnusedCatalogue::PeakPassRuns() const {
     return state_.KeepPKCheck.enabled && SelectedKind(state_).has_value();
 }
 
-std::vector<std::string> UnusedCatalogue::PeakFilesToList(
-    const std::vector<std::string>& names) const {
-    std::vector<std::string> peakFiles;
-    if (PeakPassRuns()) {
-        const std::string pattern(PeakRuleFor(*SelectedKind(state_)).pattern);
-        for (const auto& name : names) {
-            if (MatchesFilePattern(name, pattern)) {
-                peakFiles.push_back(name);
-            }
-        }
-    }
-    return peakFiles;
-}
-
-void UnusedCatalogue::PeakPass(const std::vector<std::string>& peakFiles,
-                               const std::string& sFolder, bool keepPeaks) {
+void UnusedCatalogue::PeakPass(const Pass& pass, const std::vector<const FolderEntry*>& peakFiles,
+                               bool keepPeaks) {
     const SessionKind kind = *SelectedKind(state_);
     if (kind == SessionKind::Rpp || kind == SessionKind::Veg) {
         yield_.ToMessageLoop();
     }
     const PeakRule& rule = PeakRuleFor(kind);
-    usedIndex_.Update(state_.UsedFiles, state_.NoMediaText);
-    for (const auto& peakFile : peakFiles) {
-        if (keepPeaks && usedIndex_.KeepsPeakStem(PeakStem(peakFile, rule), rule)) {
+    usedIndex_.Update(state_.UsedFiles);
+    for (const FolderEntry* peakFile : peakFiles) {
+        if (keepPeaks && usedIndex_.KeepsPeakStem(PeakStem(peakFile->name, rule), rule)) {
             continue;
         }
-        std::string entry = EntryText(sFolder, peakFile);
-        if (!state_.UnusedFiles.Contains(entry)) {
-            state_.UnusedFiles.AddItem(std::move(entry));
+        std::string path = ListedPath(pass.listedFolder, peakFile->name);
+        // A session may name a peak file as media; that file is used all the same.
+        if (usedIndex_.IsUsedFile(path, peakFile->status.identity)) {
+            continue;
         }
+        StageEntry(pass, *peakFile, std::move(path));
     }
 }
 
@@ -187,33 +191,31 @@ void UnusedCatalogue::UpdateUnusedFileSpec() {
     const std::string folder = DirectoryFolder(state_);
     state_.UnusedFiles.Clear();
     const std::string mediaType = MediaTypePattern(state_);
-    const std::string selected = state_.SESFile.FileName();
-    auto ignore = [&](const std::string& pattern) {
-        return state_.CheckAllFiles ? pattern : selected;
-    };
     const auto kind = SelectedKind(state_);
     if (kind) {
-        FillUnused(folder, {}, mediaType, ignore(std::string(RowForKind(*kind).sessionPattern)));
+        FillUnused(folder, {}, mediaType,
+                   IgnoreRuleFor(state_, std::string(RowForKind(*kind).sessionPattern)));
     }
     if (kind == SessionKind::Rpp && state_.SubFolderCheck.Checked()) {
-        const std::string subFolder = TrimBlanks(state_.SubFolderName.text);
-        if (fileSystem_.FolderExists(subFolder)) {
+        const std::string subFolder(TrimSpaces(state_.SubFolderName.text));
+        if (listings_.FolderExists(subFolder)) {
             yield_.ToMessageLoop();
-            FillUnused(SessionFolder(state_), subFolder, mediaType, ignore("*.rpp"));
+            FillUnused(SessionFolder(state_), subFolder, mediaType, IgnoreRuleFor(state_, "*.rpp"));
         }
     }
     if (kind && RowForKind(*kind).auditionKind) {
-        const int last = std::min(state_.ScanLastIndex, state_.SESFile.ListCount() - 1);
-        for (int i = std::max(state_.ScanFirstIndex, 0); i <= last; ++i) {
+        const IgnoreRule ignoreSelected = state_.CheckAllFiles
+                                              ? IgnoreRule{}
+                                              : IgnoreRule::Name(state_.SESFile.FileName());
+        ForEachScannedSession(state_, [&](const std::string& sessionFile) {
             const std::string recorded =
-                BaseNameOf(state_.SESFile.List(i)) + state_.RecordFolder + kNativeSeparator;
-            FillUnused(folder, recorded, mediaType,
-                       state_.CheckAllFiles ? std::string() : selected);
-        }
+                BaseNameOf(sessionFile) + state_.RecordFolder + kNativeSeparator;
+            FillUnused(folder, recorded, mediaType, ignoreSelected);
+        });
     }
     if (state_.SubFolderCheck.enabled && state_.SubFolderCheck.Checked()) {
         const std::string pattern = "*." + LowerCase(state_.FileTypeTab.SelectedCaption());
-        FillUnused(folder, state_.SubFolderName.text, mediaType, ignore(pattern));
+        FillUnused(folder, state_.SubFolderName.text, mediaType, IgnoreRuleFor(state_, pattern));
     }
     state_.UnusedFiles.SetListIndex(-1);
 }

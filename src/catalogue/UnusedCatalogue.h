@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/IgnoreRule.h"
 #include "catalogue/UsedFileIndex.h"
 #include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
+#include "platform/FolderListings.h"
 #include "platform/Yield.h"
 #include "readers/SessionKind.h"
 
@@ -16,24 +17,22 @@ namespace orphanix {
 // chosen folders) that match the media type and that no scanned session uses.
 class UnusedCatalogue {
   public:
-    UnusedCatalogue(MainWindowState& state, const FileSystem& fileSystem, Dialogs& dialogs,
+    UnusedCatalogue(MainWindowState& state, FolderListings& listings, Dialogs& dialogs,
                     Yield& yield)
-        : state_(state), fileSystem_(fileSystem), dialogs_(dialogs), yield_(yield) {}
+        : state_(state), listings_(listings), dialogs_(dialogs), yield_(yield) {}
 
     // Appends the qualifying files of one folder. `mpath` is the base folder with a
     // trailing separator; `sFolder` empty, a sub-folder of it, or (record-folder
-    // mode) a folder path; `extn` the media-type pattern; `sesFileToIgnore` a
-    // wildcard pattern of names to keep out, or empty.
+    // mode) a folder path; `extn` the media-type pattern; `ignore` the session
+    // files to keep out.
     void FillUnused(const std::string& mpath, const std::string& sFolder, const std::string& extn,
-                    const std::string& sesFileToIgnore);
+                    const IgnoreRule& ignore);
 
     // Empties the list and fills it for the current session kind.
     void UpdateUnusedFileSpec();
 
   private:
     bool RecordFolderMode();
-    void MainPass(const std::string& mpath, const std::string& sFolder, bool recordMode,
-                  const std::string& sesFileToIgnore);
     // What a listed file is compared in with the used entries: its path (shortened
     // when folders are ignored), and that shortened (again) for used bare names.
     struct CandidateTexts {
@@ -42,20 +41,31 @@ class UnusedCatalogue {
     };
     CandidateTexts Candidates(const std::string& mpath, const std::string& sFolder, bool recordMode,
                               const std::string& name) const;
-    // The same in the used index's comparison form.
     struct UsedKeys {
         std::string compared;
         std::string comparedAgain;
     };
-    bool IsUsed(SessionKind kind, const UsedKeys& keys) const;
+    struct Pass {
+        std::string mpath;
+        std::string sFolder;
+        bool recordMode = false;
+        std::string listedFolder;  // absolute, normal form
+        const IgnoreRule* ignore = nullptr;
+    };
+    void MainPass(const Pass& pass, const std::vector<const FolderEntry*>& files);
+    bool IsUsedByText(SessionKind kind, const UsedKeys& keys) const;
+    // Whether the listed file is used as a file: by identity, or as the namesake of
+    // a missing used entry (a moved project), which then notes where it was found.
+    bool IsUsedAsFile(const std::string& path, const FolderEntry& file, const std::string& nameKey);
+    // Stages the entry unless its text or its file is listed already.
+    void StageEntry(const Pass& pass, const FolderEntry& file, std::string path);
     // The peak pass runs while the keep option is enabled (media type "All Files").
     bool PeakPassRuns() const;
-    std::vector<std::string> PeakFilesToList(const std::vector<std::string>& names) const;
-    void PeakPass(const std::vector<std::string>& peakFiles, const std::string& sFolder,
+    void PeakPass(const Pass& pass, const std::vector<const FolderEntry*>& peakFiles,
                   bool keepPeaks);
 
     MainWindowState& state_;
-    const FileSystem& fileSystem_;
+    FolderListings& listings_;
     Dialogs& dialogs_;
     Yield& yield_;
     UsedFileIndex usedIndex_;
@@ -64,11 +74,5 @@ class UnusedCatalogue {
 // A folder text and a name joined as the other-files entries are: the name alone
 // for an empty folder, else one separator between them.
 std::string EntryText(const std::string& folder, const std::string& name);
-
-// The names that match a file pattern list, in their order.
-std::vector<std::string> Matching(std::vector<std::string> names, const std::string& pattern);
-
-// The text with leading and trailing blanks removed.
-std::string TrimBlanks(std::string_view text);
 
 }  // namespace orphanix

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/NormalPath.h"
 #include "common/PathText.h"
 #include "common/TextCase.h"
 
@@ -12,7 +13,7 @@ void UsedFileIndex::ComparisonKey(std::string_view text, std::string& key) {
     std::replace(key.begin(), key.end(), '/', '\\');
 }
 
-void UsedFileIndex::Update(const CheckList& usedFiles, const std::string& noMediaText) {
+void UsedFileIndex::Update(const UsedFileList& usedFiles) {
     if (list_ == &usedFiles && revision_ == usedFiles.Revision()) {
         return;
     }
@@ -21,16 +22,44 @@ void UsedFileIndex::Update(const CheckList& usedFiles, const std::string& noMedi
     withFolder_.clear();
     withoutFolder_.clear();
     baseNames_.clear();
-    if (usedFiles.ListCount() == 1 && usedFiles.List(0) == noMediaText) {
-        return;
-    }
+    identities_.Clear();
+    normalPaths_.clear();
+    missingNames_.clear();
     std::string key;
-    for (const auto& entry : usedFiles.Entries()) {
+    for (int i = 0; i < usedFiles.ListCount(); ++i) {
+        const UsedEntry& entry = usedFiles.At(i);
         ComparisonKey(entry.text, key);
         (ParentFolderOf(entry.text).empty() ? withoutFolder_ : withFolder_).insert(key);
         baseNames_.insert(UpperCase(BaseNameOf(entry.text)) + '\0' +
                           LowerCase(ExtensionOf(entry.text)));
+        if (entry.identity.Known()) {
+            identities_.Insert(entry.identity);
+        }
+        // Files that exist are known by identity; the path matters where none is known.
+        if (!entry.path.empty() && !entry.identity.Known()) {
+            normalPaths_.insert(LexicallyNormal(entry.path));
+        }
+        if (!entry.foundAt.empty()) {
+            normalPaths_.insert(LexicallyNormal(entry.foundAt));
+        }
+        if (!entry.exists) {
+            ComparisonKey(FileNameOf(entry.text), key);
+            missingNames_.emplace(key, i);
+        }
     }
+}
+
+bool UsedFileIndex::IsUsedFile(const std::string& normalPath, const FileIdentity& identity) const {
+    return (identity.Known() && identities_.Contains(identity)) ||
+           (!normalPaths_.empty() && normalPaths_.contains(normalPath));
+}
+
+int UsedFileIndex::MissingEntryWithName(const std::string& nameKey) const {
+    if (missingNames_.empty()) {
+        return -1;
+    }
+    const auto found = missingNames_.find(nameKey);
+    return found == missingNames_.end() ? -1 : found->second;
 }
 
 bool UsedFileIndex::KeepsPeakStem(std::string_view stem, const PeakRule& rule) const {

@@ -3,22 +3,26 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "catalogue/PeakFiles.h"
-#include "common/CheckList.h"
+#include "common/FileIdentity.h"
+#include "common/FileIdentitySet.h"
+#include "common/UsedFileList.h"
 
 namespace orphanix {
 
 // Hashed lookups over the used-media list for the other-files collection, in
-// place of comparing every listed file with every used entry. Answers exactly
-// what the comparison would: upper-cased texts, '\' and '/' alike. Rebuilt when
-// the list's revision changes.
+// place of comparing every listed file with every used entry. Answers what the
+// text comparison answers (upper-cased texts, '\' and '/' alike) and, beyond it,
+// whether a listed file is the very file of a used entry: the same identity, or
+// the same normalised path. Rebuilt when the list's revision changes.
 class UsedFileIndex {
   public:
-    // Brings the index up to date with `usedFiles`; an entry equal to
-    // `noMediaText` that stands alone matches nothing.
-    void Update(const CheckList& usedFiles, const std::string& noMediaText);
+    void Update(const UsedFileList& usedFiles);
+    // The list changed only by a found-at note this index made itself.
+    void Accept(const UsedFileList& usedFiles) { revision_ = usedFiles.Revision(); }
 
     // The form in which texts are compared: upper case, '/' as '\'. Keys of two
     // texts joined are the two keys joined.
@@ -29,17 +33,29 @@ class UsedFileIndex {
     bool HasEntryWithFolder(const std::string& key) const { return withFolder_.contains(key); }
     bool HasBareEntry(const std::string& key) const { return withoutFolder_.contains(key); }
 
+    // Whether the file at `normalPath` (absolute, in its lexical normal form), of
+    // identity `identity`, is a used file.
+    bool IsUsedFile(const std::string& normalPath, const FileIdentity& identity) const;
+
+    // The first used entry that is missing on disk and whose file name has the
+    // comparison key `nameKey`, or -1.
+    int MissingEntryWithName(const std::string& nameKey) const;
+
     // Whether a used entry whose extension is one of the rule's audio extensions
     // has the base name `stem` (any letter case).
     bool KeepsPeakStem(std::string_view stem, const PeakRule& rule) const;
 
   private:
     std::uint64_t revision_ = ~std::uint64_t{0};
-    const CheckList* list_ = nullptr;
+    const UsedFileList* list_ = nullptr;
     std::unordered_set<std::string> withFolder_;
     std::unordered_set<std::string> withoutFolder_;
     // Upper-cased base name + '\0' + lower-cased extension of every used entry.
     std::unordered_set<std::string> baseNames_;
+    FileIdentitySet identities_;
+    std::unordered_set<std::string> normalPaths_;
+    // Upper-cased file name of each missing entry -> its index (the first one).
+    std::unordered_map<std::string, int> missingNames_;
 };
 
 }  // namespace orphanix

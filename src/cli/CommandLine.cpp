@@ -2,6 +2,7 @@
 
 #include "cli/ArgumentList.h"
 #include "cli/ReadCommand.h"
+#include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 
 namespace orphanix {
@@ -15,10 +16,43 @@ void PrintUsage(std::ostream& out) {
            "JSON object on standard output.\n\n"
            "Commands:\n"
         << kReadUsage << '\n'
-        << kScanUsage
+        << ScanUsage()
         << "\nOther options:\n"
            "  --help       show this help\n"
-           "  --version    show the program's version\n";
+           "  --version    show the program's version\n"
+           "\nExit codes:\n"
+           "  0  done\n"
+           "  1  a session file could not be read or a critical message was raised (the\n"
+           "     report is printed all the same), or standard output could not be written;\n"
+           "     standard error names the file\n"
+           "  2  a command line that cannot be run; standard error says why\n";
+}
+
+bool IsHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h" || argument == "help";
+}
+
+int RunCommand(const std::string& command, ArgumentList& list, FileSystem& fileSystem,
+               std::ostream& out, std::ostream& err) {
+    if (IsHelp(command)) {
+        PrintUsage(out);
+        return kExitOk;
+    }
+    if (command == "--version") {
+        out << "orphanix-cli " << ORPHANIX_VERSION << '\n';
+        return kExitOk;
+    }
+    if (command == "read") {
+        if (!list.AtEnd() && (list.Peek() == "--help" || list.Peek() == "-h")) {
+            out << kReadUsage;
+            return kExitOk;
+        }
+        return RunReadCommand(list, fileSystem, out);
+    }
+    if (command == "scan") {
+        return RunScanCommand(list, fileSystem, out, err);
+    }
+    throw UsageError{"unknown command \"" + command + "\""};
 }
 
 }  // namespace
@@ -30,35 +64,19 @@ int RunCommandLine(const std::vector<std::string>& arguments, FileSystem& fileSy
         PrintUsage(err);
         return kExitUsage;
     }
-    const std::string command = list.Take();
-    if (command == "--help" || command == "-h" || command == "help") {
-        PrintUsage(out);
-        return kExitOk;
-    }
-    if (command == "--version") {
-        out << "orphanix-cli " << ORPHANIX_VERSION << '\n';
-        return kExitOk;
-    }
+    int code = kExitOk;
     try {
-        if (command == "read") {
-            if (!list.AtEnd() && (list.Peek() == "--help" || list.Peek() == "-h")) {
-                out << kReadUsage;
-                return kExitOk;
-            }
-            return RunReadCommand(list, fileSystem, out);
-        }
-        if (command == "scan") {
-            if (!list.AtEnd() && (list.Peek() == "--help" || list.Peek() == "-h")) {
-                out << kScanUsage;
-                return kExitOk;
-            }
-            return RunScanCommand(list, fileSystem, out);
-        }
-        throw UsageError{"unknown command \"" + command + "\""};
+        code = RunCommand(list.Take(), list, fileSystem, out, err);
     } catch (const UsageError& error) {
         err << "orphanix-cli: " << error.text << "\nTry 'orphanix-cli --help'.\n";
         return kExitUsage;
     }
+    out.flush();
+    if (!out) {
+        err << "orphanix-cli: cannot write to standard output\n";
+        return kExitFailed;
+    }
+    return code;
 }
 
 }  // namespace orphanix

@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "common/TextDecoding.h"
+
 namespace orphanix {
 
-std::string JsonQuote(std::string_view text) {
+namespace {
+
+std::string QuoteUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out.push_back('"');
@@ -43,6 +47,53 @@ std::string JsonQuote(std::string_view text) {
     }
     out.push_back('"');
     return out;
+}
+
+// The length of the UTF-8 sequence that begins with `lead`; 0 for a byte that
+// begins none.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC0 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF7) {
+        return 4;
+    }
+    return 0;
+}
+
+// The text with every byte that is not part of a valid UTF-8 sequence read as
+// Windows-1252, the code page such names most likely come from; the valid
+// sequences around it stay as they are. One pass.
+std::string WithStrayBytesDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t length = SequenceLength(static_cast<unsigned char>(text[i]));
+        if (length > 0 && i + length <= text.size() && IsValidUtf8(text.substr(i, length))) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += Windows1252ToUtf8(text.substr(i, 1));
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string JsonQuote(std::string_view text) {
+    if (IsValidUtf8(text)) {
+        return QuoteUtf8(text);
+    }
+    return QuoteUtf8(WithStrayBytesDecoded(text));
 }
 
 void JsonWriter::BeforeValue() {

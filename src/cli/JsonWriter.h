@@ -8,7 +8,10 @@
 namespace orphanix {
 
 // A small JSON writer that keeps keys in the order they are written (the command
-// line's output lists its fields in a fixed order). Texts must be UTF-8.
+// line's output lists its fields in a fixed order). Its output is always valid
+// UTF-8: in a text that is not (a file name made of other bytes), each byte outside
+// a valid UTF-8 sequence is read as Windows-1252; a caller that needs the exact
+// bytes writes them beside it (see Base64).
 class JsonWriter {
   public:
     JsonWriter& BeginObject();
@@ -31,7 +34,7 @@ class JsonWriter {
     bool afterKey_ = false;
 };
 
-// The text as a quoted JSON string.
+// The text as a quoted JSON string, valid UTF-8 (see JsonWriter).
 std::string JsonQuote(std::string_view text);
 
 }  // namespace orphanix

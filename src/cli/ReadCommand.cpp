@@ -1,5 +1,6 @@
 #include "cli/ReadCommand.h"
 
+#include <QByteArray>
 #include <string>
 
 #include "cli/JsonWriter.h"
@@ -9,6 +10,7 @@
 #include "readers/ImportSES.h"
 #include "readers/ImportTextSession.h"
 #include "readers/SessionKind.h"
+#include "scan/ReaderMessages.h"
 
 namespace orphanix {
 
@@ -16,7 +18,9 @@ const char* const kReadUsage =
     "orphanix-cli read [--kind K] [--session-folder DIR] [--record-folder TEXT] [--all]\n"
     "                  [--version-text TEXT] [--check-only] FILE\n"
     "  Runs the reader of one session kind once over FILE and prints what it found:\n"
-    "  {\"kind\",\"paths\",\"record_folder\",\"version\",\"result\",\"entries\",\"messages\"}\n"
+    "  {\"kind\",\"paths\",\"record_folder\",\"version\",\"result\",\"entries\",\"messages\",\n"
+    "   \"raw\",\"relative\"}; \"raw\" holds, for each path, its bytes in base64 when they\n"
+    "  are not UTF-8 (else \"\"), \"relative\" its session's relative path (SESX, else \"\")\n"
     "  --kind K               ses, sesx, xml, rpp or veg (default: from FILE's extension)\n"
     "  --session-folder DIR   the session folder (default: FILE's folder)\n"
     "  --record-folder TEXT   the record folder before the read (Reaper)\n"
@@ -80,7 +84,7 @@ ReadOptions ParseReadOptions(ArgumentList& arguments) {
 }
 
 struct ReadOutcome {
-    std::vector<std::string> paths;
+    std::vector<Reference> references;
     std::string recordFolder;
     std::string version;
     std::int32_t result = 0;
@@ -95,10 +99,11 @@ ReadOutcome ReadBinary(std::string_view bytes, const ReadOptions& options) {
     outcome.recordFolder = options.recordFolder;
     outcome.version = read.versionName.value_or(options.versionText);
     outcome.result = read.result;
-    outcome.messages = std::move(read.messages);
-    for (std::size_t i = 1; i < read.sessionFileList.size(); ++i) {
-        outcome.paths.emplace_back(TrimSpaces(read.sessionFileList[i].FileName));
-        outcome.entries.push_back(std::move(read.sessionFileList[i]));
+    outcome.messages = MessagesFor(read.diagnostics);
+    for (SessionFileEntry& entry : read.sessionFileList) {
+        outcome.references.push_back(Reference{std::string(TrimSpaces(entry.FileName)),
+                                               std::string(TrimSpaces(entry.RawFileName))});
+        outcome.entries.push_back(std::move(entry));
     }
     return outcome;
 }
@@ -108,26 +113,42 @@ ReadOutcome ReadSession(std::string_view bytes, const ReadOptions& options,
     if (*options.kind == SessionKind::Ses) {
         return ReadBinary(bytes, options);
     }
-    RppContext context;
+    TextReaderContext context;
     context.sessionFolder = options.sessionFolder;
     context.checkAllFiles = options.all;
     context.recordFolder = options.recordFolder;
     context.folderExists = [&fileSystem](const std::string& path) {
         return fileSystem.FolderExists(path);
     };
-    RppResult read = ImportTextSession(*options.kind, bytes, context);
+    TextReaderResult read = ImportTextSession(*options.kind, bytes, context);
     ReadOutcome outcome;
     outcome.recordFolder = std::move(read.recordFolder);
-    outcome.paths = std::move(read.paths);
-    outcome.messages = std::move(read.messages);
+    outcome.references = std::move(read.references);
+    outcome.messages = MessagesFor(read.diagnostics);
     return outcome;
+}
+
+// Bytes that need not be UTF-8, as a JSON string can carry them.
+std::string Base64(std::string_view bytes) {
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64().toStdString();
+}
+
+template <typename Field>
+std::vector<std::string> ReferenceFields(const std::vector<Reference>& references, Field field) {
+    std::vector<std::string> values;
+    values.reserve(references.size());
+    for (const Reference& reference : references) {
+        values.push_back(field(reference));
+    }
+    return values;
 }
 
 std::string OutcomeJson(SessionKind kind, const ReadOutcome& outcome) {
     JsonWriter json;
     json.BeginObject();
     json.Key("kind").String(KindName(kind));
-    json.Key("paths").StringArray(outcome.paths);
+    json.Key("paths").StringArray(
+        ReferenceFields(outcome.references, [](const Reference& r) { return r.text; }));
     json.Key("record_folder").String(outcome.recordFolder);
     json.Key("version").String(outcome.version);
     json.Key("result").Number(outcome.result);
@@ -137,11 +158,17 @@ std::string OutcomeJson(SessionKind kind, const ReadOutcome& outcome) {
         json.Key("index").Number(entry.Index);
         json.Key("name").String(entry.FileName);
         json.Key("chunk_id").String(entry.ChunkId);
+        json.Key("raw_name").String(Base64(entry.RawFileName));
         json.EndObject();
     }
     json.EndArray();
     json.Key("messages");
     WriteMessages(json, outcome.messages);
+    json.Key("raw").StringArray(
+        ReferenceFields(outcome.references, [](const Reference& r) { return Base64(r.raw); }));
+    json.Key("relative").StringArray(ReferenceFields(outcome.references, [](const Reference& r) {
+        return r.relative;
+    }));
     json.EndObject();
     return json.Text();
 }

@@ -1,5 +1,7 @@
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,14 +10,26 @@
 #include "platform/StdFileSystem.h"
 
 int main(int argc, char** argv) {
-    // Qt hands the arguments over as UTF-8 on every platform (argv is the ANSI code
-    // page on Windows).
+#ifndef _WIN32
+    // File names are bytes: a name that is not UTF-8 must reach the file system
+    // unchanged, so the arguments are taken as they are, before Qt sees them.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+#endif
     QCoreApplication application(argc, argv);
+#ifdef _WIN32
+    // Qt hands the arguments over as UTF-8 (argv is the ANSI code page here).
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) {
         arguments.push_back(given[i].toStdString());
     }
+#endif
     orphanix::StdFileSystem fileSystem;
-    return orphanix::RunCommandLine(arguments, fileSystem, std::cout, std::cerr);
+    int code = orphanix::RunCommandLine(arguments, fileSystem, std::cout, std::cerr);
+    // What the stream passed on may still wait in the C library's buffer.
+    if (std::fflush(stdout) != 0 && code == orphanix::kExitOk) {
+        std::cerr << "orphanix-cli: cannot write to standard output\n";
+        code = orphanix::kExitFailed;
+    }
+    return code;
 }

@@ -8,16 +8,17 @@ namespace orphanix {
 
 // The small controls of a window as plain data. The view shows them after every
 // handler (they are cheap to compare); the lists, which can hold 100,000 entries,
-// carry revision numbers instead (FileListBox here, CheckList in its own file).
+// carry revision numbers instead (FileListBox here, the media lists in their own
+// files).
 
 struct CheckBox {
-    int value = 0;  // 0 unchecked, 1 checked, 2 grey
+    bool checked = false;
     std::string caption;
     std::string toolTip;
     bool enabled = true;
     bool visible = true;
 
-    bool Checked() const { return value == 1; }
+    bool Checked() const { return checked; }
 };
 
 struct TextBox {
@@ -71,8 +72,8 @@ struct TabStrip {
     bool SelectKey(const std::string& key);
 };
 
-// A file list box (the session files of a folder, or the hidden listing tool):
-// the folder and pattern it shows, the names found, and the current item.
+// A file list box (the session files of a folder): the folder and pattern it
+// shows, the names found, and the current item.
 class FileListBox {
   public:
     const std::string& Path() const { return path_; }

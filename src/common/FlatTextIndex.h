@@ -2,73 +2,113 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include "common/TextHash.h"
 
 namespace orphanix {
 
 // A hashed index over a list of texts that the caller keeps: it stores positions
 // into that list, not copies of the texts, in one flat open-addressing table. An
 // exact-text lookup then costs one hash instead of a scan of the list, and a list of
-// 100,000 entries costs a few hundred kilobytes of index.
+// 100,000 entries costs about two megabytes of index.
+//
+// The hash is keyed per process (TextHash), so no list of texts can be chosen to
+// collide. Equal texts share one hash, and a list may hold a text many times: the
+// positions of one hash form a ring, first to last, behind a single slot, so that
+// repeats lengthen no probe sequence and Find meets the first of them at once.
 class FlatTextIndex {
   public:
-    static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+    static std::size_t Hash(std::string_view text) { return TextHash(text); }
 
     void Clear() {
         slots_.clear();
         hashes_.clear();
+        next_.clear();
     }
 
     // Position of the first indexed text equal to `text`, or -1. `textAt(i)` gives
-    // the caller's text at position i.
+    // the caller's text at position i. Differing texts of one hash, which no chosen
+    // input can bring about, are compared in turn.
     template <typename TextAt>
     std::int64_t Find(std::string_view text, std::size_t hash, TextAt&& textAt) const {
         if (slots_.empty()) {
             return -1;
         }
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-            const std::size_t position = slots_[slot] - 1;
-            if (hashes_[position] == hash && std::string_view(textAt(position)) == text) {
-                return static_cast<std::int64_t>(position);
+        const std::uint32_t taken = slots_[SlotOf(hash)];
+        if (taken == kFree) {
+            return -1;
+        }
+        const std::uint32_t last = taken - 1;
+        for (std::uint32_t position = next_[last];; position = next_[position]) {
+            if (std::string_view(textAt(std::size_t{position})) == text) {
+                return position;
+            }
+            if (position == last) {
+                return -1;
             }
         }
-        return -1;
     }
 
     // Indexes the caller's next text (its position is the number indexed so far).
     // Equal texts may be indexed more than once; Find gives the first of them.
     void Append(std::size_t hash) {
+        if (hashes_.size() >= kMaxCount) {
+            throw std::length_error("FlatTextIndex: too many texts");
+        }
         if ((hashes_.size() + 1) * 2 > slots_.size()) {
             Grow();
         }
+        const auto position = static_cast<std::uint32_t>(hashes_.size());
         hashes_.push_back(hash);
-        Place(hashes_.size() - 1);
+        next_.push_back(position);
+        Link(position);
     }
 
     std::size_t Count() const { return hashes_.size(); }
 
   private:
-    void Place(std::size_t position) {
+    static constexpr std::uint32_t kFree = 0;
+    static constexpr std::size_t kMaxCount = std::numeric_limits<std::uint32_t>::max() - 1;
+
+    // The slot that holds `hash`, else the free slot where it would go. The table
+    // is at most half full, so a free slot is always met.
+    std::size_t SlotOf(std::size_t hash) const {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t slot = hashes_[position] & mask;
-        while (slots_[slot] != 0) {
+        std::size_t slot = hash & mask;
+        while (slots_[slot] != kFree && hashes_[slots_[slot] - 1] != hash) {
             slot = (slot + 1) & mask;
         }
-        slots_[slot] = static_cast<std::uint32_t>(position + 1);
+        return slot;
     }
 
+    // Makes `position` the last of its hash's ring; its slot names the last.
+    void Link(std::uint32_t position) {
+        const std::size_t slot = SlotOf(hashes_[position]);
+        if (slots_[slot] != kFree) {
+            const std::uint32_t last = slots_[slot] - 1;
+            next_[position] = next_[last];
+            next_[last] = position;
+        }
+        slots_[slot] = position + 1;
+    }
+
+    // Rings survive a regrow as they are; only their last positions are placed.
     void Grow() {
-        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
-        for (std::size_t position = 0; position < hashes_.size(); ++position) {
-            Place(position);
+        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, kFree);
+        for (std::uint32_t position = 0; position < hashes_.size(); ++position) {
+            if (next_[position] <= position) {
+                slots_[SlotOf(hashes_[position])] = position + 1;
+            }
         }
     }
 
-    std::vector<std::size_t> hashes_;   // hash of each indexed text, for regrowing
-    std::vector<std::uint32_t> slots_;  // 1-based position, 0 for a free slot
+    std::vector<std::size_t> hashes_;   // hash of each indexed text
+    std::vector<std::uint32_t> next_;   // next position of the same hash (ring)
+    std::vector<std::uint32_t> slots_;  // 1-based last position of a hash, 0 for free
 };
 
 }  // namespace orphanix

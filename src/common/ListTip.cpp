@@ -1,30 +1,29 @@
 #include "common/ListTip.h"
 
-#include "common/PathText.h"
+#include "common/NormalPath.h"
 
 namespace orphanix {
 
 bool IsFullPathEntry(std::string_view entry) {
-    const bool driveLetter =
-        entry.size() >= 2 && entry[1] == ':' &&
-        ((entry[0] >= 'A' && entry[0] <= 'Z') || (entry[0] >= 'a' && entry[0] <= 'z'));
-    return driveLetter || (!entry.empty() && IsSeparator(entry[0]));
+    return IsRootedPath(entry);
 }
 
-void ShowListTip(CheckList& list, bool buttonPressed, int itemIndex, std::string_view prefix,
-                 std::string_view suffix) {
-    if (buttonPressed) {
-        return;
-    }
-    if (itemIndex < 0 || itemIndex >= list.ListCount()) {
-        list.SetToolTipText({});
-        return;
-    }
-    const std::string& item = list.List(itemIndex);
+std::string ListTipText(std::string_view item, std::string_view prefix, std::string_view suffix) {
     std::string tip = IsFullPathEntry(item) ? std::string() : std::string(prefix);
     tip += item;
     tip += suffix;
-    list.SetToolTipText(std::move(tip));
+    return tip;
+}
+
+std::string UsedEntryTip(const UsedEntry& entry) {
+    if (entry.foundAt.empty()) {
+        return entry.text;
+    }
+    return entry.text + "\nFound at: " + entry.foundAt;
+}
+
+std::string OtherEntryTip(const OtherEntry& entry, std::string_view sessionFolder) {
+    return ListTipText(entry.text, sessionFolder, {});
 }
 
 }  // namespace orphanix

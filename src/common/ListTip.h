@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/CheckList.h"
+#include "common/OtherFileList.h"
+#include "common/UsedFileList.h"
 
 namespace orphanix {
 
@@ -11,10 +12,15 @@ namespace orphanix {
 // colon, or with a separator.
 bool IsFullPathEntry(std::string_view entry);
 
-// The tool tip of the list item under the mouse pointer (itemIndex -1: none):
-// prefix + item + suffix, a full-path item without the prefix, empty over no item.
-// While a mouse button is held nothing changes.
-void ShowListTip(CheckList& list, bool buttonPressed, int itemIndex, std::string_view prefix,
-                 std::string_view suffix);
+// The tool tip of a list item: prefix + item + suffix; a full-path item without
+// the prefix.
+std::string ListTipText(std::string_view item, std::string_view prefix, std::string_view suffix);
+
+// The tool tip of a used entry: its text, and where a missing file's namesake was
+// found when the project has moved.
+std::string UsedEntryTip(const UsedEntry& entry);
+
+// The tool tip of an other-files entry: the file's full path.
+std::string OtherEntryTip(const OtherEntry& entry, std::string_view sessionFolder);
 
 }  // namespace orphanix

@@ -20,7 +20,6 @@ MainWindowState::MainWindowState() {
     CopyFilesButton.toolTip = "Copy files present on disk to a specific location";
 
     UnusedFrame.caption = "Files to be Moved";
-    UnusedFiles.SetPlacement(kUnusedListTopWithRow, kUnusedListHeightWithRow);
     SubFolderCheck.caption = "Add Files from Folder...";
     SubFolderName.enabled = false;
     SubFolderButton.toolTip = "Select Folder";

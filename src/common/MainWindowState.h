@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/CheckList.h"
 #include "common/Controls.h"
+#include "common/OtherFileList.h"
 #include "common/SessionFileEntry.h"
+#include "common/UsedFileList.h"
 
 namespace orphanix {
 
@@ -24,12 +25,11 @@ struct MainWindowState {
     FolderListBox SESDir;
     FileListBox SESFile;
     TabStrip FileTypeTab;
-    FileListBox DummyFileList;  // the hidden listing tool of the other-files collection
     Frame FilesFrame;
 
     // Used media.
     Frame UsedFrame;
-    CheckList UsedFiles;
+    UsedFileList UsedFiles;
     CheckBox ScanAll;
     CheckBox IgnoreFoldersCheck;
     Label SESVersionLabel;
@@ -37,7 +37,7 @@ struct MainWindowState {
 
     // Other files.
     Frame UnusedFrame;
-    CheckList UnusedFiles;
+    OtherFileList UnusedFiles;
     CheckBox SubFolderCheck;
     TextBox SubFolderName;
     Button SubFolderButton;
@@ -76,23 +76,16 @@ struct MainWindowState {
     int ScanFirstIndex = -1;
     int ScanLastIndex = -1;
     bool TrimFolders = false;
-    // Hand-over list of the text readers; element 0 is an unused placeholder.
-    std::vector<std::string> UsedMediaPaths{std::string()};
-    // The binary reader's file list; element 0 is an unused placeholder.
-    std::vector<SessionFileEntry> SessionFileList{SessionFileEntry{}};
+    // The binary reader's file list of the last session read, names trimmed.
+    std::vector<SessionFileEntry> SessionFileList;
     std::string SesVersionName;
-    // Exclusion list; element 0 is an unused placeholder.
-    std::vector<std::string> ExcludedSpecs{std::string()};
+    // Session files that the last scan could not read, or read with a critical
+    // message, as full paths.
+    std::vector<std::string> SessionsNotRead;
+    std::vector<std::string> ExcludedSpecs;
     std::string MoveFolder;
     std::string CopyFolder;
     std::string LastFolder;
 };
-
-// Layout numbers of the other-files list (twips): with the sub-folder row shown
-// and hidden. Its bottom edge stays at 3255 either way.
-inline constexpr int kUnusedListTopWithRow = 720;
-inline constexpr int kUnusedListHeightWithRow = 2535;
-inline constexpr int kUnusedListTopWithoutRow = 270;
-inline constexpr int kUnusedListHeightWithoutRow = 2985;
 
 }  // namespace orphanix

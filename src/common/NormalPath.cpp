@@ -20,15 +20,17 @@ bool IsRootedPath(std::string_view path) {
 }
 
 std::string LexicallyNormal(std::string_view path) {
-    std::string root;
+    std::string normal;
+    normal.reserve(path.size());
     std::size_t at = 0;
     if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') {
-        root.assign(path.substr(0, 2));
+        normal.push_back(path[0]);
+        normal.push_back(':');
         at = 2;
     }
     const bool rooted = at < path.size() && IsSeparator(path[at]);
     if (rooted) {
-        root.push_back(kNativeSeparator);
+        normal.push_back(kNativeSeparator);
     }
     std::vector<std::string_view> elements;
     while (at < path.size()) {
@@ -54,7 +56,6 @@ std::string LexicallyNormal(std::string_view path) {
         }
         elements.push_back(element);
     }
-    std::string normal = std::move(root);
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (i > 0) {
             normal.push_back(kNativeSeparator);

@@ -48,6 +48,54 @@ std::size_t LastElementStart(std::string_view path) {
     return start;
 }
 
+// The restart rule in one pass. The output never holds `find`, so a byte moved
+// onto it can only complete an occurrence at its end, and that occurrence is then
+// the first one of the whole text (the output, the bytes waiting, the rest of the
+// input): it is the one the restart rule replaces next. Its replacement goes back
+// in front of the input, to be moved onto the output again. As `replacement` is
+// shorter than `find`, every replacement shortens the whole text, so the bytes moved
+// are at most the input's bytes times one plus the replacement's length.
+std::string ReplacedUntilNoneLeft(std::string_view find, std::string_view text,
+                                  std::string_view replacement) {
+    std::string out;
+    out.reserve(text.size());
+    std::string waiting;  // replacement bytes still to be moved, the next one last
+    const char last = find.back();
+    std::size_t next = 0;
+    while (next < text.size() || !waiting.empty()) {
+        if (waiting.empty()) {
+            // Only a byte equal to the last of `find` can complete an occurrence.
+            const std::size_t stop = text.find(last, next);
+            const std::size_t end = stop == std::string_view::npos ? text.size() : stop + 1;
+            out.append(text.substr(next, end - next));
+            next = end;
+        } else {
+            out.push_back(waiting.back());
+            waiting.pop_back();
+        }
+        if (out.size() >= find.size() && out.back() == last &&
+            std::string_view(out).substr(out.size() - find.size()) == find) {
+            out.resize(out.size() - find.size());
+            waiting.append(replacement.rbegin(), replacement.rend());
+        }
+    }
+    return out;
+}
+
+// Each occurrence of `find` in `text` replaced once, left to right.
+std::string ReplacedOnce(std::string_view find, std::string_view text,
+                         std::string_view replacement) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(find); at != std::string_view::npos;
+         at = text.find(find, from)) {
+        out.append(text.substr(from, at - from)).append(replacement);
+        from = at + find.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
 }  // namespace
 
 std::string& AddBackslash(std::string& path) {
@@ -58,21 +106,11 @@ std::string& AddBackslash(std::string& path) {
 }
 
 std::string& ReplaceAll(std::string_view find, std::string& text, std::string_view replacement) {
-    if (find.empty()) {
+    if (find.empty() || text.find(find) == std::string::npos) {
         return text;
     }
-    // A replacement containing `find` would never finish; callers never pass one,
-    // and the guard keeps a mistake from hanging the program.
-    const bool selfFeeding = replacement.find(find) != std::string_view::npos;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
-        text.replace(at, find.size(), replacement);
-        // Everything before `at` held no occurrence; a new one can begin at most
-        // find.size() - 1 characters before it, so restarting there is the same as
-        // restarting at the beginning.
-        from = selfFeeding ? at + replacement.size()
-                           : (at >= find.size() - 1 ? at - (find.size() - 1) : 0);
-    }
+    text = replacement.size() < find.size() ? ReplacedUntilNoneLeft(find, text, replacement)
+                                            : ReplacedOnce(find, text, replacement);
     return text;
 }
 

@@ -22,7 +22,13 @@ inline bool IsSeparator(char c) {
 std::string& AddBackslash(std::string& path);
 
 // While `text` contains `find`, its first occurrence becomes `replacement` and
-// the search starts again from the beginning; updates `text` and returns it.
+// the search starts again from the beginning ("aaaa" with "aa" -> "a" gives "a");
+// updates `text` and returns it, in time linear in the text. That holds for a
+// replacement shorter than `find` (every caller's: decoding, removing): each
+// replacement shortens the text. A longer one could make the search go on without
+// end ("a" -> "aa") or grow the text without bound ("ab" -> "bba"), so then each
+// occurrence in the text as given is replaced once, left to right, and the
+// replacements are not searched again.
 std::string& ReplaceAll(std::string_view find, std::string& text, std::string_view replacement);
 
 // The last path element: "C:\Audio\take.wav" -> "take.wav"; a trailing separator

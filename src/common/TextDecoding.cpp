@@ -1,5 +1,6 @@
 #include "common/TextDecoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,79 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
+}
+
+struct NamedEntity {
+    std::string_view name;  // after the '&', with the ';'
+    char value;
+};
+
+constexpr std::array<NamedEntity, 5> kNamedEntities = {
+    {{"amp;", '&'}, {"apos;", '\''}, {"quot;", '"'}, {"lt;", '<'}, {"gt;", '>'}}};
+
+// The code points XML allows in a document, and so in a character reference.
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+int DigitValue(char c, bool hex) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (hex && c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (hex && c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The length of the character reference that `text` starts with (`text` begins
+// just after the '&', at the '#'), with its code point; 0 when it starts none that
+// can be decoded. Leading zeros are allowed, so the digits are not counted, only
+// the value is held below the first code point past the range.
+std::size_t NumericReference(std::string_view text, char32_t& codePoint) {
+    const bool hex = text.size() > 1 && text[1] == 'x';
+    const char32_t base = hex ? 16 : 10;
+    const std::size_t first = hex ? 2 : 1;
+    constexpr char32_t kPastRange = 0x110000;
+    char32_t value = 0;
+    std::size_t at = first;
+    for (int digit = 0; at < text.size() && (digit = DigitValue(text[at], hex)) >= 0; ++at) {
+        value = std::min<char32_t>(value * base + static_cast<char32_t>(digit), kPastRange);
+    }
+    if (at == first || at >= text.size() || text[at] != ';' || !IsXmlChar(value)) {
+        return 0;
+    }
+    codePoint = value;
+    return at + 1;
+}
+
+// The length of the entity or reference that `text` starts with (`text` begins just
+// after an '&'), with its decoded bytes appended to `out`; 0 (and nothing appended)
+// when it starts none.
+std::size_t AppendEntity(std::string_view text, std::string& out) {
+    if (text.starts_with('#')) {
+        char32_t codePoint = 0;
+        const std::size_t length = NumericReference(text, codePoint);
+        if (length != 0) {
+            AppendUtf8(out, codePoint);
+        }
+        return length;
+    }
+    for (const NamedEntity& entity : kNamedEntities) {
+        if (text.starts_with(entity.name)) {
+            out.push_back(entity.value);
+            return entity.name.size();
+        }
+    }
+    return 0;
+}
+
+bool StartsCodePoint(char c) {
+    return !IsContinuation(static_cast<unsigned char>(c));
 }
 
 }  // namespace
@@ -110,6 +184,49 @@ std::string DecodeText(std::string_view bytes) {
         return std::string(bytes);
     }
     return Windows1252ToUtf8(bytes);
+}
+
+std::size_t CodePointCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCodePoint));
+}
+
+std::string_view FirstCodePoints(std::string_view text, std::size_t count) {
+    if (text.size() <= count) {
+        return text;  // every code point takes a byte at least
+    }
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (StartsCodePoint(text[i])) {
+            if (seen == count) {
+                return text.substr(0, i);
+            }
+            ++seen;
+        }
+    }
+    return text;
+}
+
+// A malformed entity is copied from its '&' on, and the search for the next '&'
+// goes on right behind it; the bytes a failed entity looked at hold no '&' (names
+// and digits), so every byte is looked at twice at most.
+std::string DecodeXmlEntities(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());  // no entity is shorter than what it stands for
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t ampersand = bytes.find('&', at);
+        if (ampersand == std::string_view::npos) {
+            out.append(bytes.substr(at));
+            break;
+        }
+        out.append(bytes.substr(at, ampersand - at));
+        const std::size_t length = AppendEntity(bytes.substr(ampersand + 1), out);
+        if (length == 0) {
+            out.push_back('&');
+        }
+        at = ampersand + 1 + length;
+    }
+    return out;
 }
 
 std::string Utf16LeToUtf8(std::string_view bytes) {

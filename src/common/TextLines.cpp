@@ -5,14 +5,27 @@
 
 namespace orphanix {
 
+std::size_t NextByte::From(std::size_t from) {
+    if (!known_ || (at_ != std::string_view::npos && at_ < from)) {
+        const void* found = from < bytes_.size()
+                                ? std::memchr(bytes_.data() + from, value_, bytes_.size() - from)
+                                : nullptr;
+        at_ = found == nullptr
+                  ? std::string_view::npos
+                  : static_cast<std::size_t>(static_cast<const char*>(found) - bytes_.data());
+        known_ = true;
+    }
+    return at_;
+}
+
 std::string_view LineReader::ReadLine() {
     if (AtEnd()) {
         return {};
     }
     const std::size_t start = position_;
-    std::size_t end = Find(nextCr_, start);
+    std::size_t end = nextCr_.From(start);
     if (ends_ == LineEnds::CrOrLf) {
-        end = std::min(end, Find(nextLf_, start));
+        end = std::min(end, nextLf_.From(start));
     }
     if (end == std::string_view::npos) {
         position_ = text_.size();
@@ -23,17 +36,6 @@ std::string_view LineReader::ReadLine() {
         ++position_;
     }
     return text_.substr(start, end - start);
-}
-
-std::size_t LineReader::Find(NextByte& next, std::size_t from) const {
-    if (!next.known || (next.at != std::string_view::npos && next.at < from)) {
-        const void* found = std::memchr(text_.data() + from, next.c, text_.size() - from);
-        next.at = found == nullptr
-                      ? std::string_view::npos
-                      : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
-        next.known = true;
-    }
-    return next.at;
 }
 
 std::string NormaliseLine(std::string_view line) {

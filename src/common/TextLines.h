@@ -12,12 +12,30 @@ enum class LineEnds {
     CrOrLf,  // CR, CR LF or a lone LF
 };
 
+// The offset of the next byte `value` at or after an offset (npos when there is
+// none), found with memchr and remembered: asked again from an offset that has not
+// passed the one found, it answers without searching, so that however often it is
+// asked, the bytes are searched once. The offsets asked for never decrease.
+class NextByte {
+  public:
+    NextByte(std::string_view bytes, char value) : bytes_(bytes), value_(value) {}
+
+    std::size_t From(std::size_t from);
+
+  private:
+    std::string_view bytes_;
+    char value_;
+    bool known_ = false;
+    std::size_t at_ = 0;
+};
+
 // Sequential line input over bytes held in memory. A terminator at the very end
 // of the text does not start another (empty) line, so AtEnd() is true after the
 // last line has been read, as with sequential text input on a file.
 class LineReader {
   public:
-    LineReader(std::string_view text, LineEnds ends) : text_(text), ends_(ends) {}
+    LineReader(std::string_view text, LineEnds ends)
+        : text_(text), ends_(ends), nextCr_(text, '\r'), nextLf_(text, '\n') {}
 
     bool AtEnd() const { return position_ >= text_.size(); }
 
@@ -27,20 +45,12 @@ class LineReader {
     std::size_t Position() const { return position_; }
 
   private:
-    // Position of the next `c` at or after `from` (npos when none), found with memchr
-    // and remembered, so that each byte is searched once per terminator kind.
-    struct NextByte {
-        char c;
-        bool known = false;
-        std::size_t at = 0;
-    };
-    std::size_t Find(NextByte& next, std::size_t from) const;
-
     std::string_view text_;
     LineEnds ends_;
     std::size_t position_ = 0;
-    NextByte nextCr_{'\r'};
-    NextByte nextLf_{'\n'};
+    // Each terminator kind is searched for once over the text.
+    NextByte nextCr_;
+    NextByte nextLf_;
 };
 
 // Removes leading and trailing space characters (only ' ', never tabs).

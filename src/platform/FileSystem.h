@@ -5,7 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "common/FileIdentity.h"
+
 namespace orphanix {
+
+// What a path names, following links: nothing, a plain file, a folder or
+// something else (a device, a socket); a file's size and identity.
+struct FileStatus {
+    enum class Type { None, File, Folder, Other };
+    Type type = Type::None;
+    std::int64_t size = 0;
+    FileIdentity identity;
+
+    bool IsFile() const { return type == Type::File; }
+    bool IsFolder() const { return type == Type::Folder; }
+};
+
+// One entry of a folder: its name (bytes as the file system holds them), whether
+// it is hidden, and its status.
+struct FolderEntry {
+    std::string name;
+    bool hidden = false;
+    FileStatus status;
+};
 
 // Outcome of a file operation; a failure carries a number and a text that the
 // behaviour writes into its result lines.
@@ -22,7 +44,8 @@ struct FileOpResult {
 
 // The file system as the behaviour sees it. Path texts may use '\' or '/' (session
 // files come from Windows); an implementation maps them to native paths. Relative
-// paths are resolved against the process's current folder.
+// paths name nothing: the process's current folder never decides a result, so a
+// path text that is not rooted exists nowhere and cannot be listed, read or written.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -47,6 +70,13 @@ class FileSystem {
     // Roots the user can choose: drive letters on Windows; elsewhere "/" first, then
     // the mounted volumes.
     virtual std::vector<std::string> ListDrives() const = 0;
+
+    // Status of what `path` names, following links.
+    virtual FileStatus Status(const std::string& path) const = 0;
+
+    // Every entry of `folder` (hidden ones marked, "." and ".." left out) with its
+    // status, sorted like ListFiles; std::nullopt when the folder cannot be listed.
+    virtual std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const = 0;
 
     virtual std::optional<std::int64_t> FileSize(const std::string& path) const = 0;
 

@@ -25,7 +25,9 @@
 #undef CopyFile
 #undef DeleteFile
 #else
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -51,6 +53,17 @@ bool HasDriveLetter(std::string_view text) {
     return text.size() >= 2 && IsDriveLetter(text[0]) && text[1] == ':';
 }
 
+// The current folder never decides a result: a path that is not rooted names
+// nothing, whatever the process's current folder holds.
+bool Rooted(const fs::path& native) {
+    return native.is_absolute();
+}
+
+FileOpResult NotRooted() {
+    return FileOpResult::Failure(static_cast<int>(std::errc::no_such_file_or_directory),
+                                 "The path is not a full path");
+}
+
 enum class EntryKind { Files, Folders };
 
 bool Wanted(const std::string& name, const std::string* pattern) {
@@ -64,6 +77,9 @@ bool Wanted(const std::string& name, const std::string* pattern) {
 std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
                                      const std::string* pattern) {
     std::vector<std::string> names;
+    if (!Rooted(ToNativePath(folder))) {
+        return names;
+    }
     const fs::path query = ToNativePath(folder) / L"*";
     WIN32_FIND_DATAW data;
     const HANDLE find =
@@ -99,6 +115,9 @@ std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
 std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
                                      const std::string* pattern) {
     std::vector<std::string> names;
+    if (!Rooted(ToNativePath(folder))) {
+        return names;
+    }
     std::error_code error;
     fs::directory_iterator it(ToNativePath(folder), fs::directory_options::skip_permission_denied,
                               error);
@@ -242,34 +261,159 @@ std::string FromNativePath(const fs::path& path) {
 #endif
 }
 
-void SortByName(std::vector<std::string>& names) {
+namespace {
+
+// Sorts items by their names case-insensitively, ties broken byte by byte.
+template <typename Item, typename NameOf>
+void SortItemsByName(std::vector<Item>& items, NameOf nameOf) {
     std::vector<std::string> keys;
-    keys.reserve(names.size());
-    for (const std::string& name : names) {
-        keys.push_back(FoldedKey(name));
+    keys.reserve(items.size());
+    for (const Item& item : items) {
+        keys.push_back(FoldedKey(nameOf(item)));
     }
-    std::vector<std::size_t> order(names.size());
+    std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const int byKey = keys[a].compare(keys[b]);
-        return byKey != 0 ? byKey < 0 : names[a] < names[b];
+        return byKey != 0 ? byKey < 0 : nameOf(items[a]) < nameOf(items[b]);
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
     for (const std::size_t index : order) {
-        sorted.push_back(std::move(names[index]));
+        sorted.push_back(std::move(items[index]));
     }
-    names = std::move(sorted);
+    items = std::move(sorted);
+}
+
+[[maybe_unused]] FileStatus::Type TypeOf(const fs::file_status& status) {
+    if (fs::is_regular_file(status)) {
+        return FileStatus::Type::File;
+    }
+    if (fs::is_directory(status)) {
+        return FileStatus::Type::Folder;
+    }
+    return fs::exists(status) ? FileStatus::Type::Other : FileStatus::Type::None;
+}
+
+#ifndef _WIN32
+
+FileStatus StatusOf(const struct stat& info) {
+    FileStatus status;
+    if (S_ISREG(info.st_mode)) {
+        status.type = FileStatus::Type::File;
+    } else if (S_ISDIR(info.st_mode)) {
+        status.type = FileStatus::Type::Folder;
+    } else {
+        status.type = FileStatus::Type::Other;
+    }
+    status.size = static_cast<std::int64_t>(info.st_size);
+    status.identity = {static_cast<std::uint64_t>(info.st_dev),
+                       static_cast<std::uint64_t>(info.st_ino)};
+    return status;
+}
+
+// One pass over the folder: each entry's status is read relative to the open
+// folder, so the path is not resolved again per file.
+std::optional<std::vector<FolderEntry>> ReadFolder(const fs::path& folder) {
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        return std::nullopt;
+    }
+    const int descriptor = ::dirfd(directory);
+    std::vector<FolderEntry> entries;
+    while (const dirent* item = ::readdir(directory)) {
+        const std::string_view name(item->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        FolderEntry entry;
+        entry.name.assign(name);
+        entry.hidden = name.front() == '.';
+        struct stat info {};
+        if (::fstatat(descriptor, item->d_name, &info, 0) == 0) {
+            entry.status = StatusOf(info);
+        } else if (::fstatat(descriptor, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.status.type = FileStatus::Type::Other;  // a link that leads nowhere
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(directory);
+    return entries;
+}
+
+#else
+
+std::optional<std::vector<FolderEntry>> ReadFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    std::vector<FolderEntry> entries;
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
+        FolderEntry entry;
+        entry.name = FromNativePath(it->path().filename());
+        std::error_code statusError;
+        const DWORD attributes = ::GetFileAttributesW(it->path().c_str());
+        entry.hidden = attributes != INVALID_FILE_ATTRIBUTES &&
+                       (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+        entry.status.type = TypeOf(it->status(statusError));
+        if (entry.status.IsFile()) {
+            entry.status.size = static_cast<std::int64_t>(it->file_size(statusError));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+#endif
+
+}  // namespace
+
+void SortByName(std::vector<std::string>& names) {
+    SortItemsByName(names, [](const std::string& name) -> const std::string& { return name; });
+}
+
+FileStatus StdFileSystem::Status(const std::string& path) const {
+    const fs::path native = ToNativePath(path);
+    FileStatus status;
+    if (path.empty() || !Rooted(native)) {
+        return status;
+    }
+#ifndef _WIN32
+    struct stat info {};
+    if (::stat(native.c_str(), &info) == 0) {
+        status = StatusOf(info);
+    }
+#else
+    std::error_code error;
+    status.type = TypeOf(fs::status(native, error));
+    if (status.IsFile()) {
+        status.size = static_cast<std::int64_t>(fs::file_size(native, error));
+    }
+#endif
+    return status;
+}
+
+std::optional<std::vector<FolderEntry>> StdFileSystem::ListFolder(const std::string& folder) const {
+    const fs::path native = ToNativePath(folder);
+    if (folder.empty() || !Rooted(native)) {
+        return std::nullopt;
+    }
+    auto entries = ReadFolder(native);
+    if (entries) {
+        SortItemsByName(*entries,
+                        [](const FolderEntry& entry) -> const std::string& { return entry.name; });
+    }
+    return entries;
 }
 
 bool StdFileSystem::FileExists(const std::string& path) const {
-    std::error_code error;
-    return !path.empty() && fs::is_regular_file(ToNativePath(path), error);
+    return Status(path).IsFile();
 }
 
 bool StdFileSystem::FolderExists(const std::string& path) const {
-    std::error_code error;
-    return !path.empty() && fs::is_directory(ToNativePath(path), error);
+    return Status(path).IsFolder();
 }
 
 bool StdFileSystem::RootExists(const std::string& path) const {
@@ -336,12 +480,11 @@ std::vector<std::string> StdFileSystem::ListDrives() const {
 }
 
 std::optional<std::int64_t> StdFileSystem::FileSize(const std::string& path) const {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(ToNativePath(path), error);
-    if (error) {
+    const FileStatus status = Status(path);
+    if (!status.IsFile()) {
         return std::nullopt;
     }
-    return static_cast<std::int64_t>(size);
+    return status.size;
 }
 
 std::optional<std::string> StdFileSystem::ReadAll(const std::string& path,
@@ -353,6 +496,9 @@ std::optional<std::string> StdFileSystem::ReadAll(const std::string& path,
         }
         return std::nullopt;
     };
+    if (!Rooted(native)) {
+        return fail(std::make_error_code(std::errc::no_such_file_or_directory));
+    }
     std::error_code status;
     if (fs::is_directory(native, status)) {
         return fail(std::make_error_code(std::errc::is_a_directory));
@@ -390,6 +536,9 @@ std::optional<std::string> StdFileSystem::ReadAll(const std::string& path,
 
 FileOpResult StdFileSystem::CreateFolder(const std::string& path) {
     const fs::path native = ToNativePath(path);
+    if (!Rooted(native)) {
+        return NotRooted();
+    }
     std::error_code error;
     fs::create_directories(native, error);
     if (error) {
@@ -405,6 +554,9 @@ FileOpResult StdFileSystem::CopyFile(const std::string& from, const std::string&
                                      bool overwrite) {
     const fs::path source = ToNativePath(from);
     const fs::path destination = ToNativePath(to);
+    if (!Rooted(source) || !Rooted(destination)) {
+        return NotRooted();
+    }
     std::error_code error;
 
     const std::uintmax_t sourceSize = fs::file_size(source, error);
@@ -476,6 +628,9 @@ FileOpResult StdFileSystem::CopyFile(const std::string& from, const std::string&
 
 FileOpResult StdFileSystem::DeleteFile(const std::string& path) {
     const fs::path native = ToNativePath(path);
+    if (!Rooted(native)) {
+        return NotRooted();
+    }
     std::error_code error;
     const fs::file_status status = fs::symlink_status(native, error);
     if (!fs::exists(status)) {

@@ -30,6 +30,8 @@ class StdFileSystem final : public FileSystem {
                                        const std::string& pattern) const override;
     std::vector<std::string> ListFolders(const std::string& folder) const override;
     std::vector<std::string> ListDrives() const override;
+    FileStatus Status(const std::string& path) const override;
+    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override;
     std::optional<std::int64_t> FileSize(const std::string& path) const override;
     std::optional<std::string> ReadAll(const std::string& path,
                                        std::string* error = nullptr) const override;

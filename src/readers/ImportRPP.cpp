@@ -6,10 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "common/NormalPath.h"
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
 #include "readers/LineNormaliser.h"
-#include "readers/UniquePaths.h"
+#include "readers/UniqueReferences.h"
 
 namespace orphanix {
 
@@ -37,15 +38,9 @@ bool IsSourceBlock(std::string_view line) {
                        [line](std::string_view prefix) { return StartsWith(line, prefix); });
 }
 
-Message NotAProjectMessage(std::string_view line) {
-    return Message{"Processing RPP File",
-                   "This is not a properly formated Reaper Project file\n" + DecodeText(line),
-                   MessageIcon::Critical, MessageButtons::Ok};
-}
-
 class RppReader {
   public:
-    RppReader(std::string_view bytes, const RppContext& context)
+    RppReader(std::string_view bytes, const TextReaderContext& context)
         : context_(context), lines_(bytes, LineEnds::CrOrLf) {
         // The URL form as it reads once every separator is the native one.
         const std::string tail = std::string("file:") + context.separator + context.separator +
@@ -53,7 +48,7 @@ class RppReader {
         urlPrefixes_ = {"url:" + tail, "URL:" + tail};
     }
 
-    RppResult Read() {
+    TextReaderResult Read() {
         result_.recordFolder = context_.recordFolder;
         if (lines_.AtEnd()) {
             return Finish();
@@ -63,7 +58,7 @@ class RppReader {
             first = NextLine();
         } while (first.empty() && !lines_.AtEnd());
         if (!StartsWith(first, kHeader)) {
-            result_.messages.push_back(NotAProjectMessage(first));
+            result_.diagnostics.push_back({ReaderProblem::NotAReaperProject, DecodeText(first)});
             return Finish();
         }
         // The line after the header is passed over unexamined; Reaper writes a
@@ -74,7 +69,7 @@ class RppReader {
             if (StartsWith(line, kRecordPath)) {
                 ApplyRecordPath(line);
             } else if (StartsWith(line, kBankProgramFile)) {
-                TakeReference(line);
+                TakeReference(rawLine_);
             } else if (IsSourceBlock(line)) {
                 if (const auto fileLine = FindFileLine()) {
                     TakeReference(*fileLine);
@@ -85,10 +80,14 @@ class RppReader {
     }
 
   private:
-    std::string_view NextLine() { return normalise_(lines_.ReadLine()); }
+    // The next line, normalised for the tests on it; `rawLine_` holds it as written.
+    std::string_view NextLine() {
+        rawLine_ = lines_.ReadLine();
+        return normalise_(rawLine_);
+    }
 
-    RppResult Finish() {
-        result_.paths = paths_.Take();
+    TextReaderResult Finish() {
+        result_.references = references_.Take();
         return std::move(result_);
     }
 
@@ -113,14 +112,18 @@ class RppReader {
         field = TrimSpaces(field.substr(0, field.find('"')));
         const std::string recordPath = DecodeText(field);
 
-        if (FolderExists(recordPath)) {
-            if (!allSessions) {
-                folder = recordPath;
+        // A rooted folder is tested as it stands; any other names a folder below the
+        // session folder, never one below the process's current folder.
+        if (IsRootedPath(recordPath)) {
+            std::string rooted = LexicallyNormal(recordPath);
+            if (FolderExists(rooted)) {
+                if (!allSessions) {
+                    folder = std::move(rooted);
+                }
+                return;
             }
-            return;
-        }
-        if (!recordPath.empty()) {
-            std::string joined = session + recordPath;
+        } else if (!recordPath.empty()) {
+            std::string joined = LexicallyNormal(session + recordPath);
             if (FolderExists(joined)) {
                 if (!allSessions) {
                     folder = std::move(joined);
@@ -141,15 +144,16 @@ class RppReader {
         }
     }
 
-    // The file line of a source block: the first line inside it that begins with
-    // FILE. Recent projects put other lines first (`FLIP 0 1` in video sources), and
-    // MIDI sources with inline events have none; the search ends with the block.
+    // The file line of a source block, as written: the first line inside it that
+    // begins with FILE. Recent projects put other lines first (`FLIP 0 1` in video
+    // sources), and MIDI sources with inline events have none; the search ends with
+    // the block.
     std::optional<std::string_view> FindFileLine() {
         std::size_t depth = 1;
         while (!lines_.AtEnd()) {
             const std::string_view line = NextLine();
             if (StartsWith(line, kFileLine)) {
-                return line;
+                return rawLine_;
             }
             if (StartsWith(line, "<")) {
                 ++depth;
@@ -160,6 +164,8 @@ class RppReader {
         return std::nullopt;
     }
 
+    // The path between the first two quotes of a file line, taken from the line as
+    // written: a tab inside it is part of the name.
     void TakeReference(std::string_view fileLine) {
         const std::size_t open = fileLine.find('"');
         if (open == std::string_view::npos) {
@@ -169,10 +175,10 @@ class RppReader {
         if (close == std::string_view::npos) {
             return;
         }
-        std::string path = DecodeText(fileLine.substr(open + 1, close - open - 1));
+        std::string path(fileLine.substr(open + 1, close - open - 1));
         std::replace_if(path.begin(), path.end(), IsSeparator, context_.separator);
         StripUrlPrefix(path);
-        paths_.Add(std::move(path));
+        references_.Add(ReferenceFromBytes(std::move(path)));
     }
 
     void StripUrlPrefix(std::string& path) const {
@@ -190,17 +196,18 @@ class RppReader {
         }
     }
 
-    const RppContext& context_;
+    const TextReaderContext& context_;
     LineReader lines_;
     LineNormaliser normalise_;
+    std::string_view rawLine_;
     std::array<std::string, 2> urlPrefixes_;
-    UniquePaths paths_;
-    RppResult result_;
+    UniqueReferences references_;
+    TextReaderResult result_;
 };
 
 }  // namespace
 
-RppResult ImportRPP(std::string_view bytes, const RppContext& context) {
+TextReaderResult ImportRPP(std::string_view bytes, const TextReaderContext& context) {
     return RppReader(bytes, context).Read();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "common/TextDecoding.h"
 #include "readers/LittleEndianBytes.h"
@@ -11,7 +12,6 @@ namespace orphanix {
 namespace {
 
 constexpr std::string_view kMagic = "COOLNESS";
-constexpr std::string_view kFileErrorText = "An error occurred accessing the selected SES file.  ";
 constexpr std::int64_t kWalkBoundOffset = 8;
 constexpr std::int64_t kFirstChunkOffset = 12;
 constexpr std::int64_t kHeaderLength = 8;
@@ -89,22 +89,21 @@ std::string_view NonZeroBytes(std::string_view field, std::string& scratch) {
     return scratch;
 }
 
-// `text` is valid UTF-8; keeps its first `count` code points.
-std::string FirstCodePoints(std::string text, std::size_t count) {
-    if (text.size() <= count) {
-        return text;
+// The entry of a stored name: decoded and cut to its first 255 characters, with
+// its bytes (cut alike) when they are not valid UTF-8.
+SessionFileEntry EntryOf(std::int32_t index, std::string_view name, std::string_view id) {
+    SessionFileEntry entry;
+    entry.Index = index;
+    entry.ChunkId = DecodeText(id);
+    if (IsValidUtf8(name)) {
+        entry.FileName = std::string(FirstCodePoints(name, kMaxNameLength));
+    } else {
+        // Windows-1252 gives one character per byte.
+        const std::string_view kept = name.substr(0, kMaxNameLength);
+        entry.FileName = Windows1252ToUtf8(kept);
+        entry.RawFileName = std::string(kept);
     }
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (seen == count) {
-                text.resize(i);
-                break;
-            }
-            ++seen;
-        }
-    }
-    return text;
+    return entry;
 }
 
 std::string OffsetText(std::int64_t offset) {
@@ -126,7 +125,7 @@ class SesWalk {
     bool ReadFileList(std::int64_t position, std::int32_t size, std::int64_t& next);
     bool Position(std::int64_t value, std::int64_t from, std::int64_t& out);
     bool NextChunk(std::int64_t position, std::int64_t value, std::int64_t& next);
-    bool Fail(const std::string& description);
+    bool Fail(ReaderProblem problem, std::string description);
 
     LittleEndianBytes bytes_;
     std::string& sesVersionName_;
@@ -180,7 +179,8 @@ SesResult SesWalk::Run() {
 bool SesWalk::ReadVersion(std::int64_t position, std::int64_t data, std::int32_t size,
                           std::int64_t& next) {
     if (size < 0 || size > kMaxFieldLength) {
-        return Fail("The version chunk at offset " + OffsetText(position) +
+        return Fail(ReaderProblem::SesVersionSizeInvalid,
+                    "The version chunk at offset " + OffsetText(position) +
                     " has an invalid size (" + std::to_string(size) + ").");
     }
     const auto field = bytes_.Span(data, size);
@@ -194,9 +194,7 @@ bool SesWalk::ReadVersion(std::int64_t position, std::int64_t data, std::int32_t
         return false;
     }
     if (!IsSupportedVersion(sesVersionName_)) {
-        result_.messages.push_back(Message{"Importing Audition Session file",
-                                           sesVersionName_ + " is not currently supported",
-                                           MessageIcon::Information, MessageButtons::Ok, 1});
+        result_.diagnostics.push_back({ReaderProblem::UnsupportedSesVersion, sesVersionName_});
         return false;
     }
     return NextChunk(position, data + size, next);
@@ -236,7 +234,8 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
         }
         const std::int64_t fieldLength = std::int64_t{*bytes_.I32(entry + 4)} - nameFieldAdjust;
         if (fieldLength < 1 || fieldLength > kMaxFieldLength) {
-            return Fail("The file entry at offset " + OffsetText(entry) +
+            return Fail(ReaderProblem::SesNameLengthInvalid,
+                        "The file entry at offset " + OffsetText(entry) +
                         " has an invalid name length (" + std::to_string(fieldLength) + ").");
         }
         const auto field = bytes_.Span(entry + 16, fieldLength);
@@ -245,8 +244,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
         }
         const std::string_view kept = NonZeroBytes(*field, scratch);
         const auto keptLength = static_cast<std::int64_t>(kept.size());
-        result_.sessionFileList.push_back(SessionFileEntry{
-            *index, FirstCodePoints(DecodeText(kept), kMaxNameLength), DecodeText(id)});
+        result_.sessionFileList.push_back(EntryOf(*index, kept, id));
         // The editors write the name, one zero byte and nothing else into the field;
         // the next entry is found from the name, whatever the field length said.
         const std::int64_t step = 16 + keptLength + 1 + trailerLength;
@@ -263,7 +261,8 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
 
 bool SesWalk::Position(std::int64_t value, std::int64_t from, std::int64_t& out) {
     if (value > kMaxPosition || value < kMinPosition) {
-        return Fail("The position reached from offset " + OffsetText(from) +
+        return Fail(ReaderProblem::SesPositionOutOfRange,
+                    "The position reached from offset " + OffsetText(from) +
                     " lies beyond the largest offset of a session file (" +
                     OffsetText(kMaxPosition) + ").");
     }
@@ -278,17 +277,18 @@ bool SesWalk::NextChunk(std::int64_t position, std::int64_t value, std::int64_t&
         return false;
     }
     if (next <= position) {
-        return Fail("The chunk at offset " + OffsetText(position) +
+        return Fail(ReaderProblem::SesWalkStuck,
+                    "The chunk at offset " + OffsetText(position) +
                     " does not lead to a later chunk (its size field points to offset " +
                     OffsetText(next) + ").");
     }
     return true;
 }
 
-bool SesWalk::Fail(const std::string& description) {
+bool SesWalk::Fail(ReaderProblem problem, std::string description) {
     result_.result = -1;
     result_.versionName = std::string();
-    result_.messages.push_back(SesFileErrorMessage(description));
+    result_.diagnostics.push_back({problem, std::move(description)});
     return false;
 }
 
@@ -298,17 +298,16 @@ SesResult ImportSES(std::string_view bytes, std::string& sesVersionName, bool ch
     return SesWalk(bytes, sesVersionName, checkOnly).Run();
 }
 
-SesResult SesReadFailure(const std::string& description) {
+SesResult SesReadFailure(std::string description) {
     SesResult failure;
     failure.result = -1;
     failure.versionName = std::string();
-    failure.messages.push_back(SesFileErrorMessage(description));
+    failure.diagnostics.push_back(SesFileError(std::move(description)));
     return failure;
 }
 
-Message SesFileErrorMessage(const std::string& description) {
-    return Message{"File Error", std::string(kFileErrorText) + description, MessageIcon::Critical,
-                   MessageButtons::Ok, 1};
+ReaderDiagnostic SesFileError(std::string description) {
+    return {ReaderProblem::SesReadFailed, std::move(description)};
 }
 
 }  // namespace orphanix

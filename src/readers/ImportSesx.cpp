@@ -1,12 +1,13 @@
 #include "readers/ImportSesx.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
 #include "readers/LineNormaliser.h"
-#include "readers/UniquePaths.h"
+#include "readers/UniqueReferences.h"
 
 namespace orphanix {
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::string_view kFileElement = "<file ";
 constexpr std::string_view kAbsolutePath = "absolutePath=";
+constexpr std::string_view kRelativePath = "relativePath=";
 constexpr std::string_view kFilesEnd = "</files>";
 constexpr std::string_view kSessionEnd = "</sesx>";
 
@@ -24,35 +26,72 @@ void ReplaceFirst(std::string& text, std::string_view find, std::string_view rep
     }
 }
 
-// The absolutePath value of a "<file " element. The text is taken less its element
-// name and its last character (the element's closing '>'), the value less the last
-// character of that, up to its closing quote.
-void ExtractPath(std::string_view text, UniquePaths& paths) {
+// The value of the attribute whose name (with its equals sign, `nameLength` long)
+// stands at `at` of the element text `rest`: past the equals sign and the opening
+// quote, up to the closing quote. The last character of `rest` is never part of it,
+// and a value that runs to there has lost its closing quote: it is taken as it stands.
+std::string_view ValueAt(std::string_view rest, std::size_t at, std::size_t nameLength) {
+    const std::size_t start = at + nameLength + 1;
+    const std::size_t end = rest.size() - 1;
+    const std::string_view value =
+        start < end ? rest.substr(start, end - start) : std::string_view();
+    return value.substr(0, value.find('"'));
+}
+
+// Where an attribute `name` begins in `rest`, from `from` up to `limit`: the name at
+// the start of the text or after a blank, so that no other attribute's value is
+// taken for it.
+std::size_t FindAttribute(std::string_view rest, std::string_view name, std::size_t from,
+                          std::size_t limit) {
+    for (std::size_t at = rest.find(name, from); at != std::string_view::npos && at < limit;
+         at = rest.find(name, at + 1)) {
+        if (at == 0 || rest[at - 1] == ' ' || rest[at - 1] == '\t') {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// A path value's bytes: its entities decoded, then the colon that the editor writes
+// as "%3a" (the first one only).
+std::string ValueBytes(std::string_view value) {
+    std::string bytes = DecodeXmlEntities(value);
+    ReplaceFirst(bytes, "%3a", ":");
+    return bytes;
+}
+
+// The absolutePath value of a "<file " element, with the relativePath value of the
+// same element. The text is taken less its element name and its last character
+// (the element's closing '>').
+void ExtractPath(std::string_view text, UniqueReferences& references) {
     if (text.size() <= kFileElement.size() + 1) {
         return;
     }
     const std::string_view rest =
         text.substr(kFileElement.size(), text.size() - kFileElement.size() - 1);
-    const std::size_t attribute = rest.find(kAbsolutePath);
-    if (attribute == std::string_view::npos) {
+    const std::size_t absolute = rest.find(kAbsolutePath);
+    if (absolute == std::string_view::npos) {
         return;
     }
-    // Past the equals sign and the opening quote.
-    const std::size_t start = attribute + kAbsolutePath.size() + 1;
-    const std::size_t end = rest.size() - 1;
-    std::string_view value = start < end ? rest.substr(start, end - start) : std::string_view();
-    // A value that runs to the end of the text has lost its closing quote: it is
-    // taken as it stands.
-    value = value.substr(0, value.find('"'));
-    std::string path(value);
-    ReplaceFirst(path, "&amp;", "&");
-    ReplaceFirst(path, "%3a", ":");
-    paths.Add(DecodeText(path));
+    const std::string_view value = ValueAt(rest, absolute, kAbsolutePath.size());
+    Reference reference = ReferenceFromBytes(ValueBytes(value));
+    // The editor writes relativePath after absolutePath; an element that has it
+    // before is looked into too.
+    const std::size_t valueEnd =
+        std::min(absolute + kAbsolutePath.size() + 1 + value.size(), rest.size());
+    std::size_t relative = FindAttribute(rest, kRelativePath, valueEnd, rest.size());
+    if (relative == std::string_view::npos) {
+        relative = FindAttribute(rest, kRelativePath, 0, absolute);
+    }
+    if (relative != std::string_view::npos) {
+        reference.relative = DecodeText(ValueBytes(ValueAt(rest, relative, kRelativePath.size())));
+    }
+    references.Add(std::move(reference));
 }
 
 // Files saved with line feeds alone come as one text line: its pieces are the
 // lines. Pieces keep their tabs, and only an unindented "</files>" ends the list.
-void ReadPieces(std::string_view text, UniquePaths& paths) {
+void ReadPieces(std::string_view text, UniqueReferences& references) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
@@ -60,7 +99,7 @@ void ReadPieces(std::string_view text, UniquePaths& paths) {
             end == std::string_view::npos ? text.substr(start) : text.substr(start, end - start);
         const std::string_view trimmed = TrimSpaces(piece);
         if (StartsWith(trimmed, kFileElement)) {
-            ExtractPath(piece, paths);
+            ExtractPath(piece, references);
         } else if (piece == kFilesEnd || trimmed == kSessionEnd) {
             return;
         }
@@ -71,12 +110,12 @@ void ReadPieces(std::string_view text, UniquePaths& paths) {
     }
 }
 
-void ReadLines(LineReader& lines, UniquePaths& paths) {
+void ReadLines(LineReader& lines, UniqueReferences& references) {
     LineNormaliser normalise;
     while (!lines.AtEnd()) {
         const std::string_view line = normalise(lines.ReadLine());
         if (StartsWith(line, kFileElement)) {
-            ExtractPath(line, paths);
+            ExtractPath(line, references);
         } else if (line == kFilesEnd || line == kSessionEnd) {
             return;
         }
@@ -88,16 +127,16 @@ void ReadLines(LineReader& lines, UniquePaths& paths) {
 ReaderResult ImportSesx(std::string_view bytes) {
     LineReader lines(bytes, LineEnds::CrOnly);
     const std::string_view first = lines.ReadLine();
-    UniquePaths paths;
+    UniqueReferences references;
     if (first.find('\n') != std::string_view::npos) {
         // Whatever follows the first carriage return is not read in this mode.
-        ReadPieces(first, paths);
+        ReadPieces(first, references);
     } else {
         // The first line (the XML declaration) is not examined.
-        ReadLines(lines, paths);
+        ReadLines(lines, references);
     }
     ReaderResult result;
-    result.paths = paths.Take();
+    result.references = references.Take();
     return result;
 }
 

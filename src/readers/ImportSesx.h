@@ -7,7 +7,8 @@
 namespace orphanix {
 
 // Reads an Audition CS5.5+ session: the absolutePath of every "<file " element of
-// the file list. Never reports anything.
+// the file list, with the element's relativePath; their XML entities and character
+// references decoded. Never reports anything.
 ReaderResult ImportSesx(std::string_view bytes);
 
 }  // namespace orphanix

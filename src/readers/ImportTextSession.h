@@ -11,6 +11,7 @@ namespace orphanix {
 // reader's; for the other kinds the record folder comes back as it went in. The
 // binary kind has a reader of its own (ImportSES) and is read as a Vegas project
 // here, as an unknown kind is.
-RppResult ImportTextSession(SessionKind kind, std::string_view bytes, const RppContext& context);
+TextReaderResult ImportTextSession(SessionKind kind, std::string_view bytes,
+                                   const TextReaderContext& context);
 
 }  // namespace orphanix

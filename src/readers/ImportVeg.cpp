@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "common/TextDecoding.h"
+#include "common/TextLines.h"
 #include "readers/LittleEndianBytes.h"
-#include "readers/UniquePaths.h"
+#include "readers/UniqueReferences.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,34 +28,8 @@ constexpr int kMarkersBeforeRecords = 4;
 constexpr std::size_t kRecordKindOffset = 8;
 constexpr std::size_t kRecordNameOffset = 48;
 
-// The next offset at or after `from` that holds `value`, remembered so that the scan
-// can ask again from a later offset without searching the same bytes twice.
-class NextByte {
-  public:
-    NextByte(std::string_view bytes, char value) : bytes_(bytes), value_(value) {}
-
-    std::size_t From(std::size_t from) {
-        if (!found_ || at_ < from) {
-            const void* hit = from < bytes_.size()
-                                  ? std::memchr(bytes_.data() + from, value_, bytes_.size() - from)
-                                  : nullptr;
-            at_ = hit != nullptr
-                      ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data())
-                      : bytes_.size();
-            found_ = true;
-        }
-        return at_;
-    }
-
-  private:
-    std::string_view bytes_;
-    char value_;
-    std::size_t at_ = 0;
-    bool found_ = false;
-};
-
-// The next offset at or after `from` that can change the scan: a 0xFF byte, and
-// once `withTag` is set also an "l".
+// The next offset at or after `from` that can change the scan (the end of the bytes
+// or beyond when none): a 0xFF byte, and once `withTag` is set also an "l".
 class ScanStops {
   public:
 #if defined(__SSE2__)
@@ -120,7 +94,7 @@ class VegScan {
     std::size_t ReadName(std::size_t marker, std::string& name) const;
 
     std::string_view bytes_;
-    UniquePaths paths_;
+    UniqueReferences references_;
 };
 
 bool IsMediaKind(std::optional<std::int32_t> kind) {
@@ -167,7 +141,7 @@ ReaderResult VegScan::Run() {
                 std::string name;
                 ReadName(marker, name);
                 if (!name.empty()) {
-                    paths_.Add(std::move(name));
+                    references_.Add(Reference{std::move(name)});
                 }
             }
             continue;
@@ -181,10 +155,10 @@ ReaderResult VegScan::Run() {
         }
         std::string name;
         position = ReadName(marker, name);
-        paths_.Add(std::move(name));
+        references_.Add(Reference{std::move(name)});
     }
     ReaderResult result;
-    result.paths = paths_.Take();
+    result.references = references_.Take();
     return result;
 }
 

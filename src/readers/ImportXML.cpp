@@ -3,11 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "common/PathText.h"
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
 #include "readers/LineNormaliser.h"
-#include "readers/UniquePaths.h"
+#include "readers/UniqueReferences.h"
 
 namespace orphanix {
 
@@ -22,12 +21,6 @@ constexpr std::string_view kBlockClose = "</EntityInfo_Wave>";
 // and the entity ends this many lines further on.
 constexpr int kPathLine = 18;
 constexpr int kLinesAfterPath = 3;
-
-Message NotASessionMessage(std::string_view line) {
-    return Message{"Processing XML File",
-                   "This is not a properly formated Adobe Audition XML file.\n" + DecodeText(line),
-                   MessageIcon::Information, MessageButtons::Ok};
-}
 
 class XmlReader {
   public:
@@ -47,7 +40,8 @@ class XmlReader {
         }
         const std::string_view second = lines_.ReadLine();
         if (!StartsWith(second, kSessionTag)) {
-            result_.messages.push_back(NotASessionMessage(normalise(second)));
+            result_.diagnostics.push_back(
+                {ReaderProblem::NotAnAuditionXmlSession, DecodeText(normalise(second))});
             return Finish();
         }
         while (!lines_.AtEnd()) {
@@ -72,7 +66,7 @@ class XmlReader {
 
   private:
     ReaderResult Finish() {
-        result_.paths = paths_.Take();
+        result_.references = references_.Take();
         return std::move(result_);
     }
 
@@ -97,18 +91,17 @@ class XmlReader {
             }
             pathLine = lines_.ReadLine();
         }
-        std::string path(pathLine);
-        ReplaceAll("&amp;", path, "&");
-        ReplaceAll("&apos;", path, "'");
-        path = DecodeText(TrimSpaces(path));
+        // The indentation is layout; a space written as a character reference is
+        // part of the name.
+        Reference path = ReferenceFromBytes(DecodeXmlEntities(TrimSpaces(pathLine)));
         for (int n = 0; n < kLinesAfterPath && !lines_.AtEnd(); ++n) {
             lines_.ReadLine();
         }
-        paths_.Add(std::move(path));
+        references_.Add(std::move(path));
     }
 
     LineReader lines_;
-    UniquePaths paths_;
+    UniqueReferences references_;
     ReaderResult result_;
 };
 

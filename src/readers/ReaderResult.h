@@ -1,18 +1,56 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "common/MessageBox.h"
 
 namespace orphanix {
 
-// What a text reader hands back: the references it found, in file order, each
-// once (exact comparison), decoded to UTF-8; and the message boxes it raised, for
-// the caller to show.
-struct ReaderResult {
-    std::vector<std::string> paths;
-    std::vector<Message> messages;
+// One media reference as a reader found it.
+struct Reference {
+    // Decoded to UTF-8 (valid UTF-8 kept; else read as Windows-1252), entities decoded.
+    std::string text;
+    // The reference's bytes as written (after entity decoding), only when they are
+    // not valid UTF-8; else empty. A file whose name is such bytes is found by them.
+    std::string raw{};
+    // SESX only: the relativePath attribute of the same <file> element, decoded;
+    // else empty.
+    std::string relative{};
+
+    bool operator==(const Reference&) const = default;
 };
+
+// What went wrong in a read, for the caller to report (the message boxes are the
+// scan's: MessageFor in scan/ReaderMessages.h).
+enum class ReaderProblem {
+    NotAReaperProject,        // the first non-blank line lacks the project header
+    NotAnAuditionXmlSession,  // the second line lacks the session tag
+    UnsupportedSesVersion,    // a binary session's version is none the reader knows
+    SesVersionSizeInvalid,    // a binary session's version chunk has a size out of range
+    SesNameLengthInvalid,     // a file-list entry's name field has a length out of range
+    SesPositionOutOfRange,    // the walk would reach beyond the largest offset of a file
+    SesWalkStuck,             // a size field would not move the walk forward
+    SesReadFailed,            // reading failed outside the walk (unreadable, out of memory)
+};
+
+struct ReaderDiagnostic {
+    ReaderProblem problem{};
+    // The offending line (decoded, as the message shows it), the unsupported version
+    // text, or the description of a binary session's failure.
+    std::string detail;
+
+    bool operator==(const ReaderDiagnostic&) const = default;
+};
+
+// What a text reader hands back: the references it found, in file order, each
+// once (exact comparison of their texts), and what went wrong.
+struct ReaderResult {
+    std::vector<Reference> references;
+    std::vector<ReaderDiagnostic> diagnostics;
+};
+
+// The reference that `bytes` spell: their text, and the bytes themselves when they
+// are not valid UTF-8.
+Reference ReferenceFromBytes(std::string bytes);
 
 }  // namespace orphanix

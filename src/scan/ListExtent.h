@@ -1,8 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
-
-#include "common/CheckList.h"
+#include <vector>
 
 namespace orphanix {
 
@@ -21,8 +21,8 @@ class FixedWidthMeasure final : public TextMeasure {
     int VerticalScrollBarWidth() const override { return 17; }
 };
 
-// Gives the list a horizontal scroll range as wide as its widest entry plus a
-// vertical scroll bar (0 for an empty list).
-void SetListExtent(CheckList& list, const TextMeasure& measure);
+// The horizontal scroll range a list needs: its widest entry plus a vertical
+// scroll bar (0 for an empty list).
+int ListExtent(const std::vector<std::string>& texts, const TextMeasure& measure);
 
 }  // namespace orphanix

@@ -1,13 +1,15 @@
 #include "scan/ScanDriver.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "common/PathText.h"
+#include "common/TextDecoding.h"
 #include "common/TextLines.h"
 #include "readers/ImportSES.h"
 #include "readers/ImportTextSession.h"
+#include "scan/ReaderMessages.h"
 #include "scan/SessionKinds.h"
-#include "scan/UsedMediaList.h"
 
 namespace orphanix {
 
@@ -23,15 +25,15 @@ Message SessionReadError(const std::string& description) {
             MessageIcon::Critical, MessageButtons::Ok, 1};
 }
 
-}  // namespace
-
-std::size_t CharacterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+ReferenceForms FormsOf(const Reference& reference) {
+    ReferenceForms forms{reference.text, {}, reference.relative};
+    if (!reference.raw.empty()) {
+        forms.alternatives.push_back(reference.raw);
     }
-    return count;
+    return forms;
 }
+
+}  // namespace
 
 void ScanDriver::SESFile_Click() {
     const SessionKind kind = ScanKind(state_);
@@ -45,19 +47,26 @@ void ScanDriver::SESFile_Click() {
     SetScanParams(state_);
     state_.UsedFiles.Clear();
     state_.UnusedFiles.Clear();
+    state_.SessionsNotRead.clear();
 
     std::string lastExtension;
     const std::string directory = DirectoryFolder(state_);
-    const int last = std::min(state_.ScanLastIndex, state_.SESFile.ListCount() - 1);
-    for (int i = std::max(state_.ScanFirstIndex, 0); i <= last; ++i) {
-        const std::string fullPath = directory + state_.SESFile.List(i);
+    bool stopped = false;
+    ForEachScannedSession(state_, [&](const std::string& sessionFile) {
+        if (stopped) {
+            return;
+        }
+        const std::string fullPath = directory + sessionFile;
         lastExtension = ExtensionOf(fullPath);
         if (kind != SessionKind::Ses) {
             ScanTextFile(kind, fullPath);
         } else if (!ScanBinaryFile(fullPath)) {
-            End(savedTitle);
-            return;
+            stopped = true;
         }
+    });
+    if (stopped) {
+        End(savedTitle);
+        return;
     }
     state_.UsedFiles.SetListIndex(-1);
     RunPostScanSteps(kind, lastExtension);
@@ -65,65 +74,64 @@ void ScanDriver::SESFile_Click() {
 }
 
 void ScanDriver::ScanTextFile(SessionKind kind, const std::string& fullPath) {
-    if (CharacterCount(ExtensionOf(fullPath)) != RequiredExtensionLength(kind)) {
+    if (CodePointCount(ExtensionOf(fullPath)) != RequiredExtensionLength(kind)) {
         return;
     }
     state_.windowTitle = "Reading " + fullPath + "...Please Wait";
-    state_.UsedMediaPaths.assign(1, std::string());
     dialogs_.SetBusyPointer(true);
+    std::vector<Reference> references;
     if (const auto bytes = ReadSessionBytes(fullPath)) {
-        ReadTextSession(kind, *bytes);
+        references = ReadTextSession(kind, fullPath, *bytes);
     }
     dialogs_.SetBusyPointer(false);
-    for (std::size_t j = 1; j < state_.UsedMediaPaths.size(); ++j) {
-        AddUsedEntry(state_.UsedMediaPaths[j]);
+    for (const Reference& reference : references) {
+        AddUsedEntry(FormsOf(reference));
     }
     ApplyNoMediaRule();
 }
 
 std::optional<std::string> ScanDriver::ReadSessionBytes(const std::string& fullPath) {
     std::string error;
-    auto bytes = fileSystem_.ReadAll(fullPath, &error);
+    auto bytes = listings_.Files().ReadAll(fullPath, &error);
     if (!bytes) {
-        ShowMessages({SessionReadError(error)});
+        ShowMessages({SessionReadError(error)}, fullPath);
     }
     return bytes;
 }
 
-void ScanDriver::ReadTextSession(SessionKind kind, const std::string& bytes) {
-    RppContext context;
+std::vector<Reference> ScanDriver::ReadTextSession(SessionKind kind, const std::string& fullPath,
+                                                   const std::string& bytes) {
+    TextReaderContext context;
     context.sessionFolder = SessionFolder(state_);
     context.checkAllFiles = state_.CheckAllFiles;
     context.recordFolder = state_.RecordFolder;
     context.folderExists = [this](const std::string& path) {
-        return fileSystem_.FolderExists(path);
+        return listings_.FolderExists(path);
     };
-    RppResult read;
+    TextReaderResult read;
     try {
         read = ImportTextSession(kind, bytes, context);
     } catch (const std::exception& failure) {
         // Only running out of memory can escape a reader; the file is then skipped.
-        ShowMessages({SessionReadError(failure.what())});
-        return;
+        ShowMessages({SessionReadError(failure.what())}, fullPath);
+        return {};
     }
     state_.RecordFolder = std::move(read.recordFolder);
-    ShowMessages(read.messages);
-    for (auto& path : read.paths) {
-        state_.UsedMediaPaths.push_back(std::move(path));
-    }
+    ShowMessages(MessagesFor(read.diagnostics), fullPath);
+    return std::move(read.references);
 }
 
 bool ScanDriver::ScanBinaryFile(const std::string& fullPath) {
     state_.windowTitle = "Reading " + fullPath + "...Please Wait";
     std::string error;
-    const auto bytes = fileSystem_.ReadAll(fullPath, &error);
+    const auto bytes = listings_.Files().ReadAll(fullPath, &error);
     auto readSession = [&](bool checkOnly) {
         SesResult read =
             bytes ? ImportSES(*bytes, state_.SesVersionName, checkOnly) : SesReadFailure(error);
         if (read.versionName) {
             state_.SesVersionName = *read.versionName;
         }
-        ShowMessages(read.messages);
+        ShowMessages(MessagesFor(read.diagnostics), fullPath);
         return read;
     };
 
@@ -138,28 +146,43 @@ bool ScanDriver::ScanBinaryFile(const std::string& fullPath) {
         full = readSession(false);
     } catch (const std::exception& failure) {
         state_.SesVersionName.clear();
-        ShowMessages({SesFileErrorMessage(failure.what())});
+        ShowMessages(MessagesFor({SesFileError(failure.what())}), fullPath);
         return false;
     }
     state_.SessionFileList = std::move(full.sessionFileList);
-    if (state_.SessionFileList.size() <= 1) {
+    if (state_.SessionFileList.empty()) {
         if (!state_.CheckAllFiles) {
             ShowNoMedia();
         }
     } else {
-        // The names trimmed, back into the file list and into the list walked below.
-        std::vector<std::string> names(1);
-        for (std::size_t j = 1; j < state_.SessionFileList.size(); ++j) {
-            auto& record = state_.SessionFileList[j];
-            record.FileName = std::string(TrimSpaces(record.FileName));
-            names.push_back(record.FileName);
-        }
-        for (std::size_t j = 1; j < names.size(); ++j) {
-            AddUsedEntry(names[j]);
-        }
+        AddBinaryEntries();
     }
     ApplyNoMediaRule();
     return true;
+}
+
+void ScanDriver::AddBinaryEntries() {
+    // The names trimmed, back into the file list; the name as stored is tried too
+    // when the trimmed one names no file (" lead.wav" is a file of its own).
+    std::vector<ReferenceForms> references;
+    for (SessionFileEntry& record : state_.SessionFileList) {
+        ReferenceForms forms{std::string(TrimSpaces(record.FileName)), {}, {}};
+        if (forms.text != record.FileName) {
+            forms.alternatives.push_back(record.FileName);
+        }
+        if (!record.RawFileName.empty()) {
+            const std::string trimmedRaw(TrimSpaces(record.RawFileName));
+            forms.alternatives.push_back(trimmedRaw);
+            if (trimmedRaw != record.RawFileName) {
+                forms.alternatives.push_back(record.RawFileName);
+            }
+        }
+        record.FileName = forms.text;
+        references.push_back(std::move(forms));
+    }
+    for (const ReferenceForms& forms : references) {
+        AddUsedEntry(forms);
+    }
 }
 
 void ScanDriver::RejectBinaryFile(const std::string& fullPath) {
@@ -169,50 +192,34 @@ void ScanDriver::RejectBinaryFile(const std::string& fullPath) {
     state_.SESVersionLabel.caption.clear();
     ShowMessages({{"SES File Error",
                    "\"" + FileNameOf(fullPath) + "\" does not appear to be a valid session file.",
-                   MessageIcon::Critical, MessageButtons::Ok, 1}});
+                   MessageIcon::Critical, MessageButtons::Ok, 1}},
+                 fullPath);
 }
 
-void ScanDriver::ShowMessages(const std::vector<Message>& messages) {
+void ScanDriver::ShowMessages(const std::vector<Message>& messages, const std::string& fullPath) {
     for (const auto& message : messages) {
+        if (message.icon == MessageIcon::Critical) {
+            MarkNotRead(fullPath);
+        }
         dialogs_.ShowMessage(message);
     }
 }
 
-void ScanDriver::AddUsedEntry(std::string& entry) {
-    const std::string sessionFolder = SessionFolder(state_);
-    std::string rootProbe;
-    std::string existencePath;
-    if (state_.TrimFolders) {
-        entry = TrimFolders(state_, entry);
-        rootProbe = state_.SESFile.Path();
-        existencePath = sessionFolder + entry;
-    } else if (!IsBareName(entry)) {
-        // Relative references name files below the session folder, for the binary
-        // kind too: looked up as they stand they would depend on the process's
-        // current folder, and a used file would show as missing.
-        const bool relative = entry.find(':') == std::string::npos && !IsSeparator(entry[0]);
-        if (relative) {
-            entry = sessionFolder + entry;
-        }
-        rootProbe = entry;
-        existencePath = entry;
-    } else {
-        rootProbe = sessionFolder;
-        existencePath = sessionFolder + entry;
+void ScanDriver::MarkNotRead(const std::string& fullPath) {
+    auto& notRead = state_.SessionsNotRead;
+    if (std::find(notRead.begin(), notRead.end(), fullPath) == notRead.end()) {
+        notRead.push_back(fullPath);
     }
-    const bool rootExists = fileSystem_.RootExists(rootProbe);
-    if (state_.UsedFiles.Contains(entry)) {
-        return;
-    }
-    state_.UsedFiles.AddItem(entry);
-    if (rootExists) {
-        state_.UsedFiles.SetSelected(state_.UsedFiles.ListCount() - 1,
-                                     fileSystem_.FileExists(existencePath));
+}
+
+void ScanDriver::AddUsedEntry(const ReferenceForms& reference) {
+    if (auto entry = resolver_.Resolve(reference)) {
+        state_.UsedFiles.Add(std::move(*entry));
     }
 }
 
 void ScanDriver::ShowNoMedia() {
-    state_.UsedFiles.AddItem(state_.NoMediaText);
+    state_.UsedFiles.ShowNoMedia();
     state_.UsedFrame.caption = "0 " + state_.UsedFrameCaption;
 }
 
@@ -224,7 +231,7 @@ void ScanDriver::ApplyNoMediaRule() {
 
 void ScanDriver::RunPostScanSteps(SessionKind kind, const std::string& lastExtension) {
     const bool overlongExtension =
-        CharacterCount(lastExtension) > RequiredExtensionLength(kind) && !state_.CheckAllFiles;
+        CodePointCount(lastExtension) > RequiredExtensionLength(kind) && !state_.CheckAllFiles;
     if (kind == SessionKind::Ses) {
         catalogue_.UpdateUnusedFileSpec();
     } else if (kind != SessionKind::Rpp) {
@@ -241,8 +248,6 @@ void ScanDriver::RunPostScanSteps(SessionKind kind, const std::string& lastExten
     }
     catalogue_.UpdateSelCounter();
     catalogue_.UpdateSubFolder();
-    SetListExtent(state_.UsedFiles, measure_);
-    SetListExtent(state_.UnusedFiles, measure_);
 }
 
 void ScanDriver::End(const std::string& savedTitle) {

@@ -6,10 +6,11 @@
 
 #include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
+#include "platform/FolderListings.h"
+#include "readers/ReaderResult.h"
 #include "readers/SessionKind.h"
 #include "scan/CatalogueCalls.h"
-#include "scan/ListExtent.h"
+#include "scan/ReferenceResolver.h"
 
 namespace orphanix {
 
@@ -17,13 +18,13 @@ namespace orphanix {
 // into the used-media list, then has the catalogue rebuild the other files.
 class ScanDriver {
   public:
-    ScanDriver(MainWindowState& state, const FileSystem& fileSystem, Dialogs& dialogs,
-               CatalogueCalls& catalogue, const TextMeasure& measure)
+    ScanDriver(MainWindowState& state, FolderListings& listings, Dialogs& dialogs,
+               CatalogueCalls& catalogue)
         : state_(state),
-          fileSystem_(fileSystem),
+          listings_(listings),
           dialogs_(dialogs),
           catalogue_(catalogue),
-          measure_(measure) {}
+          resolver_(state, listings) {}
 
     void SESFile_Click();
 
@@ -33,26 +34,25 @@ class ScanDriver {
     bool ScanBinaryFile(const std::string& fullPath);
 
     std::optional<std::string> ReadSessionBytes(const std::string& fullPath);
-    void ReadTextSession(SessionKind kind, const std::string& bytes);
+    std::vector<Reference> ReadTextSession(SessionKind kind, const std::string& fullPath,
+                                           const std::string& bytes);
     void RejectBinaryFile(const std::string& fullPath);
-    void ShowMessages(const std::vector<Message>& messages);
+    // Shows the boxes; a critical one marks the session as not read.
+    void ShowMessages(const std::vector<Message>& messages, const std::string& fullPath);
+    void MarkNotRead(const std::string& fullPath);
 
-    // Resolves, de-duplicates and lists one reference; `entry` is updated in the
-    // list that holds it.
-    void AddUsedEntry(std::string& entry);
+    void AddUsedEntry(const ReferenceForms& reference);
+    void AddBinaryEntries();
     void ApplyNoMediaRule();
     void ShowNoMedia();
     void RunPostScanSteps(SessionKind kind, const std::string& lastExtension);
     void End(const std::string& savedTitle);
 
     MainWindowState& state_;
-    const FileSystem& fileSystem_;
+    FolderListings& listings_;
     Dialogs& dialogs_;
     CatalogueCalls& catalogue_;
-    const TextMeasure& measure_;
+    ReferenceResolver resolver_;
 };
-
-// The number of characters (code points) of a UTF-8 text.
-std::size_t CharacterCount(std::string_view text);
 
 }  // namespace orphanix

@@ -4,8 +4,14 @@
 
 namespace orphanix {
 
-void RefreshSessionFiles(MainWindowState& state, const FileSystem& fileSystem) {
-    state.SESFile.SetItems(fileSystem.ListFiles(state.SESFile.Path(), state.SESFile.Pattern()));
+void RefreshSessionFiles(MainWindowState& state, FolderListings& listings) {
+    std::vector<std::string> names;
+    if (const FolderListing* listing = listings.Listing(state.SESFile.Path())) {
+        for (const FolderEntry* file : listing->Files(state.SESFile.Pattern())) {
+            names.push_back(file->name);
+        }
+    }
+    state.SESFile.SetItems(std::move(names));
 }
 
 void ScanSettings::FileTypeTab_Click() {
@@ -26,7 +32,7 @@ void ScanSettings::FileTypeTab_Click() {
         state_.RecordFolder = sessionListFolder;
     }
     state_.SubFolderName.text = state_.RecordFolder;
-    RefreshSessionFiles(state_, fileSystem_);
+    RefreshSessionFiles(state_, listings_);
 }
 
 void ScanSettings::ScanAll_Click() {

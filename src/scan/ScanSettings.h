@@ -3,22 +3,22 @@
 #include <functional>
 
 #include "common/MainWindowState.h"
-#include "platform/FileSystem.h"
+#include "platform/FolderListings.h"
 #include "scan/CatalogueCalls.h"
 #include "scan/ScanDriver.h"
 
 namespace orphanix {
 
 // Lists SESFile's folder again with its pattern; no item is current afterwards.
-void RefreshSessionFiles(MainWindowState& state, const FileSystem& fileSystem);
+void RefreshSessionFiles(MainWindowState& state, FolderListings& listings);
 
 // The session-kind tabs, the all-sessions box and the media-type filter.
 class ScanSettings {
   public:
-    ScanSettings(MainWindowState& state, const FileSystem& fileSystem, CatalogueCalls& catalogue,
+    ScanSettings(MainWindowState& state, FolderListings& listings, CatalogueCalls& catalogue,
                  ScanDriver& driver, std::function<void()> widenComboDropDown = {})
         : state_(state),
-          fileSystem_(fileSystem),
+          listings_(listings),
           catalogue_(catalogue),
           driver_(driver),
           widenComboDropDown_(std::move(widenComboDropDown)) {}
@@ -31,7 +31,7 @@ class ScanSettings {
 
   private:
     MainWindowState& state_;
-    const FileSystem& fileSystem_;
+    FolderListings& listings_;
     CatalogueCalls& catalogue_;
     ScanDriver& driver_;
     std::function<void()> widenComboDropDown_;

@@ -1,5 +1,6 @@
 #include "scan/SessionKinds.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/PathText.h"
@@ -100,7 +101,7 @@ std::string MediaTypePattern(const MainWindowState& state) {
 }
 
 void SetScanParams(MainWindowState& state) {
-    if (state.ScanAll.value == 1) {
+    if (state.ScanAll.checked) {
         state.CheckAllFiles = true;
         state.ScanFirstIndex = 0;
         state.ScanLastIndex = state.SESFile.ListCount() - 1;
@@ -108,6 +109,14 @@ void SetScanParams(MainWindowState& state) {
         state.CheckAllFiles = false;
         state.ScanFirstIndex = state.SESFile.ListIndex();
         state.ScanLastIndex = state.ScanFirstIndex;
+    }
+}
+
+void ForEachScannedSession(const MainWindowState& state,
+                           const std::function<void(const std::string&)>& visit) {
+    const int last = std::min(state.ScanLastIndex, state.SESFile.ListCount() - 1);
+    for (int i = std::max(state.ScanFirstIndex, 0); i <= last; ++i) {
+        visit(state.SESFile.List(i));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ std::string MediaTypePattern(const MainWindowState& state);
 
 // Sets CheckAllFiles and the scan range from ScanAll and SESFile.
 void SetScanParams(MainWindowState& state);
+
+// Calls `visit` with the name of each session file of the scan range, in order.
+void ForEachScannedSession(const MainWindowState& state,
+                           const std::function<void(const std::string&)>& visit);
 
 // The session folder: SESFile's folder with a trailing separator.
 std::string SessionFolder(const MainWindowState& state);

@@ -1,6 +1,5 @@
 #include "scan/UsedMediaList.h"
 
-#include "common/ListTip.h"
 #include "common/PathText.h"
 #include "common/TextCase.h"
 #include "scan/SessionKinds.h"
@@ -60,17 +59,13 @@ void UsedMediaList::UsedFiles_ItemCheck(int index) {
     if (index < 0 || index >= state_.UsedFiles.ListCount()) {
         return;
     }
-    const std::string sessionFolder = SessionFolder(state_);
     dialogs_.SetBusyPointer(true);
-    const std::string& entry = state_.UsedFiles.List(index);
-    const bool bareName = IsBareName(entry);
-    const std::string path = (state_.TrimFolders || bareName) ? sessionFolder + entry : entry;
-    state_.UsedFiles.SetSelected(index, fileSystem_.FileExists(path));
+    // The entry's resolved path is the file its mark stands for; an entry whose
+    // root does not exist here has none and stays unchecked.
+    const UsedEntry& entry = state_.UsedFiles.At(index);
+    const FileStatus status = entry.path.empty() ? FileStatus{} : listings_.Status(entry.path);
+    state_.UsedFiles.SetExists(index, status.IsFile(), status.identity);
     dialogs_.SetBusyPointer(false);
-}
-
-void UsedMediaList::UsedFiles_MouseMove(bool buttonPressed, int itemIndex) {
-    ShowListTip(state_.UsedFiles, buttonPressed, itemIndex, {}, {});
 }
 
 }  // namespace orphanix

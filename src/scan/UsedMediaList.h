@@ -5,7 +5,7 @@
 
 #include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
+#include "platform/FolderListings.h"
 
 namespace orphanix {
 
@@ -21,22 +21,19 @@ std::string TrimFolders(const MainWindowState& state, std::string_view fullFileN
 // terms, yet it names no file of the session folder either.
 bool IsBareName(std::string_view entry);
 
-// The used-media list's own events: its check marks always show whether the file
-// exists, and its tool tip names the entry under the pointer.
+// The used-media list's own event: its check marks always show whether the file
+// exists.
 class UsedMediaList {
   public:
-    UsedMediaList(MainWindowState& state, const FileSystem& fileSystem, Dialogs& dialogs)
-        : state_(state), fileSystem_(fileSystem), dialogs_(dialogs) {}
+    UsedMediaList(MainWindowState& state, FolderListings& listings, Dialogs& dialogs)
+        : state_(state), listings_(listings), dialogs_(dialogs) {}
 
     // The check mark of item `index` was changed: set it back to the file's existence.
     void UsedFiles_ItemCheck(int index);
 
-    // The pointer moved over item `itemIndex` (-1: over no item).
-    void UsedFiles_MouseMove(bool buttonPressed, int itemIndex);
-
   private:
     MainWindowState& state_;
-    const FileSystem& fileSystem_;
+    FolderListings& listings_;
     Dialogs& dialogs_;
 };
 

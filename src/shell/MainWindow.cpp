@@ -1,7 +1,5 @@
 #include "shell/MainWindow.h"
 
-#include <QDir>
-
 #include "common/PathText.h"
 #include "scan/SessionKinds.h"
 
@@ -14,25 +12,26 @@ std::string MainWindowTitle(int major, int minor, int revision) {
 
 MainWindow::MainWindow(MainWindowServices services)
     : services_(std::move(services)),
-      driver_(state_, services_.fileSystem, services_.dialogs, *this, services_.textMeasure),
-      kinds_(state_, services_.fileSystem, *this, driver_, services_.widenComboDropDown),
-      used_(state_, services_.fileSystem, services_.dialogs),
-      catalogue_(state_, services_.fileSystem, services_.dialogs, services_.yield),
-      subFolder_(state_, services_.fileSystem, catalogue_, services_.folderPicker, services_.yield,
+      listings_(services_.fileSystem),
+      driver_(state_, listings_, services_.dialogs, *this),
+      kinds_(state_, listings_, *this, driver_, services_.widenComboDropDown),
+      used_(state_, listings_, services_.dialogs),
+      catalogue_(state_, listings_, services_.dialogs, services_.yield),
+      subFolder_(state_, listings_, catalogue_, services_.folderPicker, services_.yield,
                  [this] { driver_.SESFile_Click(); }),
-      selection_(state_, services_.fileSystem, services_.dialogs, services_.shell, services_.yield,
-                 catalogue_,
+      selection_(state_, services_.dialogs, services_.shell, services_.yield, catalogue_,
                  SelectionHooks{[this] { driver_.SESFile_Click(); }, services_.showExclusionEditor},
                  services_.locale) {}
 
-std::string MainWindow::ExistingFolderOrCurrent(const std::string& folder) const {
-    if (!folder.empty() && services_.fileSystem.FolderExists(folder)) {
+std::string MainWindow::ExistingFolderOrStart(const std::string& folder) {
+    if (!folder.empty() && listings_.FolderExists(folder)) {
         return folder;
     }
-    return QDir::currentPath().toStdString();
+    return services_.startFolder;
 }
 
 void MainWindow::Form_Load(const StartSettings& settings) {
+    BeginAction();
     state_.CheckAllFiles = false;
     state_.windowTitle =
         MainWindowTitle(ORPHANIX_VERSION_MAJOR, ORPHANIX_VERSION_MINOR, ORPHANIX_VERSION_PATCH);
@@ -48,27 +47,24 @@ void MainWindow::Form_Load(const StartSettings& settings) {
     state_.UnusedFrame.caption = state_.UnusedFrameCaption;
 
     state_.TrimFolders = settings.trimFolders;
-    const int keepPeaks = settings.keepPKFiles == 1 ? 1 : 0;
-    if (state_.KeepPKCheck.value != keepPeaks) {
-        state_.KeepPKCheck.value = keepPeaks;
+    if (state_.KeepPKCheck.checked != settings.keepPKFiles) {
+        state_.KeepPKCheck.checked = settings.keepPKFiles;
         selection_.KeepPKCheck_Click();
     }
-    state_.LastFolder = ExistingFolderOrCurrent(settings.lastFolder);
-    state_.MoveFolder = ExistingFolderOrCurrent(settings.moveFolder);
-    state_.CopyFolder = ExistingFolderOrCurrent(settings.copyFolder);
+    state_.LastFolder = ExistingFolderOrStart(settings.lastFolder);
+    state_.MoveFolder = ExistingFolderOrStart(settings.moveFolder);
+    state_.CopyFolder = ExistingFolderOrStart(settings.copyFolder);
     ShowFolder(state_.LastFolder);
     state_.CheckAllFiles = settings.checkAllFiles;
-    state_.ExcludedSpecs.assign(1, std::string());
-    state_.ExcludedSpecs.insert(state_.ExcludedSpecs.end(), settings.excludedSpecs.begin(),
-                                settings.excludedSpecs.end());
-    state_.StoreInSubFolderCheck.value = settings.storeInSubFolder == 1 ? 1 : 0;
+    state_.ExcludedSpecs = settings.excludedSpecs;
+    state_.StoreInSubFolderCheck.checked = settings.storeInSubFolder;
     const int tab = settings.activeFileTab - 1;
     if (tab >= 0 && tab < static_cast<int>(state_.FileTypeTab.tabs.size())) {
         state_.FileTypeTab.selected = tab;
     }
 
-    state_.IgnoreFoldersCheck.value = state_.TrimFolders ? 1 : 0;
-    state_.ScanAll.value = state_.CheckAllFiles ? 1 : 0;
+    state_.IgnoreFoldersCheck.checked = state_.TrimFolders;
+    state_.ScanAll.checked = state_.CheckAllFiles;
     // The selected tab's whole row (pattern, captions, record folder, sub-folder
     // row) as its click applies it; the pattern alone would leave the Audition
     // kinds' recorded-files folders unscanned until another tab was clicked.
@@ -78,8 +74,7 @@ void MainWindow::Form_Load(const StartSettings& settings) {
 }
 
 void MainWindow::ShowFolder(const std::string& folder) {
-    const FileSystem& fileSystem = services_.fileSystem;
-    const auto drives = fileSystem.ListDrives();
+    const auto drives = services_.fileSystem.ListDrives();
     state_.SESDrive.items = drives;
     state_.SESDrive.drive.clear();
     for (const auto& drive : drives) {
@@ -88,13 +83,26 @@ void MainWindow::ShowFolder(const std::string& folder) {
         }
     }
     state_.SESDir.path = folder;
-    state_.SESDir.items = fileSystem.ListFolders(folder);
+    const FolderListing* listing = listings_.Listing(folder);
+    state_.SESDir.items = listing ? listing->FolderNames() : std::vector<std::string>{};
     state_.SESDir.listIndex = -1;
     state_.SESFile.SetPath(folder);
-    RefreshSessionFiles(state_, fileSystem);
+    RefreshSessionFiles(state_, listings_);
 }
 
-bool MainWindow::ClickSessionFile(const std::string& fileName) {
+void MainWindow::OpenFolder(const std::string& folder) {
+    BeginAction();
+    ShowFolder(folder);
+}
+
+void MainWindow::SelectKind(SessionKind kind) {
+    BeginAction();
+    state_.FileTypeTab.SelectKey(std::string(RowForKind(kind).key));
+    kinds_.FileTypeTab_Click();
+}
+
+bool MainWindow::ClickSession(const std::string& fileName) {
+    BeginAction();
     for (int i = 0; i < state_.SESFile.ListCount(); ++i) {
         if (state_.SESFile.List(i) == fileName) {
             state_.SESFile.SetListIndex(i);
@@ -103,6 +111,77 @@ bool MainWindow::ClickSessionFile(const std::string& fileName) {
         }
     }
     return false;
+}
+
+void MainWindow::SetScanAll(bool checked) {
+    BeginAction();
+    state_.ScanAll.checked = checked;
+    kinds_.ScanAll_Click();
+}
+
+void MainWindow::SetTrimFolders(bool checked) {
+    BeginAction();
+    state_.IgnoreFoldersCheck.checked = checked;
+    selection_.IgnoreFoldersCheck_Click();
+}
+
+void MainWindow::ChooseMediaType(int index) {
+    BeginAction();
+    if (index < 0 || index >= state_.FileTypesCombo.ListCount()) {
+        return;
+    }
+    state_.FileTypesCombo.listIndex = index;
+    kinds_.FileTypesCombo_Click();
+}
+
+void MainWindow::SetKeepPeaks(bool checked) {
+    BeginAction();
+    state_.KeepPKCheck.checked = checked;
+    selection_.KeepPKCheck_Click();
+}
+
+void MainWindow::SetKeepOtherFiles(bool checked) {
+    BeginAction();
+    state_.ExcludedCheck.checked = checked;
+    selection_.ExcludedCheck_Click();
+}
+
+void MainWindow::SetAddSubFolder(bool checked) {
+    BeginAction();
+    state_.SubFolderCheck.checked = checked;
+    subFolder_.SubFolderCheck_Click();
+}
+
+void MainWindow::ChooseSubFolder() {
+    BeginAction();
+    subFolder_.SubFolderButton_Click();
+}
+
+void MainWindow::ToggleUsed(int index) {
+    BeginAction();
+    used_.UsedFiles_ItemCheck(index);
+}
+
+void MainWindow::SetOtherSelected(int index, bool selected) {
+    BeginAction();
+    selection_.UnusedFiles_ItemCheck(index, selected);
+}
+
+void MainWindow::ClickOther(int index) {
+    BeginAction();
+    state_.UnusedFiles.SetListIndex(index);
+    selection_.UnusedFiles_Click();
+}
+
+void MainWindow::OpenOther(int index) {
+    BeginAction();
+    state_.UnusedFiles.SetListIndex(index);
+    selection_.UnusedFiles_DblClick();
+}
+
+void MainWindow::SelectOthers(Selection selection) {
+    BeginAction();
+    selection_.SelectButton_Click(static_cast<int>(selection));
 }
 
 }  // namespace orphanix

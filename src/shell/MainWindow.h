@@ -12,10 +12,10 @@
 #include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderListings.h"
 #include "platform/FolderPicker.h"
 #include "platform/Shell.h"
 #include "platform/Yield.h"
-#include "scan/ListExtent.h"
 #include "scan/ScanDriver.h"
 #include "scan/ScanSettings.h"
 #include "scan/UsedMediaList.h"
@@ -29,27 +29,34 @@ struct MainWindowServices {
     Shell& shell;
     Yield& yield;
     FolderPicker& folderPicker;
-    const TextMeasure& textMeasure;
     std::function<void()> showExclusionEditor = {};
     std::function<void()> widenComboDropDown = {};
     QLocale locale = QLocale::system();
+    // The folder the program was started in: the fall-back of a stored folder that
+    // no longer exists. The core never asks the process for it.
+    std::string startFolder = {};
 };
 
 // The stored settings the window starts from (the defaults of a first start).
 struct StartSettings {
     bool trimFolders = false;
-    int keepPKFiles = 0;
-    std::string lastFolder;  // empty: the current folder
+    bool keepPKFiles = false;
+    std::string lastFolder;  // empty: the start folder
     std::string moveFolder;
     std::string copyFolder;
     bool checkAllFiles = false;
     std::vector<std::string> excludedSpecs;
-    int storeInSubFolder = 0;
+    bool storeInSubFolder = false;
     int activeFileTab = 1;  // tab position, 1 to 5
 };
 
+// The three selection buttons of the other files.
+enum class Selection { All, None, Invert };
+
 // The main window without a screen: its state and the components whose handlers
-// work on it, wired to each other. The Qt window and orphanix-cli both drive this.
+// work on it, wired to each other. Every user action is one command below; the Qt
+// window, orphanix-cli and the tests all call these and read State(). Each command
+// lists every folder it needs once (the listings are forgotten between commands).
 class MainWindow : private CatalogueCalls {
   public:
     explicit MainWindow(MainWindowServices services);
@@ -61,19 +68,45 @@ class MainWindow : private CatalogueCalls {
     void Form_Load(const StartSettings& settings);
 
     // Points the drive, folder and session lists at `folder`.
-    void ShowFolder(const std::string& folder);
+    void OpenFolder(const std::string& folder);
+    // Selects the tab of `kind` and runs its click (also when it is selected).
+    void SelectKind(SessionKind kind);
+    // Makes `fileName` the current session file and scans it; false when the
+    // session list does not hold it.
+    bool ClickSession(const std::string& fileName);
 
-    // Makes `fileName` the current session file and runs its click (the scan);
-    // false when the session list does not hold it.
-    bool ClickSessionFile(const std::string& fileName);
+    void SetScanAll(bool checked);
+    void SetTrimFolders(bool checked);
+    void ChooseMediaType(int index);
+    void SetKeepPeaks(bool checked);
+    void SetKeepOtherFiles(bool checked);
+    void SetAddSubFolder(bool checked);
+    // The sub-folder button: the folder picker chooses the folder.
+    void ChooseSubFolder();
 
+    // The user toggled a used entry's check box (it is set back to existence).
+    void ToggleUsed(int index);
+    // The user set an other-files entry's check box.
+    void SetOtherSelected(int index, bool selected);
+    // A click on an other-files entry (it becomes the current one).
+    void ClickOther(int index);
+    // A double-click on an other-files entry: opens its file.
+    void OpenOther(int index);
+    void SelectOthers(Selection selection);
+
+    const MainWindowState& State() const { return state_; }
     MainWindowState& State() { return state_; }
-    ScanDriver& Scan() { return driver_; }
-    ScanSettings& Kinds() { return kinds_; }
-    UsedMediaList& Used() { return used_; }
+    // Commands run between BeginBatch and EndBatch form one action: a folder is
+    // listed once for all of them. For a script's run, where nothing on the disk
+    // changes between its steps; the window's own commands are actions each.
+    void BeginBatch() {
+        BeginAction();
+        ++batchDepth_;
+    }
+    void EndBatch() { --batchDepth_; }
+
+    // The collection itself, for tests of one pass.
     UnusedCatalogue& Catalogue() { return catalogue_; }
-    SubFolderScope& SubFolder() { return subFolder_; }
-    SelectionCounters& Selection() { return selection_; }
 
   private:
     void UpdateUnusedFileSpec() override { catalogue_.UpdateUnusedFileSpec(); }
@@ -86,9 +119,18 @@ class MainWindow : private CatalogueCalls {
         subFolder_.ActivateSubFolderControls(active);
     }
 
-    std::string ExistingFolderOrCurrent(const std::string& folder) const;
+    std::string ExistingFolderOrStart(const std::string& folder);
+    void ShowFolder(const std::string& folder);
+    // A user action starts: what earlier actions listed may have changed since.
+    void BeginAction() {
+        if (batchDepth_ == 0) {
+            listings_.Forget();
+        }
+    }
 
     MainWindowServices services_;
+    int batchDepth_ = 0;
+    FolderListings listings_;
     MainWindowState state_;
     ScanDriver driver_;
     ScanSettings kinds_;

@@ -2,45 +2,20 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/NormalPath.h"
 #include "common/TextCase.h"
+#include "common/UsedFileList.h"
+#include "platform/FileSystem.h"
 #include "readers/SessionKind.h"
+#include "scan/ScanFixtures.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
 
 namespace orphanix::test {
-
-// A Reaper project whose wave sources name `files`. With a record path it writes
-// the RECORD_PATH line Reaper writes (an empty path gives `RECORD_PATH "" ""`).
-inline std::string ReaperProject(const std::vector<std::string>& files,
-                                 std::optional<std::string> recordPath = std::nullopt) {
-    // The line after the header is a project setting, never read for sources.
-    std::string text = "<REAPER_PROJECT 0.1 \"6.0/linux64\" 1600000000\n  RIPPLE 0\n";
-    if (recordPath) {
-        text += "  RECORD_PATH \"" + *recordPath + "\" \"\"\n";
-    }
-    for (const auto& file : files) {
-        text += "  <TRACK\n    <ITEM\n      <SOURCE WAVE\n        FILE \"" + file +
-                "\"\n      >\n    >\n  >\n";
-    }
-    return text + ">\n";
-}
-
-// An Audition CS5.5 session whose file list names `paths`.
-inline std::string SesxSession(const std::vector<std::string>& paths) {
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n<sesx "
-        "version=\"1.4\">\r\n  <files>\r\n";
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        text +=
-            "    <file absolutePath=\"" + paths[i] + "\" id=\"" + std::to_string(i) + "\"/>\r\n";
-    }
-    return text + "  </files>\r\n</sesx>\r\n";
-}
 
 // A temporary session folder and the main window over it. Files are written first;
 // `Open` then loads the window on the folder and clicks the kind's tab.
@@ -84,13 +59,27 @@ class WindowOverFolder {
         return out;
     }
 
-    // Replaces the used-media list by `entries` (placeholders expanded).
+    // Replaces the used-media list by `entries` (placeholders expanded), each with
+    // the file it names as the scan resolves it: a rooted text as it stands, any
+    // other below the session folder; existence and identity from the disk.
     void SetUsed(const std::vector<std::string>& entries) {
-        CheckList& used = window->State().UsedFiles;
+        UsedFileList& used = window->State().UsedFiles;
         used.Clear();
-        for (const auto& entry : Expand(entries)) {
-            used.AddItem(entry);
+        for (const auto& text : Expand(entries)) {
+            used.Add(UsedEntryFor(text, window->fileSystem));
         }
+    }
+
+    UsedEntry UsedEntryFor(const std::string& text, const FileSystem& fileSystem) const {
+        UsedEntry entry{text, {}, false, {}, {}};
+        const std::string path = IsRootedPath(text) ? text : Dir() + text;
+        if (fileSystem.RootExists(path)) {
+            entry.path = LexicallyNormal(path);
+            const FileStatus status = fileSystem.Status(entry.path);
+            entry.exists = status.IsFile();
+            entry.identity = entry.exists ? status.identity : FileIdentity{};
+        }
+        return entry;
     }
 
     TempFolder folder;

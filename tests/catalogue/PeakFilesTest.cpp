@@ -40,7 +40,7 @@ TEST_P(UncheckedPeakPassTest, ListsEveryPeakFileTheKindsOwnLast) {
     session.SetUsed({"{dir}t.wav"});
     window.yield.count = 0;
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", "");
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
 
     EXPECT_EQ(window.UnusedTexts(), c.listed);
     EXPECT_EQ(window.yield.count, c.yields);
@@ -66,7 +66,7 @@ TEST(PeakFiles, NoPeakPassForAMediaTypeOtherThanAllFiles) {
     ASSERT_FALSE(window.State().KeepPKCheck.enabled);
     window.yield.count = 0;
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.wav", "");
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.wav", IgnoreRule{});
 
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("t.wav"));
     EXPECT_EQ(window.yield.count, 0);
@@ -94,7 +94,7 @@ TEST_P(KeptPeakFileTest, KeepsThePeakFilesOfUsedAudio) {
     window.CheckKeepPeaks(true);
     session.SetUsed(c.used);
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", "");
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
 
     EXPECT_EQ(window.UnusedTexts(), c.listed);
 }

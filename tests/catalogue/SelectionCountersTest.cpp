@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/CatalogueFixture.h"
+#include "common/ListTip.h"
 #include "common/MainWindowState.h"
 #include "readers/SessionKind.h"
 #include "support/TestSupport.h"
@@ -20,7 +21,7 @@ namespace orphanix {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReaperProject;
+using test::RppProject;
 using test::TempFolder;
 using test::TestWindow;
 using test::WindowOverFolder;
@@ -30,16 +31,6 @@ using testing::IsEmpty;
 constexpr const char* kUsedCaption =
     "Media File(s) Used  (NB: Files with a check mark exist on Disk)";
 
-void Fill(CheckList& list, const std::vector<std::string>& texts, const std::vector<int>& checked) {
-    list.Clear();
-    for (const auto& text : texts) {
-        list.AddItem(text);
-    }
-    for (const int index : checked) {
-        list.SetSelected(index, true);
-    }
-}
-
 std::vector<std::string> Numbered(const char* stem, int count) {
     std::vector<std::string> texts;
     for (int i = 0; i < count; ++i) {
@@ -48,17 +39,12 @@ std::vector<std::string> Numbered(const char* stem, int count) {
     return texts;
 }
 
-std::vector<bool> Checks(const CheckList& list) {
-    std::vector<bool> checks;
-    for (const auto& entry : list.Entries()) {
-        checks.push_back(entry.checked);
-    }
-    return checks;
-}
-
+// Mix.rpp names `usedCount` missing takes; the folder holds `unusedCount` other
+// files, of which the user checks those at `checked` and then clicks the list.
 struct CounterCase {
     const char* name;
-    std::vector<std::string> used;
+    bool scanned;  // whether Mix.rpp is clicked at all
+    int usedCount;
     bool allSessions;
     int unusedCount;
     std::vector<int> checked;
@@ -71,16 +57,22 @@ class FrameCounterTest : public testing::TestWithParam<CounterCase> {};
 TEST_P(FrameCounterTest, CountsBothLists) {
     const CounterCase& c = GetParam();
     WindowOverFolder session;
-    session.Write("Mix.rpp");
+    session.Write("Mix.rpp", RppProject(Numbered("m", c.usedCount)));
+    for (const auto& name : Numbered("u", c.unusedCount)) {
+        session.Write(name);
+    }
     auto& window = session.Open(SessionKind::Rpp);
-    MainWindowState& state = window.State();
-    state.SESFile.SetListIndex(0);
-    state.CheckAllFiles = c.allSessions;
-    Fill(state.UsedFiles, c.used, {});
-    Fill(state.UnusedFiles, Numbered("u", c.unusedCount), c.checked);
+    if (c.scanned) {
+        window.Click("Mix.rpp");
+        window.CheckScanAll(c.allSessions);
+    }
+    for (const int index : c.checked) {
+        window.window.SetOtherSelected(index, true);
+    }
 
-    window.window.Selection().UpdateSelCounter();
+    window.window.ClickOther(0);
 
+    const MainWindowState& state = window.State();
     EXPECT_EQ(state.UsedFrame.caption, c.usedCaption);
     EXPECT_EQ(state.UnusedFrame.caption, c.unusedCaption);
     EXPECT_FALSE(window.dialogs.busy);
@@ -88,23 +80,26 @@ TEST_P(FrameCounterTest, CountsBothLists) {
 
 INSTANTIATE_TEST_SUITE_P(
     SelectionCounters, FrameCounterTest,
-    testing::Values(CounterCase{"Empty", {}, false, 0, {}, kUsedCaption, "Files to be Moved"},
+    testing::Values(CounterCase{"Empty", false, 0, false, 0, {}, kUsedCaption, "Files to be Moved"},
                     CounterCase{"NoMedia",
-                                {"<no media files found>"},
+                                true,
+                                0,
                                 false,
                                 2,
                                 {},
                                 std::string("0 ") + kUsedCaption,
                                 "Files to be Moved - [0/2]"},
                     CounterCase{"AllSessions",
-                                Numbered("m", 7),
+                                true,
+                                7,
                                 true,
                                 1,
                                 {0},
                                 std::string(" Multiple SES files: 7 ") + kUsedCaption,
                                 "Files to be Moved - [1/1]"},
                     CounterCase{"SingleSession",
-                                Numbered("m", 12),
+                                true,
+                                12,
                                 false,
                                 40,
                                 {3, 17, 39},
@@ -112,10 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Files to be Moved - [3/40]"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The size line over files made to size (sparse where the file system allows).
+// The size line over files made to size (sparse where the file system allows),
+// listed by the collection and checked by the user.
 struct SizedEntry {
-    std::string text;   // "{other}" stands for a folder outside the session's
-    std::int64_t size;  // -1: no such file
+    std::string text;  // below the session folder; "{other}" a folder outside it
+    std::int64_t size;
     bool checked;
 };
 
@@ -131,30 +127,29 @@ TEST_P(SizeLineTest, SumsListedAndSelectedSizes) {
     const SizeCase& c = GetParam();
     WindowOverFolder session;
     TempFolder other;
-    auto& window = session.Open(SessionKind::Ses);
-    CheckList& unused = window.State().UnusedFiles;
     for (const auto& entry : c.entries) {
-        std::string text = entry.text;
-        if (text.starts_with("{other}")) {
-            text = other.Text() + text.substr(7);
+        const bool outside = entry.text.starts_with("{other}");
+        const fs::path file =
+            outside ? other.Write(entry.text.substr(7)) : session.folder.Write(entry.text);
+        std::error_code error;
+        fs::resize_file(file, static_cast<std::uintmax_t>(entry.size), error);
+        if (error) {
+            GTEST_SKIP() << "cannot make a file of " << entry.size << " bytes: " << error.message();
         }
-        if (entry.size >= 0) {
-            const fs::path file =
-                text.starts_with('/') ? fs::path(text) : session.folder.Path() / text;
-            fs::create_directories(file.parent_path());
-            test::WriteFileBytes(file, "");
-            std::error_code error;
-            fs::resize_file(file, static_cast<std::uintmax_t>(entry.size), error);
-            if (error) {
-                GTEST_SKIP() << "cannot make a file of " << entry.size
-                             << " bytes: " << error.message();
-            }
-        }
-        unused.AddItem(text);
-        unused.SetSelected(unused.ListCount() - 1, entry.checked);
+    }
+    auto& window = session.Open(SessionKind::Ses);
+    UnusedCatalogue& catalogue = window.window.Catalogue();
+    catalogue.FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+    catalogue.FillUnused(session.Dir(), "Song_Recorded/", "*.*", IgnoreRule{});
+    catalogue.FillUnused(other.Text(), "", "*.*", IgnoreRule{});
+    ASSERT_EQ(window.UnusedTexts().size(), c.entries.size());
+    for (const auto& entry : c.entries) {
+        const std::string listed =
+            entry.text.starts_with("{other}") ? entry.text.substr(7) : entry.text;
+        window.window.SetOtherSelected(window.UnusedIndex(listed), entry.checked);
     }
 
-    window.window.Selection().UpdateSizes();
+    window.window.ClickOther(-1);
 
     EXPECT_EQ(window.State().InfoLabel.caption, c.line);
 }
@@ -173,13 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"a.wav", 1048576, true}, {"Song_Recorded/b.wav", 524288, false}},
                  "Listed Other Files: 1,572,864 bytes (1.50Mb) - Selected Other Files: 1,048,576 "
                  "bytes (1.00Mb)"},
-        SizeCase{"MissingFileCountsNothing",
-                 {{"gone.wav", -1, true}, {"a.wav", 1000, false}},
-                 "Listed Other Files: 1,000 bytes (0.00Mb) - Selected Other Files: 0 bytes "
-                 "(0.00Mb)"},
-        SizeCase{"FullPathEntry",
-                 {{"{other}x.wav", 2097152, true}},
-                 "Listed Other Files: 2,097,152 bytes (2.00Mb) - Selected Other Files: 2,097,152 "
+        SizeCase{"FolderOutsideTheSession",
+                 {{"{other}x.wav", 2097152, true}, {"a.wav", 1000, false}},
+                 "Listed Other Files: 2,098,152 bytes (2.00Mb) - Selected Other Files: 2,097,152 "
                  "bytes (2.00Mb)"},
         SizeCase{"OverFourGigabytes",
                  {{"big.wav", 5368709120, true}, {"small.wav", 1, false}},
@@ -187,9 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "5,368,709,120 bytes (5,120.00Mb)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(SelectionCounters, AFileDeletedAfterListingCountsNothingAndStaysListed) {
+// The sizes are those read when the list was filled: a file deleted since keeps its
+// size until the next scan, which no longer lists it.
+TEST(SelectionCounters, AFileDeletedAfterListingKeepsItsSizeUntilTheRescan) {
     WindowOverFolder session;
-    session.Write("Mix.rpp", ReaperProject({}, ""));
+    session.Write("Mix.rpp", RppProject({}));
     session.Write("a.wav", std::string(100, 'a'));
     session.Write("b.wav", std::string(20, 'b'));
     auto& window = session.Open(SessionKind::Rpp);
@@ -197,16 +190,20 @@ TEST(SelectionCounters, AFileDeletedAfterListingCountsNothingAndStaysListed) {
     ASSERT_THAT(window.UnusedTexts(), ElementsAre("a.wav", "b.wav"));
 
     fs::remove(session.folder.Path() / "a.wav");
-    window.State().UnusedFiles.SetSelected(0, true);
-    window.window.Selection().UnusedFiles_ItemCheck(0);
-
+    window.window.SetOtherSelected(0, true);
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("a.wav", "b.wav"));
+    EXPECT_EQ(window.State().InfoLabel.caption,
+              "Listed Other Files: 120 bytes (0.00Mb) - Selected Other Files: 100 bytes (0.00Mb)");
+
+    window.Click("Mix.rpp");
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("b.wav"));
     EXPECT_EQ(window.State().InfoLabel.caption,
               "Listed Other Files: 20 bytes (0.00Mb) - Selected Other Files: 0 bytes (0.00Mb)");
 }
 
 struct SelectCase {
-    int button;
+    const char* name;
+    Selection button;
     std::vector<bool> checks;
     const char* caption;
 };
@@ -216,14 +213,22 @@ class SelectButtonTest : public testing::TestWithParam<SelectCase> {};
 TEST_P(SelectButtonTest, SetsTheChecksAndRecounts) {
     const SelectCase& c = GetParam();
     WindowOverFolder session;
-    auto& window = session.Open(SessionKind::Ses);
+    session.Write("Mix.rpp", RppProject({}));
+    for (const auto& name : Numbered("u", 4)) {
+        session.Write(name);
+    }
+    auto& window = session.Open(SessionKind::Rpp);
+    window.Click("Mix.rpp");
+    window.window.SetOtherSelected(1, true);
+    window.window.SetOtherSelected(3, true);
+    window.window.ClickOther(2);
     MainWindowState& state = window.State();
-    Fill(state.UnusedFiles, Numbered("u", 4), {1, 3});
-    state.UnusedFiles.SetListIndex(2);
+    ASSERT_EQ(state.UnusedFiles.ListIndex(), 2);
+    state.focusRequest.clear();
 
-    window.window.Selection().SelectButton_Click(c.button);
+    window.window.SelectOthers(c.button);
 
-    EXPECT_EQ(Checks(state.UnusedFiles), c.checks);
+    EXPECT_EQ(window.UnusedChecks(), c.checks);
     EXPECT_EQ(state.UnusedFrame.caption, c.caption);
     EXPECT_EQ(state.UnusedFiles.ListIndex(), -1);
     EXPECT_EQ(state.focusRequest, "UnusedFiles");
@@ -232,73 +237,78 @@ TEST_P(SelectButtonTest, SetsTheChecksAndRecounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     SelectionCounters, SelectButtonTest,
-    testing::Values(SelectCase{0, {true, true, true, true}, "Files to be Moved - [4/4]"},
-                    SelectCase{1, {false, false, false, false}, "Files to be Moved - [0/4]"},
-                    SelectCase{2, {true, false, true, false}, "Files to be Moved - [2/4]"},
-                    SelectCase{3, {false, true, false, true}, "Files to be Moved - [2/4]"}),
-    [](const auto& p) { return "Button" + std::to_string(p.param.button); });
+    testing::Values(
+        SelectCase{"All", Selection::All, {true, true, true, true}, "Files to be Moved - [4/4]"},
+        SelectCase{
+            "None", Selection::None, {false, false, false, false}, "Files to be Moved - [0/4]"},
+        SelectCase{
+            "Invert", Selection::Invert, {true, false, true, false}, "Files to be Moved - [2/4]"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
+// A Reaper project whose record folder lies outside the session folder, listed with
+// the sub-folder box checked: one entry by name, one by its full path.
 class OpenEntryTest : public testing::Test {
   protected:
     OpenEntryTest() {
         session.Write("a.wav");
-        auto& window = session.Open(SessionKind::Ses);
-        Fill(window.State().UnusedFiles, {"a.wav", "/elsewhere/b.wav"}, {});
+        elsewhere.Write("b.wav");
+        session.Write("Mix.rpp", RppProject({}, elsewhere.Path().string()));
+        auto& window = session.Open(SessionKind::Rpp);
+        window.Click("Mix.rpp");
+        window.CheckSubFolder(true);
+        window.yield.count = 0;
     }
     TestWindow& Window() { return *session.window; }
 
     WindowOverFolder session;
+    TempFolder elsewhere;
 };
 
-TEST_F(OpenEntryTest, OpensTheFullPathOfTheCurrentEntry) {
-    Window().State().UnusedFiles.SetListIndex(0);
-    Window().window.Selection().UnusedFiles_DblClick();
-    Window().State().UnusedFiles.SetListIndex(1);
-    Window().window.Selection().UnusedFiles_DblClick();
+TEST_F(OpenEntryTest, OpensTheFullPathOfTheEntry) {
+    ASSERT_THAT(Window().UnusedTexts(), ElementsAre("a.wav", elsewhere.Text() + "b.wav"));
+    Window().window.OpenOther(0);
+    Window().window.OpenOther(1);
 
-    EXPECT_THAT(Window().shell.opened, ElementsAre(session.Dir() + "a.wav", "/elsewhere/b.wav"));
+    EXPECT_THAT(Window().shell.opened,
+                ElementsAre(session.Dir() + "a.wav", elsewhere.Text() + "b.wav"));
     EXPECT_THAT(Window().dialogs.messages, IsEmpty());
     EXPECT_EQ(Window().yield.count, 2);
 }
 
 TEST_F(OpenEntryTest, AFailedOpenShowsTheLaunchError) {
     Window().shell.openResults.push_back(FileOpResult::Failure(31, "no association"));
-    Window().State().UnusedFiles.SetListIndex(1);
 
-    Window().window.Selection().UnusedFiles_DblClick();
+    Window().window.OpenOther(1);
 
     EXPECT_THAT(Window().dialogs.messages,
                 ElementsAre(Message{"Launch Error",
                                     "The selected file could not be loaded into an asociated "
                                     "program.",
                                     MessageIcon::Information, MessageButtons::Ok, 1}));
-    EXPECT_THAT(Window().UnusedTexts(), ElementsAre("a.wav", "/elsewhere/b.wav"));
+    EXPECT_THAT(Window().UnusedTexts(), ElementsAre("a.wav", elsewhere.Text() + "b.wav"));
 }
 
-TEST_F(OpenEntryTest, NoCurrentEntryOpensNothing) {
-    Window().State().UnusedFiles.SetListIndex(-1);
-
-    Window().window.Selection().UnusedFiles_DblClick();
+TEST_F(OpenEntryTest, NoEntryOpensNothing) {
+    Window().window.OpenOther(-1);
+    Window().window.OpenOther(2);
 
     EXPECT_THAT(Window().shell.opened, IsEmpty());
     EXPECT_EQ(Window().yield.count, 0);
 }
 
 TEST_F(OpenEntryTest, TheToolTipNamesTheEntryWithItsFolder) {
-    SelectionCounters& selection = Window().window.Selection();
-    const CheckList& unused = Window().State().UnusedFiles;
+    const OtherFileList& unused = Window().State().UnusedFiles;
+    ASSERT_EQ(unused.ListCount(), 2);
 
-    selection.UnusedFiles_MouseMove(false, 0);
-    EXPECT_EQ(unused.ToolTipText(), session.Dir() + "a.wav");
-    selection.UnusedFiles_MouseMove(false, 1);
-    EXPECT_EQ(unused.ToolTipText(), "/elsewhere/b.wav");
-    selection.UnusedFiles_MouseMove(true, 0);
-    EXPECT_EQ(unused.ToolTipText(), "/elsewhere/b.wav");
+    EXPECT_EQ(OtherEntryTip(unused.At(0), session.Dir()), session.Dir() + "a.wav");
+    EXPECT_EQ(OtherEntryTip(unused.At(1), session.Dir()), elsewhere.Text() + "b.wav");
+    EXPECT_EQ(ListTipText("a.wav", "/p/", " (2)"), "/p/a.wav (2)");
+    EXPECT_EQ(ListTipText("D:\\a.wav", "/p/", ""), "D:\\a.wav");
 }
 
 TEST(SelectionCounters, KeepPeaksRebuildsTheListOnlyWithASession) {
     WindowOverFolder session;
-    session.Write("Mix.rpp", ReaperProject({"take.wav"}, ""));
+    session.Write("Mix.rpp", RppProject({"take.wav"}));
     session.Write("take.wav");
     session.Write("take.wav.reapeaks", std::string(10, 'p'));
     auto& window = session.Open(SessionKind::Rpp);
@@ -311,10 +321,13 @@ TEST(SelectionCounters, KeepPeaksRebuildsTheListOnlyWithASession) {
     EXPECT_EQ(window.State().InfoLabel.caption,
               "Listed Other Files: 0 bytes (0.00Mb) - Selected Other Files: 0 bytes (0.00Mb)");
     EXPECT_EQ(window.State().UnusedFrame.caption, counter);
-
-    window.State().SESFile.SetListIndex(-1);
-    window.State().UnusedFiles.AddItem("take.wav.reapeaks");
     window.CheckKeepPeaks(false);
+    ASSERT_THAT(window.UnusedTexts(), ElementsAre("take.wav.reapeaks"));
+
+    // The folder opened again: no session file is current, so nothing is rebuilt.
+    window.window.OpenFolder(session.Folder());
+    ASSERT_EQ(window.State().SESFile.ListIndex(), -1);
+    window.CheckKeepPeaks(true);
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("take.wav.reapeaks"));
     EXPECT_EQ(window.State().InfoLabel.caption,
               "Listed Other Files: 10 bytes (0.00Mb) - Selected Other Files: 0 bytes (0.00Mb)");
@@ -322,7 +335,7 @@ TEST(SelectionCounters, KeepPeaksRebuildsTheListOnlyWithASession) {
 
 TEST(SelectionCounters, IgnoreFoldersSetsTheOptionAndRescansASelectedSession) {
     WindowOverFolder session;
-    session.Write("Mix.rpp", ReaperProject({"/old/place/take.wav"}, ""));
+    session.Write("Mix.rpp", RppProject({"/old/place/take.wav"}));
     auto& window = session.Open(SessionKind::Rpp);
 
     window.CheckTrimFolders(true);
@@ -339,14 +352,12 @@ TEST(SelectionCounters, IgnoreFoldersSetsTheOptionAndRescansASelectedSession) {
 TEST(SelectionCounters, TheExclusionEditorOpensEachTimeTheBoxBecomesChecked) {
     WindowOverFolder session;
     auto& window = session.Open(SessionKind::Ses);
-    CheckBox& excluded = window.State().ExcludedCheck;
     int shown = 0;
 
-    for (const int value : {1, 0, 1}) {
+    for (const bool checked : {true, false, true}) {
         window.State().focusRequest.clear();
-        excluded.value = value;
-        window.window.Selection().ExcludedCheck_Click();
-        shown += value;
+        window.window.SetKeepOtherFiles(checked);
+        shown += checked ? 1 : 0;
         EXPECT_EQ(window.exclusionEditorShown, shown);
         EXPECT_EQ(window.State().focusRequest, "UnusedFiles");
     }

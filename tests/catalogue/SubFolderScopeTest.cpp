@@ -15,7 +15,7 @@
 namespace orphanix {
 namespace {
 
-using test::ReaperProject;
+using test::RppProject;
 using test::WindowOverFolder;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -32,8 +32,6 @@ TEST_P(SubFolderRowTest, ShowsTheRowForReaperAndVegasOnly) {
     window.SelectKind(kind);
 
     const MainWindowState& state = window.State();
-    EXPECT_EQ(state.UnusedFiles.Top(), shown ? 720 : 270);
-    EXPECT_EQ(state.UnusedFiles.Height(), shown ? 2535 : 2985);
     EXPECT_EQ(state.SubFolderCheck.enabled, shown);
     EXPECT_EQ(state.SubFolderButton.enabled, shown);
     EXPECT_EQ(state.SubFolderCheck.visible, shown);
@@ -46,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(SubFolderScope, SubFolderRowTest,
                                          SessionKind::Rpp, SessionKind::Veg),
                          [](const auto& p) { return std::string(KindName(p.param)); });
 
-// The folder shown after a Reaper scan, from the record folder the project left.
+// The folder shown after a Reaper scan, from the record folder the project left: a
+// project without a RECORD_PATH line keeps the record folder it was given, here by
+// the folder picker (none: the empty one the all-sessions box leaves on this tab).
 struct RecordCase {
     const char* name;
     const char* recordFolder;
@@ -61,10 +61,16 @@ TEST_P(RecordFolderShownTest, ShowsTheRecordFolderOrTheSessionFolder) {
     WindowOverFolder session;
     session.Write("Take.wav");
     session.Write("Audio/Take1.wav");
+    session.Write("Song.rpp", RppProject({}, std::nullopt));
     auto& window = session.Open(SessionKind::Rpp);
-    window.State().RecordFolder = session.Expand(c.recordFolder);
+    window.CheckScanAll(false);
+    ASSERT_EQ(window.State().RecordFolder, "");
+    if (*c.recordFolder) {
+        window.picker.answer = session.Expand(c.recordFolder);
+        window.window.ChooseSubFolder();
+    }
 
-    window.window.SubFolder().GetRPPSubFolder();
+    window.Click("Song.rpp");
 
     EXPECT_EQ(window.State().RecordFolder, session.Expand(c.stored));
     EXPECT_EQ(window.State().SubFolderName.text, session.Expand(c.shown));
@@ -82,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SubFolderScope, ListsTheRecordFolderByFullPathsWhileChecked) {
     WindowOverFolder session;
-    session.Write("Song.rpp", ReaperProject({"Audio/Take1.wav", "mix.wav"}, "Audio"));
+    session.Write("Song.rpp", RppProject({"Audio/Take1.wav", "mix.wav"}, "Audio"));
     session.Write("mix.wav");
     session.Write("loose.wav");
     session.Write("Audio/Take1.wav");
@@ -100,9 +106,10 @@ TEST(SubFolderScope, ListsTheRecordFolderByFullPathsWhileChecked) {
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
 }
 
-TEST(SubFolderScope, WithoutRecordFolderListsTheSessionFolderTwice) {
+// The session folder as the second folder too: each of its files is listed once.
+TEST(SubFolderScope, WithoutRecordFolderListsTheSessionFolderOnce) {
     WindowOverFolder session;
-    session.Write("Song.rpp", ReaperProject({"take1.wav"}, ""));
+    session.Write("Song.rpp", RppProject({"take1.wav"}));
     session.Write("take1.wav");
     session.Write("loose.wav");
     auto& window = session.Open(SessionKind::Rpp);
@@ -111,7 +118,7 @@ TEST(SubFolderScope, WithoutRecordFolderListsTheSessionFolderTwice) {
 
     window.CheckSubFolder(true);
 
-    EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav", session.Dir() + "loose.wav"));
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
 }
 
 TEST(SubFolderScope, VegasListsNoFullPathFolder) {
@@ -131,9 +138,13 @@ TEST(SubFolderScope, VegasListsNoFullPathFolder) {
 
 TEST(SubFolderScope, CheckingWithoutASessionOnlyEmptiesTheList) {
     WindowOverFolder session;
-    session.Write("Song.rpp", ReaperProject({}, ""));
+    session.Write("Song.rpp", RppProject({}));
+    session.Write("Stale.wav");
     auto& window = session.Open(SessionKind::Rpp);
-    window.State().UnusedFiles.AddItem("Stale.wav");
+    window.Click("Song.rpp");
+    // The folder opened again: no session file is current, the list stays.
+    window.window.OpenFolder(session.Folder());
+    ASSERT_THAT(window.UnusedTexts(), ElementsAre("Stale.wav"));
 
     window.CheckSubFolder(true);
 
@@ -161,7 +172,7 @@ TEST_P(SubFolderButtonTest, TakesThePickedFolder) {
     window.State().SubFolderName.text = session.Expand(c.shownBefore);
     window.picker.answer = session.Expand(c.answer);
 
-    window.window.SubFolder().SubFolderButton_Click();
+    window.window.ChooseSubFolder();
 
     ASSERT_EQ(window.picker.calls.size(), 1u);
     EXPECT_EQ(window.picker.calls[0].prompt, "Please select a folder to move the unused files.");
@@ -182,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SubFolderScope, APickedFolderIsListedAtOnceWhileChecked) {
     WindowOverFolder session;
-    session.Write("Song.rpp", ReaperProject({}, ""));
+    session.Write("Song.rpp", RppProject({}));
     session.Write("loose.wav");
     session.Write("Other/o1.wav");
     session.Write("Other/o2.wav");
@@ -192,7 +203,7 @@ TEST(SubFolderScope, APickedFolderIsListedAtOnceWhileChecked) {
     const std::string counter = window.State().UnusedFrame.caption;
     window.picker.answer = session.Dir() + "Other";
 
-    window.window.SubFolder().SubFolderButton_Click();
+    window.window.ChooseSubFolder();
 
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav", session.Dir() + "Other/o1.wav",
                                                   session.Dir() + "Other/o2.wav"));
@@ -212,7 +223,7 @@ class StoreInSubFolderTest : public testing::TestWithParam<StoreCase> {};
 TEST_P(StoreInSubFolderTest, NamesTheSelectedSession) {
     const StoreCase& c = GetParam();
     WindowOverFolder session;
-    session.Write(c.session, ReaperProject({}, ""));
+    session.Write(c.session, RppProject({}));
     auto& window = session.Open(SessionKind::Rpp);
     window.State().TargetFolderName.text = c.target;
 
@@ -222,12 +233,6 @@ TEST_P(StoreInSubFolderTest, NamesTheSelectedSession) {
     EXPECT_EQ(store.caption, c.caption);
     EXPECT_TRUE(store.enabled);
     EXPECT_EQ(store.toolTip, c.toolTip);
-
-    window.State().SESFile.SetListIndex(-1);
-    window.window.SubFolder().UpdateSubFolder();
-    EXPECT_EQ(store.caption, "Store in sub-folder...");
-    EXPECT_FALSE(store.enabled);
-    EXPECT_EQ(store.toolTip, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -18,7 +20,7 @@
 namespace orphanix {
 namespace {
 
-using test::ReaperProject;
+using test::RppProject;
 using test::SesxSession;
 using test::WindowOverFolder;
 using testing::ElementsAre;
@@ -48,6 +50,7 @@ TEST_P(UsedTest, KeepsOutTheFilesThatTheUsedListNames) {
     WindowOverFolder session;
     session.Write("Take.wav");
     session.Write("Other.wav");
+    session.Write("Elsewhere/Take.wav");
     auto& window = session.Open(kind);
     if (!RowForKind(kind).auditionKind) {
         // As a Reaper project with the record folder Audio leaves it.
@@ -56,7 +59,7 @@ TEST_P(UsedTest, KeepsOutTheFilesThatTheUsedListNames) {
     window.State().TrimFolders = c.trimFolders;
     session.SetUsed(c.used);
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", "");
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
 
     EXPECT_EQ(window.UnusedTexts(), c.listed);
 }
@@ -67,10 +70,11 @@ const UsedCase kUsedCases[] = {
     {"FullPathWithBackslashes", false, {"{win}Take.wav"}, {"Other.wav"}},
     // A bare used name names a file of the session folder, for every kind.
     {"BareName", false, {"take.WAV"}, {"Other.wav"}},
-    {"SameNameInAnotherFolder",
-     false,
-     {"/elsewhere/Take.wav", "C:\\Proj\\Take.wav"},
-     {"Other.wav", "Take.wav"}},
+    // An existing file of the same name elsewhere is another file.
+    {"SameNameInAnotherFolder", false, {"{dir}Elsewhere/Take.wav"}, {"Other.wav", "Take.wav"}},
+    // A missing used file is found by its name, as the editor finds it when a
+    // project has moved: its namesake is used.
+    {"MissingFileFoundByName", false, {"/elsewhere/Take.wav", "C:\\Proj\\Take.wav"}, {"Other.wav"}},
     {"TrimmedName", true, {"TAKE.wav"}, {"Other.wav"}},
     {"NothingUsed", false, {}, {"Other.wav", "Take.wav"}},
 };
@@ -83,18 +87,30 @@ INSTANTIATE_TEST_SUITE_P(UnusedCatalogue, UsedTest,
                                     std::get<1>(p.param).name;
                          });
 
-TEST(UnusedCatalogue, ListsAFileOnceUnderOneTextAndTwiceUnderTwo) {
+// A file is listed once, whatever text or name it is reached by, so that it is never
+// moved twice.
+TEST(UnusedCatalogue, ListsAFileOnceUnderEveryTextAndName) {
     WindowOverFolder session;
     session.Write("Sub/Take.wav");
+    session.Write("Loose.wav");
     auto& window = session.Open(SessionKind::Ses);
     UnusedCatalogue& catalogue = window.window.Catalogue();
 
-    catalogue.FillUnused(session.Dir(), "Sub/", "*.*", "");
-    catalogue.FillUnused(session.Dir(), "Sub/", "*.*", "");
+    catalogue.FillUnused(session.Dir(), "Sub/", "*.*", IgnoreRule{});
+    catalogue.FillUnused(session.Dir(), "Sub/", "*.*", IgnoreRule{});
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("Sub/Take.wav"));
 
-    catalogue.FillUnused(session.Dir() + "Sub/", "", "*.*", "");
-    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Sub/Take.wav", "Take.wav"));
+    catalogue.FillUnused(session.Dir() + "Sub/", "", "*.*", IgnoreRule{});
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Sub/Take.wav"));
+
+    std::error_code error;
+    std::filesystem::create_hard_link(session.folder.Path() / "Sub" / "Take.wav",
+                                      session.folder.Path() / "Link.wav", error);
+    if (error) {
+        GTEST_SKIP() << "no hard links here: " << error.message();
+    }
+    catalogue.FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Sub/Take.wav", "Loose.wav"));
 }
 
 // Session files in the folder: a.<kind> and b.<kind> of every kind, and take.wav.
@@ -149,8 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         return KindLabel(p.param.kind) + (p.param.allSessions ? "_AllSessions" : "_Single");
     });
 
-// The selected session's name is read as a wildcard pattern: with '[' or '#' in it
-// the name does not match itself, while another session that it matches is kept out.
+// The selected session is kept out by its name, never read as a wildcard pattern:
+// with '[' or '#' in it, it keeps itself out, and not another session that the
+// pattern would match.
 struct SpecialNameCase {
     const char* name;
     const char* selected;
@@ -159,16 +176,16 @@ struct SpecialNameCase {
 
 class SpecialSessionNameTest : public testing::TestWithParam<SpecialNameCase> {};
 
-TEST_P(SpecialSessionNameTest, ListsTheSelectedSessionItself) {
+TEST_P(SpecialSessionNameTest, KeepsOutTheSelectedSessionItself) {
     const SpecialNameCase& c = GetParam();
     WindowOverFolder session;
-    session.Write(c.selected, ReaperProject({}));
-    session.Write(c.matchedByIt, ReaperProject({}));
+    session.Write(c.selected, RppProject({}, std::nullopt));
+    session.Write(c.matchedByIt, RppProject({}, std::nullopt));
     auto& window = session.Open(SessionKind::Rpp);
 
     window.Click(c.selected);
 
-    EXPECT_THAT(window.UnusedTexts(), ElementsAre(c.selected));
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre(c.matchedByIt));
 }
 
 INSTANTIATE_TEST_SUITE_P(UnusedCatalogue, SpecialSessionNameTest,
@@ -198,7 +215,7 @@ TEST_P(RecordedFolderTest, ListsTheTakesOfTheScannedSessionsFolders) {
     session.Write("Other_Recorded/Take9.wav");
     StartSettings settings;
     settings.trimFolders = c.trimFolders;
-    settings.keepPKFiles = 1;
+    settings.keepPKFiles = true;
     auto& window = session.Open(SessionKind::Sesx, settings);
 
     window.Click("Song.sesx");
@@ -243,7 +260,7 @@ class MediaTypeTest : public testing::TestWithParam<MediaTypeCase> {};
 TEST_P(MediaTypeTest, ListsTheFilesOfTheChosenType) {
     const MediaTypeCase& c = GetParam();
     WindowOverFolder session;
-    session.Write("Mix.rpp", ReaperProject({"used.wav"}, ""));
+    session.Write("Mix.rpp", RppProject({"used.wav"}));
     for (const char* name : {"a.wav", "b.BWF", "c.mp3", "d.txt", "e.snd", "used.wav"}) {
         session.Write(name);
     }
@@ -267,16 +284,16 @@ TEST(UnusedCatalogue, AMissingFolderAddsNothingAndShowsNoBusyPointer) {
     WindowOverFolder session;
     session.Write("Take.wav");
     auto& window = session.Open(SessionKind::Ses);
-    window.State().UnusedFiles.AddItem("Kept.wav");
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
     window.dialogs.pointerChanges.clear();
 
-    window.window.Catalogue().FillUnused(session.Dir() + "Gone/", "", "*.*", "");
-    window.window.Catalogue().FillUnused(session.Dir(), "Gone/", "*.*", "");
+    window.window.Catalogue().FillUnused(session.Dir() + "Gone/", "", "*.*", IgnoreRule{});
+    window.window.Catalogue().FillUnused(session.Dir(), "Gone/", "*.*", IgnoreRule{});
 
-    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Kept.wav"));
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("Take.wav"));
     EXPECT_THAT(window.dialogs.pointerChanges, IsEmpty());
 
-    window.State().SESDir.path = session.Dir() + "Gone";
+    window.window.OpenFolder(session.Dir() + "Gone");
     window.window.Catalogue().UpdateUnusedFileSpec();
     EXPECT_THAT(window.UnusedTexts(), IsEmpty());
 }
@@ -287,11 +304,10 @@ TEST(UnusedCatalogue, ShowsTheBusyPointerWhileListingAndTheNormalOneAfter) {
     auto& window = session.Open(SessionKind::Ses);
     window.dialogs.pointerChanges.clear();
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", "");
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
 
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("Take.wav"));
     EXPECT_THAT(window.dialogs.pointerChanges, ElementsAre(true, false));
-    EXPECT_EQ(window.State().DummyFileList.Pattern(), "*.*");
 }
 
 // The Vegas tab, and a Reaper project without a record path, leave the session
@@ -301,7 +317,7 @@ TEST(UnusedCatalogue, BareUsedNameIsKeptOutWhenTheRecordFolderIsTheSessionFolder
     WindowOverFolder session;
     session.Write("take.wav");
     session.Write("other.wav");
-    session.Write("p.rpp", ReaperProject({"take.wav"}));
+    session.Write("p.rpp", RppProject({"take.wav"}, std::nullopt));
     auto& reaper = session.Open(SessionKind::Rpp);
     reaper.Click("p.rpp");
     EXPECT_EQ(reaper.State().RecordFolder, session.Folder());

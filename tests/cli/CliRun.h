@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,13 +16,73 @@ struct CliRun {
     std::string err;
 };
 
-// orphanix-cli run in-process over the real file system.
-inline CliRun RunCli(std::vector<std::string> arguments) {
-    StdFileSystem fileSystem;
+// The real file system, except that the folders and files named are refused as a
+// folder or file without read permission is (the process may run as root, which
+// reads everything): a refused folder cannot be listed, a refused file not read.
+class RefusingFileSystem final : public FileSystem {
+  public:
+    std::set<std::string> refused;
+
+    bool FileExists(const std::string& path) const override { return real_.FileExists(path); }
+    bool FolderExists(const std::string& path) const override { return real_.FolderExists(path); }
+    bool RootExists(const std::string& path) const override { return real_.RootExists(path); }
+    std::vector<std::string> ListFiles(const std::string& folder,
+                                       const std::string& pattern) const override {
+        return Refused(folder) ? std::vector<std::string>{} : real_.ListFiles(folder, pattern);
+    }
+    std::vector<std::string> ListFolders(const std::string& folder) const override {
+        return Refused(folder) ? std::vector<std::string>{} : real_.ListFolders(folder);
+    }
+    std::vector<std::string> ListDrives() const override { return real_.ListDrives(); }
+    FileStatus Status(const std::string& path) const override { return real_.Status(path); }
+    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override {
+        if (Refused(folder)) {
+            return std::nullopt;
+        }
+        return real_.ListFolder(folder);
+    }
+    std::optional<std::int64_t> FileSize(const std::string& path) const override {
+        return real_.FileSize(path);
+    }
+    std::optional<std::string> ReadAll(const std::string& path,
+                                       std::string* error = nullptr) const override {
+        if (Refused(path)) {
+            if (error) {
+                *error = "Permission denied";
+            }
+            return std::nullopt;
+        }
+        return real_.ReadAll(path, error);
+    }
+    FileOpResult CreateFolder(const std::string& path) override { return real_.CreateFolder(path); }
+    FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+        return real_.CopyFile(from, to, overwrite);
+    }
+    FileOpResult DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
+
+  private:
+    bool Refused(std::string path) const {
+        while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) {
+            path.pop_back();
+        }
+        return refused.contains(path);
+    }
+
+    StdFileSystem real_;
+};
+
+// orphanix-cli run in-process over `fileSystem`.
+inline CliRun RunCli(std::vector<std::string> arguments, FileSystem& fileSystem) {
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunCommandLine(arguments, fileSystem, out, err);
     return {code, out.str(), err.str()};
+}
+
+// orphanix-cli run in-process over the real file system.
+inline CliRun RunCli(std::vector<std::string> arguments) {
+    StdFileSystem fileSystem;
+    return RunCli(std::move(arguments), fileSystem);
 }
 
 }  // namespace orphanix::test

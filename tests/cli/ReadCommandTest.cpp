@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliRun.h"
+#include "common/TextDecoding.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -59,7 +60,7 @@ TEST(ReadCommand, ReaperProjectReportsPathsAndRecordFolder) {
     EXPECT_EQ(run.out, "{\"kind\":\"rpp\",\"paths\":[\"Audio/take1.wav\"],\"record_folder\":\"" +
                            folderText +
                            "Audio\",\"version\":\"\",\"result\":0,\"entries\":[],"
-                           "\"messages\":[]}\n");
+                           "\"messages\":[],\"raw\":[\"\"],\"relative\":[\"\"]}\n");
 }
 
 TEST(ReadCommand, KindOptionOverridesTheExtensionAndMessagesAreReported) {
@@ -88,11 +89,43 @@ TEST(ReadCommand, BinarySessionReportsEntriesVersionAndTrimmedPaths) {
     EXPECT_EQ(run.out,
               "{\"kind\":\"ses\",\"paths\":[\"Take 1.wav\"],\"record_folder\":\"\","
               "\"version\":\"Audition 3.0\",\"result\":0,\"entries\":[{\"index\":7,"
-              "\"name\":\" Take 1.wav\",\"chunk_id\":\"FILE\"}],\"messages\":[]}\n");
+              "\"name\":\" Take 1.wav\",\"chunk_id\":\"FILE\",\"raw_name\":\"\"}],\"messages\":[],"
+              "\"raw\":[\"\"],\"relative\":[\"\"]}\n");
 
     const CliRun carried =
         RunCli({"read", "--check-only", "--version-text", "Audition 1.5", file.string()});
     EXPECT_NE(carried.out.find("\"version\":\"Audition 3.0\""), std::string::npos);
+}
+
+// Names that are not UTF-8 come as their text and, losslessly, as their bytes in
+// base64; the output stays UTF-8.
+TEST(ReadCommand, BytesThatAreNotUtf8AreReportedInBase64) {
+    test::TempFolder folder;
+    const auto sesx = folder.Write("Song.sesx",
+                                   "<?xml?>\n<files>\n<file absolutePath=\"/m/Caf\xE9.wav\" "
+                                   "relativePath=\"Caf\xE9.wav\"/>\n</files>\n");
+    const CliRun text = RunCli({"read", sesx.string()});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("\"paths\":[\"/m/Caf\xC3\xA9.wav\"]"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\"raw\":[\"L20vQ2Fm6S53YXY=\"],\"relative\":[\"Caf\xC3\xA9.wav\"]"),
+              std::string::npos)
+        << text.out;
+    EXPECT_TRUE(IsValidUtf8(text.out));
+
+    test::Bytes session;
+    session.Text("COOLNESS").I32(0);
+    session.Text("vers").I32(12).Text("Audition 3.0");
+    session.Text("LIST").I32(40).I32(36);
+    session.Text("FILE").I32(16 + 12).I32(7).I32(0).Text("Caf\xE9 1.wav ").U8(0).U8(0, 8);
+    session.PatchI32(8, static_cast<std::int32_t>(session.Size()));
+    const CliRun binary = RunCli({"read", folder.Write("Song.ses", session).string()});
+    ASSERT_EQ(binary.exitCode, 0) << binary.err;
+    EXPECT_NE(binary.out.find("\"paths\":[\"Caf\xC3\xA9 1.wav\"]"), std::string::npos) << binary.out;
+    EXPECT_NE(binary.out.find("\"chunk_id\":\"FILE\",\"raw_name\":\"Q2Fm6SAxLndhdiA=\"}"),
+              std::string::npos)
+        << binary.out;
+    EXPECT_NE(binary.out.find("\"raw\":[\"Q2Fm6SAxLndhdg==\"]"), std::string::npos) << binary.out;
+    EXPECT_TRUE(IsValidUtf8(binary.out));
 }
 
 }  // namespace

@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace orphanix {
 namespace {
+
+// The rule as it reads: replace the first occurrence and search again from the start.
+std::string ReplacedByTheRule(std::string_view find, std::string text,
+                              std::string_view replacement) {
+    for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find)) {
+        text.replace(at, find.size(), replacement);
+    }
+    return text;
+}
 
 const std::string kSep(1, kNativeSeparator);
 
@@ -56,9 +66,53 @@ TEST(ReplaceAllTest, SearchesAgainFromTheBeginningAfterEachReplacement) {
     }
 }
 
-TEST(ReplaceAllTest, AReplacementContainingTheSearchTextStillEnds) {
-    std::string text = "a-a";
-    EXPECT_EQ(ReplaceAll("a", text, "aa"), "aa-aa");
+TEST(ReplaceAllTest, AgreesWithTheRuleOnEveryShorterReplacement) {
+    std::mt19937 random(20240930);
+    const std::string alphabet = "ab&;";
+    auto text = [&](std::size_t maxLength) {
+        std::string out(random() % (maxLength + 1), ' ');
+        for (char& c : out) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        return out;
+    };
+    int replaced = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string find = text(4);
+        if (find.empty()) {
+            continue;
+        }
+        std::string replacement = text(find.size() - 1);
+        const std::string input = text(24);
+        std::string result = input;
+        ReplaceAll(find, result, replacement);
+        ASSERT_EQ(result, ReplacedByTheRule(find, input, replacement))
+            << "find '" << find << "' in '" << input << "' by '" << replacement << "'";
+        replaced += result != input ? 1 : 0;
+    }
+    EXPECT_GT(replaced, 5000);
+}
+
+// Searching again after a replacement that is not shorter could go on without end
+// ("a" -> "aa") or grow the text without bound ("ab" -> "bba"): each occurrence of
+// the text as given is replaced once, left to right.
+TEST(ReplaceAllTest, ALongerReplacementIsMadeOncePerOccurrence) {
+    struct Case {
+        std::string find;
+        std::string text;
+        std::string replacement;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a", "a-a", "aa", "aa-aa"},
+        {"ab", "aabb", "bba", "abbab"},
+        {"ab", "aab", "ba", "aba"},
+        {"\"", "\"x\"", "''", "''x''"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(ReplaceAll(c.find, text, c.replacement), c.expected) << c.text;
+    }
 }
 
 struct PathTermsCase {

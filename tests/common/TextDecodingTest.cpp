@@ -122,5 +122,67 @@ TEST(AppendUtf8Test, EncodesAtEachLengthBoundaryAndReplacesInvalidCodePoints) {
     EXPECT_EQ(nul, std::string(1, '\0'));
 }
 
+TEST(CodePointsTest, CountAndCutByCodePointsNotBytes) {
+    struct Case {
+        std::string text;
+        std::size_t count;
+        std::size_t cutAtTwo;  // bytes of the first two code points
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"ab", 2, 2},
+        {"abc", 3, 2},
+        {"\xC3\xA9t\xC3\xA9", 3, 3},
+        {"\xF0\x9F\x8E\xB5\xE2\x82\xAC!", 3, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CodePointCount(c.text), c.count) << c.text;
+        EXPECT_EQ(FirstCodePoints(c.text, 2), c.text.substr(0, c.cutAtTwo)) << c.text;
+    }
+    EXPECT_EQ(FirstCodePoints("\xC3\xA9", 0), "");
+}
+
+struct EntityCase {
+    std::string bytes;
+    std::string expected;
+};
+
+class DecodeXmlEntitiesTest : public testing::TestWithParam<EntityCase> {};
+
+TEST_P(DecodeXmlEntitiesTest, DecodesEachEntityOnceAndKeepsTheRest) {
+    EXPECT_EQ(DecodeXmlEntities(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DecodeXmlEntitiesTest,
+    testing::Values(
+        EntityCase{"", ""}, EntityCase{"plain.wav", "plain.wav"},
+        EntityCase{"&amp;&apos;&quot;&lt;&gt;", "&'\"<>"},
+        // Decoded once: an escaped entity is the entity's text.
+        EntityCase{"&amp;amp; &amp;#233;", "&amp; &#233;"},
+        EntityCase{"&#233;&#xE9;&#x00e9;&#0000233;", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+        EntityCase{"&#65;&#x41;&#9;&#x10FFFF;", "AA\t\xF4\x8F\xBF\xBF"},
+        EntityCase{"&#x1F3B5;", "\xF0\x9F\x8E\xB5"},
+        // Not an entity, or one XML does not know: kept as written.
+        EntityCase{"& &amp &;&#;&#x;&#X41;&AMP;&nbsp;&#12a;&#x4G;",
+                   "& &amp &;&#;&#x;&#X41;&AMP;&nbsp;&#12a;&#x4G;"},
+        // References to code points XML does not allow: kept as written.
+        EntityCase{"&#0;&#x1;&#xD800;&#xDFFF;&#xFFFE;&#x110000;&#99999999999999999999;",
+                   "&#0;&#x1;&#xD800;&#xDFFF;&#xFFFE;&#x110000;&#99999999999999999999;"},
+        EntityCase{"&&amp;", "&&"}, EntityCase{"&#&#65;", "&#A"}, EntityCase{"a&", "a&"},
+        EntityCase{"&#6", "&#6"},
+        // Bytes that are not UTF-8 pass through untouched.
+        EntityCase{"Caf\xE9&amp;", "Caf\xE9&"}));
+
+TEST(DecodeXmlEntitiesTest, LongRunsOfEntitiesDecode) {
+    std::string bytes;
+    std::string expected;
+    for (int i = 0; i < 200000; ++i) {
+        bytes += "&amp;&#233;&#x;";
+        expected += "&\xC3\xA9&#x;";
+    }
+    EXPECT_EQ(DecodeXmlEntities(bytes), expected);
+}
+
 }  // namespace
 }  // namespace orphanix

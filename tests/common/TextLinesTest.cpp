@@ -64,6 +64,19 @@ TEST(LineReaderTest, AfterTheLastLineStaysAtTheEndAndGivesEmptyLines) {
     EXPECT_EQ(reader.Position(), 4u);
 }
 
+TEST(NextByteTest, FindsEachByteOnceAndAnswersLaterAsksFromMemory) {
+    const std::string_view text = "a\rbc\rd";
+    NextByte next(text, '\r');
+    EXPECT_EQ(next.From(0), 1u);
+    EXPECT_EQ(next.From(1), 1u);
+    EXPECT_EQ(next.From(2), 4u);
+    EXPECT_EQ(next.From(5), std::string_view::npos);
+    EXPECT_EQ(next.From(7), std::string_view::npos);
+    EXPECT_EQ(next.From(100), std::string_view::npos);
+    NextByte none("", '\r');
+    EXPECT_EQ(none.From(0), std::string_view::npos);
+}
+
 TEST(TrimSpacesTest, RemovesSpacesButNoOtherBlanks) {
     EXPECT_EQ(TrimSpaces("  a b  "), "a b");
     EXPECT_EQ(TrimSpaces("\ta\t "), "\ta\t");

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "readers/ReferenceTexts.h"
+#include "scan/ReaderMessages.h"
+
 namespace orphanix {
 namespace {
 
@@ -36,8 +39,8 @@ std::string WithLineEnds(std::string_view text, std::string_view end) {
     return out;
 }
 
-RppContext Context(std::set<std::string> existing = {}, char separator = '/') {
-    RppContext context;
+TextReaderContext Context(std::set<std::string> existing = {}, char separator = '/') {
+    TextReaderContext context;
     context.sessionFolder = std::string(kSession);
     context.separator = separator;
     context.folderExists = [existing = std::move(existing)](const std::string& path) {
@@ -62,9 +65,9 @@ class RppReferences : public testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(RppReferences, FindsTheReferences) {
     const ReferenceCase& c = GetParam();
-    const RppResult result = ImportRPP(c.bytes, Context({}, c.separator));
-    EXPECT_EQ(result.paths, c.expected);
-    EXPECT_TRUE(result.messages.empty());
+    const TextReaderResult result = ImportRPP(c.bytes, Context({}, c.separator));
+    EXPECT_EQ(Texts(result), c.expected);
+    EXPECT_TRUE(result.diagnostics.empty());
 }
 
 const std::string kTwoSources =
@@ -152,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WithLineEnds(kTwoSources, "\r\n"),
                       {"one.wav", "two.mp3"}},
         ReferenceCase{"LineFeedLineEnds", kTwoSources, {"one.wav", "two.mp3"}},
+        ReferenceCase{"TabInsideFilePathKept",
+                      Project({"\t<SOURCE WAVE", "\t\tFILE\t\"Take\t1.wav\"\t1", "\t>"}),
+                      {"Take\t1.wav"}},
+        ReferenceCase{"TabInsideBankProgramFileKept",
+                      Project({"\tBANKPROGRAMFILE \"gm\tbank.reabank\" 0"}),
+                      {"gm\tbank.reabank"}},
         ReferenceCase{"Windows1252Decoded",
                       Project({"<SOURCE WAVE", "FILE \"Caf\xE9 \x96 take.wav\"", ">"}),
                       {"Caf\xC3\xA9 \xE2\x80\x93 take.wav"}},
@@ -181,17 +190,20 @@ class RppRejects : public testing::TestWithParam<RejectCase> {};
 
 TEST_P(RppRejects, ReportsTheFirstNonBlankLine) {
     const RejectCase& c = GetParam();
-    RppContext context = Context();
+    TextReaderContext context = Context();
     context.recordFolder = "/rec";
-    const RppResult result = ImportRPP(c.bytes, context);
+    const TextReaderResult result = ImportRPP(c.bytes, context);
 
+    const std::vector<ReaderDiagnostic> diagnostics = {
+        {ReaderProblem::NotAReaperProject, c.shownLine}};
+    EXPECT_EQ(result.diagnostics, diagnostics);
     Message expected;
     expected.title = "Processing RPP File";
     expected.text = "This is not a properly formated Reaper Project file\n" + c.shownLine;
     expected.icon = MessageIcon::Critical;
     expected.buttons = MessageButtons::Ok;
-    EXPECT_EQ(result.messages, std::vector<Message>{expected});
-    EXPECT_TRUE(result.paths.empty());
+    EXPECT_EQ(MessagesFor(result.diagnostics), std::vector<Message>{expected});
+    EXPECT_TRUE(result.references.empty());
     EXPECT_EQ(result.recordFolder, "/rec");
 }
 
@@ -208,11 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RejectCase>& testCase) { return testCase.param.name; });
 
 TEST(ImportRPP, EmptyFileYieldsNothing) {
-    RppContext context = Context();
+    TextReaderContext context = Context();
     context.recordFolder = "/rec";
-    const RppResult result = ImportRPP("", context);
-    EXPECT_TRUE(result.paths.empty());
-    EXPECT_TRUE(result.messages.empty());
+    const TextReaderResult result = ImportRPP("", context);
+    EXPECT_TRUE(result.references.empty());
+    EXPECT_TRUE(result.diagnostics.empty());
     EXPECT_EQ(result.recordFolder, "/rec");
 }
 
@@ -233,12 +245,12 @@ class RppRecordPath : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(RppRecordPath, SetsTheRecordFolder) {
     const RecordCase& c = GetParam();
-    RppContext context = Context(c.existing);
+    TextReaderContext context = Context(c.existing);
     context.checkAllFiles = c.allSessions;
     context.recordFolder = c.before;
-    const RppResult result = ImportRPP(c.bytes, context);
+    const TextReaderResult result = ImportRPP(c.bytes, context);
     EXPECT_EQ(result.recordFolder, c.after);
-    EXPECT_TRUE(result.messages.empty());
+    EXPECT_TRUE(result.diagnostics.empty());
 }
 
 constexpr bool kSingle = false;
@@ -281,6 +293,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    {"/proj/Aufnahme \xC3\xA4"},
                    "/proj/Aufnahme \xC3\xA4"},
+        RecordCase{"RelativeNotTestedAsItStands", kAudio, kSingle, "/rec", {"Audio"}, "/proj/"},
+        RecordCase{"AllSessionsRelativeNotTestedAsItStands", kAudio, kAll, "", {"Audio"}, "/proj/"},
+        RecordCase{"DotIsTheSessionFolder",
+                   Project({"RECORD_PATH \".\" \"\""}),
+                   kSingle,
+                   "/rec",
+                   {"/proj", "/proj/."},
+                   "/proj"},
+        RecordCase{"JoinedFolderInNormalForm",
+                   Project({"RECORD_PATH \"Takes//../Audio/\" \"\""}),
+                   kSingle,
+                   "",
+                   {"/proj/Audio"},
+                   "/proj/Audio"},
+        RecordCase{"BackslashesOfAWindowsProjectJoined",
+                   Project({"RECORD_PATH \"Audio\\Takes\" \"\""}),
+                   kSingle,
+                   "",
+                   {"/proj/Audio/Takes"},
+                   "/proj/Audio/Takes"},
+        RecordCase{"RootedInNormalForm",
+                   Project({"RECORD_PATH \"/mnt//takes/./\" \"\""}),
+                   kSingle,
+                   "/rec",
+                   {"/mnt/takes"},
+                   "/mnt/takes"},
+        RecordCase{"RootedMissingNotJoined",
+                   kAbsolute,
+                   kSingle,
+                   "/rec",
+                   {"/proj/mnt/takes", "/proj//mnt/takes"},
+                   "/proj/"},
         RecordCase{"LastLineWins",
                    Project({"RECORD_PATH \"Audio\" \"\"", "RECORD_PATH \"Gone\" \"\""}),
                    kSingle,
@@ -302,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RecordCase>& testCase) { return testCase.param.name; });
 
 TEST(ImportRPP, WithoutAFolderTestNoFolderExists) {
-    RppContext context;
+    TextReaderContext context;
     context.sessionFolder = std::string(kSession);
     context.recordFolder = "/rec";
     EXPECT_EQ(ImportRPP(kAudio, context).recordFolder, "/proj/");

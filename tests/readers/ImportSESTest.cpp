@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "scan/ReaderMessages.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -62,8 +63,8 @@ Bytes Session(const std::vector<std::string>& chunks) {
 
 std::vector<std::string> Names(const SesResult& read) {
     std::vector<std::string> names;
-    for (std::size_t i = 1; i < read.sessionFileList.size(); ++i) {
-        names.push_back(read.sessionFileList[i].FileName);
+    for (const SessionFileEntry& entry : read.sessionFileList) {
+        names.push_back(entry.FileName);
     }
     return names;
 }
@@ -89,11 +90,10 @@ TEST(ImportSES, ReadsEveryFileListOfASession) {
     const SesResult read = ImportSES(session, carried, false);
 
     EXPECT_EQ(read.result, 0);
-    EXPECT_TRUE(read.messages.empty());
+    EXPECT_TRUE(read.diagnostics.empty());
     EXPECT_EQ(read.versionName, "Audition 3.0");
     EXPECT_EQ(carried, "Audition 3.0");
     const std::vector<SessionFileEntry> expected = {
-        {},
         {3, "Vocals.wav", "FILE"},
         {7, "Song_Recorded\\Take 2.wav", "FILE"},
         {9, "Vocals.wav", "FILE"},
@@ -129,7 +129,7 @@ TEST_P(SesListLayout, EntriesAndTheNextChunkFollowTheVersion) {
     });
     const SesResult read = Read(session, c.version);
     EXPECT_EQ(read.result, 0);
-    EXPECT_TRUE(read.messages.empty());
+    EXPECT_TRUE(read.diagnostics.empty());
     EXPECT_EQ(read.versionName, std::nullopt);
     EXPECT_EQ(Names(read), (NameList{"One.wav", "Two.wav", "Three.wav"}));
 }
@@ -162,7 +162,7 @@ TEST_P(SesVersionSupport, OnlyFullModeReportsAnUnsupportedVersion) {
     std::string carried = "Audition 3.0";
     const SesResult check = ImportSES(session, carried, true);
     EXPECT_EQ(check.result, 0);
-    EXPECT_TRUE(check.messages.empty());
+    EXPECT_TRUE(check.diagnostics.empty());
     EXPECT_EQ(check.versionName, c.version);
     EXPECT_EQ(carried, c.version);
     EXPECT_EQ(Names(check), NameList{"Before.wav"});
@@ -172,13 +172,16 @@ TEST_P(SesVersionSupport, OnlyFullModeReportsAnUnsupportedVersion) {
     EXPECT_EQ(full.result, 0);
     EXPECT_EQ(full.versionName, c.version);
     if (c.supported) {
-        EXPECT_TRUE(full.messages.empty());
+        EXPECT_TRUE(full.diagnostics.empty());
         EXPECT_EQ(Names(full), (NameList{"Before.wav", "After.wav"}));
     } else {
+        const std::vector<ReaderDiagnostic> diagnostics = {
+            {ReaderProblem::UnsupportedSesVersion, c.version}};
+        EXPECT_EQ(full.diagnostics, diagnostics);
         const std::vector<Message> expected = {{"Importing Audition Session file",
                                                 c.version + " is not currently supported",
                                                 MessageIcon::Information, MessageButtons::Ok, 1}};
-        EXPECT_EQ(full.messages, expected);
+        EXPECT_EQ(MessagesFor(full.diagnostics), expected);
         EXPECT_EQ(Names(full), NameList{"Before.wav"});
     }
 }
@@ -206,7 +209,7 @@ TEST(ImportSES, FullReadAfterCheckModeUsesTheFilesOwnVersionThroughout) {
     EXPECT_EQ(carried, "Cool Edit Pro 1.2a");
     const SesResult full = ImportSES(session, carried, false);
     EXPECT_EQ(full.result, 0);
-    EXPECT_TRUE(full.messages.empty());
+    EXPECT_TRUE(full.diagnostics.empty());
     EXPECT_EQ(Names(full), (NameList{"Drums.wav", "Bass.wav"}));
 }
 
@@ -219,9 +222,9 @@ TEST(ImportSES, FilesWithoutTheMagicAreNotSessions) {
         std::string carried = "Audition 2.0";
         const SesResult read = ImportSES(bytes, carried, false);
         EXPECT_EQ(read.result, -1);
-        EXPECT_TRUE(read.messages.empty());
+        EXPECT_TRUE(read.diagnostics.empty());
         EXPECT_EQ(read.versionName, std::nullopt);
-        EXPECT_EQ(read.sessionFileList, std::vector<SessionFileEntry>{SessionFileEntry{}});
+        EXPECT_TRUE(read.sessionFileList.empty());
         EXPECT_EQ(carried, "Audition 2.0");
     }
 }
@@ -239,7 +242,7 @@ TEST_P(SesEmptyListSize, StepsTwentyEightBytesPastTheHeader) {
     });
     const SesResult read = Read(session);
     EXPECT_EQ(read.result, 0);
-    EXPECT_TRUE(read.messages.empty());
+    EXPECT_TRUE(read.diagnostics.empty());
     EXPECT_EQ(Names(read), NameList{"Real.wav"});
 }
 
@@ -269,7 +272,7 @@ TEST(ImportSES, NestedListHeaderEndsTheEntryArea) {
     }
     const SesResult read =
         Read(Session({ListChunk({Entry("A.wav"), Entry("B.wav", 0, false, "LIST")})}));
-    EXPECT_EQ(read.sessionFileList.at(2).ChunkId, "LIST");
+    EXPECT_EQ(read.sessionFileList.at(1).ChunkId, "LIST");
 }
 
 TEST(ImportSES, NamesAreDecodedAndCutTo255Characters) {
@@ -298,6 +301,27 @@ TEST(ImportSES, NamesAreDecodedAndCutTo255Characters) {
         // The entry after the long name shows that the walk steps over the whole name.
         const SesResult read = Read(Session({ListChunk({Entry(c.stored), Entry("Next.wav")})}));
         EXPECT_EQ(Names(read), (NameList{c.name, "Next.wav"})) << c.what;
+    }
+}
+
+// A name that is not UTF-8 names its file by its bytes on a system whose names are
+// bytes: they come with the entry, cut like the name.
+TEST(ImportSES, NamesThatAreNotUtf8KeepTheirBytes) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::string raw;
+    };
+    const std::vector<Case> cases = {
+        {"Windows-1252", "Caf\xE9.wav", "Caf\xE9.wav"},
+        {"Windows-1252 cut", std::string(300, '\xE9'), std::string(255, '\xE9')},
+        {"UTF-8", "Caf\xC3\xA9.wav", ""},
+        {"ASCII", "Cafe.wav", ""},
+    };
+    for (const Case& c : cases) {
+        const SesResult read = Read(Session({ListChunk({Entry(c.stored)})}));
+        ASSERT_EQ(read.sessionFileList.size(), 1u) << c.what;
+        EXPECT_EQ(read.sessionFileList[0].RawFileName, c.raw) << c.what;
     }
 }
 
@@ -355,7 +379,7 @@ TEST(ImportSES, TruncatedAndOverlongFilesEndQuietly) {
         std::string carried = "Audition 3.0";
         const SesResult read = ImportSES(c.bytes, carried, false);
         EXPECT_EQ(read.result, 0) << c.fault;
-        EXPECT_TRUE(read.messages.empty()) << c.fault;
+        EXPECT_TRUE(read.diagnostics.empty()) << c.fault;
         EXPECT_EQ(Names(read), c.names) << c.fault;
         EXPECT_EQ(read.versionName, c.version) << c.fault;
     }
@@ -382,40 +406,46 @@ TEST(ImportSES, BadLengthsAndStuckWalksAreFileErrors) {
     struct Case {
         const char* fault;
         std::string chunk;
+        ReaderProblem problem;
         std::string description;
     };
+    constexpr ReaderProblem kVersionSize = ReaderProblem::SesVersionSizeInvalid;
+    constexpr ReaderProblem kNameLength = ReaderProblem::SesNameLengthInvalid;
+    constexpr ReaderProblem kStuck = ReaderProblem::SesWalkStuck;
     const std::vector<Case> cases = {
         {"version size below zero", Bytes().Text("vers").I32(-1).Text("Audition 3.0").Str(),
+         kVersionSize,
          "The version chunk at offset " + offset + " has an invalid size (-1)."},
         {"version size beyond 32767", Bytes().Text("vers").I32(32768).Text("Audition 3.0").Str(),
-         "The version chunk at offset " + offset + " has an invalid size (32768)."},
+         kVersionSize, "The version chunk at offset " + offset + " has an invalid size (32768)."},
         {"2 GB version size", Bytes().Text("vers").I32(INT32_MAX).Text("Audition 3.0").Str(),
-         "The version chunk at offset " + offset + " has an invalid size (2147483647)."},
-        {"name field of length zero", withEntrySize(16),
+         kVersionSize, "The version chunk at offset " + offset + " has an invalid size (2147483647)."},
+        {"name field of length zero", withEntrySize(16), kNameLength,
          "The file entry at offset " + entryOffset + " has an invalid name length (0)."},
-        {"name field below zero", withEntrySize(0),
+        {"name field below zero", withEntrySize(0), kNameLength,
          "The file entry at offset " + entryOffset + " has an invalid name length (-16)."},
-        {"name field beyond 32767", withEntrySize(32784),
+        {"name field beyond 32767", withEntrySize(32784), kNameLength,
          "The file entry at offset " + entryOffset + " has an invalid name length (32768)."},
-        {"2 GB name field", withEntrySize(INT32_MAX),
+        {"2 GB name field", withEntrySize(INT32_MAX), kNameLength,
          "The file entry at offset " + entryOffset + " has an invalid name length (2147483631)."},
-        {"chunk size leaving the walk in place", Bytes().Text("trks").I32(-8).Str(),
+        {"chunk size leaving the walk in place", Bytes().Text("trks").I32(-8).Str(), kStuck,
          "The chunk at offset " + offset +
              " does not lead to a later chunk (its size field "
              "points to offset " +
              offset + ")."},
-        {"chunk size pointing back", Bytes().Text("trks").I32(-100).Str(),
+        {"chunk size pointing back", Bytes().Text("trks").I32(-100).Str(), kStuck,
          "The chunk at offset " + offset +
              " does not lead to a later chunk (its size field "
              "points to offset " +
              std::to_string(static_cast<int>(at) + 8 - 100) + ")."},
         {"entry area length pointing back",
-         Bytes().Text("LIST").I32(40).I32(-1000).Append(Entry("Seen.wav")).Str(),
+         Bytes().Text("LIST").I32(40).I32(-1000).Append(Entry("Seen.wav")).Str(), kStuck,
          "The chunk at offset " + offset +
              " does not lead to a later chunk (its size field "
              "points to offset " +
              std::to_string(static_cast<int>(at) + 8 - 1000 + 4) + ")."},
         {"chunk size overflowing the position", Bytes().Text("trks").I32(INT32_MAX).Str(),
+         ReaderProblem::SesPositionOutOfRange,
          "The position reached from offset " + offset +
              " lies beyond the largest offset of a session file (2147483647)."},
     };
@@ -427,9 +457,11 @@ TEST(ImportSES, BadLengthsAndStuckWalksAreFileErrors) {
         EXPECT_EQ(read.result, -1) << c.fault;
         EXPECT_EQ(read.versionName, "") << c.fault;
         EXPECT_EQ(carried, "Audition 3.0") << c.fault;
-        ASSERT_EQ(read.messages.size(), 1u) << c.fault;
-        EXPECT_EQ(read.messages[0].text, std::string(kFileError) + c.description) << c.fault;
-        EXPECT_EQ(read.messages[0], SesFileErrorMessage(c.description)) << c.fault;
+        const std::vector<ReaderDiagnostic> diagnostics = {{c.problem, c.description}};
+        EXPECT_EQ(read.diagnostics, diagnostics) << c.fault;
+        const std::vector<Message> messages = {{"File Error", std::string(kFileError) + c.description,
+                                                MessageIcon::Critical, MessageButtons::Ok, 1}};
+        EXPECT_EQ(MessagesFor(read.diagnostics), messages) << c.fault;
         const NameList names = Names(read);
         ASSERT_FALSE(names.empty()) << c.fault;
         EXPECT_EQ(names.front(), "Kept.wav") << c.fault;
@@ -444,23 +476,26 @@ TEST(ImportSES, OldVersionEntrySizeOfEightIsAnEmptyNameField) {
     const SesResult read = ImportSES(session, carried, false);
     EXPECT_EQ(read.result, -1);
     EXPECT_EQ(Names(read), NameList{"Kept.wav"});
-    ASSERT_EQ(read.messages.size(), 1u);
-    EXPECT_EQ(
-        read.messages[0].text,
-        std::string(kFileError) + "The file entry at offset 49 has an invalid name length (0).");
+    const std::vector<ReaderDiagnostic> diagnostics = {
+        {ReaderProblem::SesNameLengthInvalid,
+         "The file entry at offset 49 has an invalid name length (0)."}};
+    EXPECT_EQ(read.diagnostics, diagnostics);
 }
 
-TEST(ImportSES, ReadFailureCarriesTheFileErrorMessage) {
+TEST(ImportSES, ReadFailureCarriesTheFileError) {
     const SesResult failure = SesReadFailure("The file cannot be opened.");
     EXPECT_EQ(failure.result, -1);
     EXPECT_EQ(failure.versionName, "");
-    EXPECT_EQ(failure.sessionFileList, std::vector<SessionFileEntry>{SessionFileEntry{}});
-    const std::vector<Message> expected = {
-        {"File Error",
-         "An error occurred accessing the selected SES file.  The file cannot be opened.",
-         MessageIcon::Critical, MessageButtons::Ok, 1}};
-    EXPECT_EQ(failure.messages, expected);
-    EXPECT_EQ(SesFileErrorMessage("The file cannot be opened."), expected.front());
+    EXPECT_TRUE(failure.sessionFileList.empty());
+    const ReaderDiagnostic fileError = SesFileError("The file cannot be opened.");
+    EXPECT_EQ(fileError,
+              (ReaderDiagnostic{ReaderProblem::SesReadFailed, "The file cannot be opened."}));
+    EXPECT_EQ(failure.diagnostics, std::vector<ReaderDiagnostic>{fileError});
+    const Message expected = {
+        "File Error",
+        "An error occurred accessing the selected SES file.  The file cannot be opened.",
+        MessageIcon::Critical, MessageButtons::Ok, 1};
+    EXPECT_EQ(MessageFor(fileError), expected);
 }
 
 TEST(ImportSES, ExampleSessionReadsBack) {
@@ -471,7 +506,7 @@ TEST(ImportSES, ExampleSessionReadsBack) {
     std::string carried;
     const SesResult read = ImportSES(test::ReadFileBytes(file), carried, false);
     EXPECT_EQ(read.result, 0);
-    EXPECT_TRUE(read.messages.empty());
+    EXPECT_TRUE(read.diagnostics.empty());
     EXPECT_EQ(read.versionName, "Audition 3.0");
     EXPECT_EQ(Names(read), (NameList{"Vocals.wav", "Song_Recorded\\Take 2.wav", "Vocals.wav",
                                      "C:\\Old Projects\\Gone.wav"}));

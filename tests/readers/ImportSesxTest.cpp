@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "readers/ReferenceTexts.h"
+
 namespace orphanix {
 namespace {
 
@@ -49,8 +51,8 @@ class SesxReferences : public testing::TestWithParam<SesxCase> {};
 TEST_P(SesxReferences, FindsTheAbsolutePaths) {
     const SesxCase& c = GetParam();
     const ReaderResult result = ImportSesx(c.bytes);
-    EXPECT_EQ(result.paths, c.expected);
-    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(Texts(result), c.expected);
+    EXPECT_TRUE(result.diagnostics.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,10 +70,22 @@ INSTANTIATE_TEST_SUITE_P(
                  Session("\r\n", {"\t<file absolutePath=\"tab.wav\"/>",
                                   "  <file absolutePath=\"space.wav\"/>"}),
                  {"tab.wav", "space.wav"}},
-        SesxCase{"FirstEscapeOfEachDecoded",
+        SesxCase{"EveryEntityAndTheFirstColonDecoded",
                  Session("\n", {"<file absolutePath=\"C%3a/x%3a/a&amp;b&amp;c.wav\"/>",
                                 "<file absolutePath=\"D%3A/upper.wav\"/>"}),
-                 {"C:/x%3a/a&b&amp;c.wav", "D%3A/upper.wav"}},
+                 {"C:/x%3a/a&b&c.wav", "D%3A/upper.wav"}},
+        SesxCase{"PredefinedEntitiesAndCharacterReferences",
+                 Session("\r\n", {"<file absolutePath=\"/m/&lt;Mix&gt; &apos;B&apos; "
+                                   "Caf&#xE9;&#233;&#x1F3B5;.wav\"/>"}),
+                 {"/m/<Mix> 'B' Caf\xC3\xA9\xC3\xA9\xF0\x9F\x8E\xB5.wav"}},
+        SesxCase{"EscapedQuoteInsideTheValue",
+                 Session("\n", {"<file absolutePath=\"/m/say &quot;hi&quot;.wav\" id=\"0\"/>"}),
+                 {"/m/say \"hi\".wav"}},
+        SesxCase{"MalformedEntitiesKeptAsWritten",
+                 Session("\n", {"<file absolutePath=\"/m/a&amp b&#xD800;&#1114112;&#0;"
+                                "&unknown;&#x41&AMP;.wav\"/>"}),
+                 {"/m/a&amp b&#xD800;&#1114112;&#0;&unknown;&#x41&AMP;.wav"}},
+
         SesxCase{
             "EachOnceCaseKept",
             Session("\n", {"<file absolutePath=\"/m/a.wav\"/>", "<file absolutePath=\"/m/A.wav\"/>",
@@ -130,6 +144,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {"/m/M\xC3\xA9tronome.wav"}},
         SesxCase{"EmptyFile", "", {}}, SesxCase{"OnlyLineEnds", "\r\n\r\n", {}}),
     [](const testing::TestParamInfo<SesxCase>& testCase) { return testCase.param.name; });
+
+struct RelativeCase {
+    const char* name;
+    std::string element;
+    Reference expected;
+};
+
+void PrintTo(const RelativeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SesxRelativePaths : public testing::TestWithParam<RelativeCase> {};
+
+TEST_P(SesxRelativePaths, ComeFromTheSameElement) {
+    const RelativeCase& c = GetParam();
+    for (const std::string_view end : {"\n", "\r\n"}) {
+        const ReaderResult result = ImportSesx(Session(end, {c.element}));
+        EXPECT_EQ(result.references, std::vector<Reference>{c.expected}) << (end.size() == 1 ? "LF" : "CR LF");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImportSesx, SesxRelativePaths,
+    testing::Values(
+        RelativeCase{"AfterTheAbsolutePath",
+                     "    <file absolutePath=\"C%3a/S/Sub/a.wav\" id=\"0\" mediaHandler=\"AmioWav\" "
+                     "relativePath=\"Sub/a.wav\"/>",
+                     {"C:/S/Sub/a.wav", "", "Sub/a.wav"}},
+        RelativeCase{"ElementWithChildren",
+                     "<file absolutePath=\"/S/a.wav\" relativePath=\"a.wav\">",
+                     {"/S/a.wav", "", "a.wav"}},
+        RelativeCase{"BeforeTheAbsolutePath",
+                     "<file relativePath=\"b.wav\" absolutePath=\"/S/b.wav\"/>",
+                     {"/S/b.wav", "", "b.wav"}},
+        RelativeCase{"DecodedLikeTheAbsolutePath",
+                     "<file absolutePath=\"/S/R&amp;B.wav\" relativePath=\"R&amp;B&#x2013;%3a.wav\"/>",
+                     {"/S/R&B.wav", "", "R&B\xE2\x80\x93:.wav"}},
+        RelativeCase{"Windows1252Decoded",
+                     "<file absolutePath=\"/S/Caf\xE9.wav\" relativePath=\"Caf\xE9.wav\"/>",
+                     {"/S/Caf\xC3\xA9.wav", "/S/Caf\xE9.wav", "Caf\xC3\xA9.wav"}},
+        RelativeCase{"OnlyAWholeAttributeName",
+                     "<file absolutePath=\"/S/c.wav\" xrelativePath=\"no.wav\"/>",
+                     {"/S/c.wav", "", ""}},
+        RelativeCase{"NotInsideTheAbsolutePathValue",
+                     "<file absolutePath=\"/S/ relativePath=x/d.wav\"/>",
+                     {"/S/ relativePath=x/d.wav", "", ""}},
+        RelativeCase{"Missing", "<file absolutePath=\"/S/e.wav\" id=\"4\"/>", {"/S/e.wav", "", ""}}),
+    [](const testing::TestParamInfo<RelativeCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace orphanix

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "readers/ReferenceTexts.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -50,8 +51,12 @@ void PrintTo(const VegCase& c, std::ostream* out) {
 class VegScan : public testing::TestWithParam<VegCase> {};
 
 TEST_P(VegScan, FindsTheRecordNames) {
-    EXPECT_EQ(ImportVeg(GetParam().bytes).paths, GetParam().names);
-    EXPECT_TRUE(ImportVeg(GetParam().bytes).messages.empty());
+    const ReaderResult read = ImportVeg(GetParam().bytes);
+    EXPECT_EQ(Texts(read), GetParam().names);
+    EXPECT_TRUE(read.diagnostics.empty());
+    for (const Reference& reference : read.references) {
+        EXPECT_TRUE(reference.raw.empty() && reference.relative.empty()) << reference.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +159,7 @@ TEST(ImportVeg, NamesAreDecodedFromUtf16) {
     for (const auto& name : names) {
         project += Record(name);
     }
-    EXPECT_EQ(ImportVeg(project + "list").paths, names);
+    EXPECT_EQ(Texts(ImportVeg(project + "list")), names);
 }
 
 TEST(ImportVeg, ExampleProjectReadsBack) {
@@ -163,9 +168,9 @@ TEST(ImportVeg, ExampleProjectReadsBack) {
         GTEST_SKIP() << "no " << file;
     }
     const ReaderResult read = ImportVeg(test::ReadFileBytes(file));
-    EXPECT_TRUE(read.messages.empty());
-    EXPECT_EQ(read.paths, (NameList{"Vocals.wav", "Guitar.wav", "Song_Recorded\\Take 1.wav",
-                                    "D:\\Video\\Intro.mp4"}));
+    EXPECT_TRUE(read.diagnostics.empty());
+    EXPECT_EQ(Texts(read), (NameList{"Vocals.wav", "Guitar.wav", "Song_Recorded\\Take 1.wav",
+                                     "D:\\Video\\Intro.mp4"}));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "readers/ReferenceTexts.h"
+#include "scan/ReaderMessages.h"
+
 namespace orphanix {
 namespace {
 
@@ -69,8 +72,8 @@ class XmlReferences : public testing::TestWithParam<XmlCase> {};
 TEST_P(XmlReferences, FindsThePaths) {
     const XmlCase& c = GetParam();
     const ReaderResult result = ImportXML(c.bytes);
-    EXPECT_EQ(result.paths, c.expected);
-    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(Texts(result), c.expected);
+    EXPECT_TRUE(result.diagnostics.empty());
 }
 
 const std::string kTwoEntities =
@@ -90,11 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
             "LeadingBlankLines", "\n  \n\t\n" + kTwoEntities, {"C:\\Audio\\one.wav", "two.wav"}},
         XmlCase{"EntitiesDecoded",
                 Session(Block(Entity(1, "  Rock &amp; Roll&apos;s.wav") +
-                              Entity(2, "a&amp;amp;b&amp;apos;c&amp;amp;amp;d.wav"))),
-                {"Rock & Roll's.wav", "a&b'c&d.wav"}},
-        XmlCase{"OtherEntitiesKept",
-                Session(Block(Entity(1, "a&lt;b&quot;.wav"))),
-                {"a&lt;b&quot;.wav"}},
+                              Entity(2, "&lt;a&gt; &quot;b&quot;.wav"))),
+                {"Rock & Roll's.wav", "<a> \"b\".wav"}},
+        // An escaped entity is a name that holds the entity's text.
+        XmlCase{"EntitiesDecodedOnce",
+                Session(Block(Entity(1, "a&amp;amp;b&amp;apos;c&amp;amp;amp;d.wav"))),
+                {"a&amp;b&apos;c&amp;amp;d.wav"}},
+        XmlCase{"CharacterReferencesDecoded",
+                Session(Block(Entity(1, "Caf&#233; &#x2013; &#X41;&#;&bogus;.wav"))),
+                {"Caf\xC3\xA9 \xE2\x80\x93 &#X41;&#;&bogus;.wav"}},
+        XmlCase{"ReferencedSpaceKeptByTheTrim",
+                Session(Block(Entity(1, "    take&#32;"))),
+                {"take "}},
         XmlCase{"PathTrimmedOfSpacesOnly",
                 Session(Block(Entity(1, " \tC:\\a.wav\t "))),
                 {"\tC:\\a.wav\t"}},
@@ -159,13 +169,16 @@ TEST_P(XmlRejects, ReportsTheSecondLine) {
     const RejectCase& c = GetParam();
     const ReaderResult result = ImportXML(c.bytes);
 
+    const std::vector<ReaderDiagnostic> diagnostics = {
+        {ReaderProblem::NotAnAuditionXmlSession, c.shownLine}};
+    EXPECT_EQ(result.diagnostics, diagnostics);
     Message expected;
     expected.title = "Processing XML File";
     expected.text = "This is not a properly formated Adobe Audition XML file.\n" + c.shownLine;
     expected.icon = MessageIcon::Information;
     expected.buttons = MessageButtons::Ok;
-    EXPECT_EQ(result.messages, std::vector<Message>{expected});
-    EXPECT_TRUE(result.paths.empty());
+    EXPECT_EQ(MessagesFor(result.diagnostics), std::vector<Message>{expected});
+    EXPECT_TRUE(result.references.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ImportXML, NoSecondLineEndsQuietly) {
     for (const std::string_view bytes : {"", "<?xml version=\"1.0\"?>", "\n \n<?xml?>\r\n"}) {
         const ReaderResult result = ImportXML(bytes);
-        EXPECT_TRUE(result.paths.empty()) << bytes;
-        EXPECT_TRUE(result.messages.empty()) << bytes;
+        EXPECT_TRUE(result.references.empty()) << bytes;
+        EXPECT_TRUE(result.diagnostics.empty()) << bytes;
     }
 }
 

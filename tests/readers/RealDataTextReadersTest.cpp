@@ -11,6 +11,7 @@
 #include "common/PathText.h"
 #include "readers/ImportRPP.h"
 #include "readers/ImportSesx.h"
+#include "readers/ReferenceTexts.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -42,8 +43,8 @@ std::vector<fs::path> FilesOf(const std::string& kind) {
     return files;
 }
 
-RppResult ReadProject(const fs::path& file) {
-    RppContext context;
+TextReaderResult ReadProject(const fs::path& file) {
+    TextReaderContext context;
     context.sessionFolder = file.parent_path().string();
     AddBackslash(context.sessionFolder);
     context.folderExists = [](const std::string& path) {
@@ -65,7 +66,7 @@ class RealDataRpp : public testing::Test {
     std::vector<std::string> PathsOf(const std::string& name) const {
         for (const fs::path& file : files_) {
             if (file.filename() == name) {
-                return ReadProject(file).paths;
+                return Texts(ReadProject(file));
             }
         }
         ADD_FAILURE() << name << " is missing";
@@ -77,9 +78,9 @@ class RealDataRpp : public testing::Test {
 
 TEST_F(RealDataRpp, EveryProjectReadsWithoutMessage) {
     for (const fs::path& file : files_) {
-        const RppResult result = ReadProject(file);
-        EXPECT_TRUE(result.messages.empty()) << file;
-        EXPECT_THAT(result.paths, Each(Not(HasSubstr("\"")))) << file;
+        const TextReaderResult result = ReadProject(file);
+        EXPECT_TRUE(result.diagnostics.empty()) << file;
+        EXPECT_THAT(Texts(result), Each(Not(HasSubstr("\"")))) << file;
     }
 }
 
@@ -164,13 +165,33 @@ TEST_F(RealDataSesx, EverySessionYieldsItsAbsolutePaths) {
     for (const fs::path& file : files_) {
         const std::string name = file.filename().string();
         const ReaderResult result = ImportSesx(test::ReadFileBytes(file));
-        EXPECT_TRUE(result.messages.empty()) << name;
+        EXPECT_TRUE(result.diagnostics.empty()) << name;
         const auto known = expected.find(name);
         if (known != expected.end()) {
-            EXPECT_EQ(result.paths, known->second) << name;
+            EXPECT_EQ(Texts(result), known->second) << name;
         } else {
-            EXPECT_THAT(result.paths, Each(Not(HasSubstr("\"")))) << name;
+            EXPECT_THAT(Texts(result), Each(Not(HasSubstr("\"")))) << name;
         }
+    }
+}
+
+TEST_F(RealDataSesx, EachPathComesWithTheRelativePathOfItsElement) {
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"RxLaboratory_Duik__test_export.sesx", {"Bell.wav", "Conformed Files/Felindra 48000 3.wav"}},
+        {"eremmele_Thesis__Untitled Session 2.sesx",
+         {"Imported Files/Radiohead - Up On The Ladder.mp3", "Imported Files/Juno Audio.mp4",
+          "Imported Files/Juno Audio_audio.wav"}},
+    };
+    for (const fs::path& file : files_) {
+        const auto known = expected.find(file.filename().string());
+        if (known == expected.end()) {
+            continue;
+        }
+        std::vector<std::string> relatives;
+        for (const Reference& reference : ImportSesx(test::ReadFileBytes(file)).references) {
+            relatives.push_back(reference.relative);
+        }
+        EXPECT_EQ(relatives, known->second) << known->first;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/PathText.h"
 #include "common/TextDecoding.h"
 #include "readers/ImportVeg.h"
+#include "readers/ReferenceTexts.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -43,16 +44,16 @@ TEST(RealDataVeg, EveryProjectYieldsMediaOnly) {
         const std::string bytes = test::ReadFileBytes(item.path());
         const ReaderResult read = ImportVeg(bytes);
         ++files;
-        EXPECT_TRUE(read.messages.empty()) << item.path();
-        EXPECT_FALSE(read.paths.empty()) << item.path();
-        for (const auto& path : read.paths) {
+        EXPECT_TRUE(read.diagnostics.empty()) << item.path();
+        EXPECT_FALSE(read.references.empty()) << item.path();
+        for (const auto& path : Texts(read)) {
             const std::string extension = ExtensionOf(path);
             EXPECT_TRUE(extension == "wav" || extension == "mp3" || extension == "mp4")
                 << item.path() << ": " << path;
             EXPECT_TRUE(IsValidUtf8(path)) << path;
         }
         for (std::size_t cut = 0; cut < bytes.size(); cut += 4099) {
-            for (const auto& path : ImportVeg(std::string_view(bytes).substr(0, cut)).paths) {
+            for (const auto& path : Texts(ImportVeg(std::string_view(bytes).substr(0, cut)))) {
                 EXPECT_TRUE(IsValidUtf8(path)) << item.path() << " cut at " << cut;
             }
         }
@@ -79,7 +80,7 @@ TEST(RealDataVeg, Vegas13ProjectListsItsMedia) {
         project + track + "6 - 4.wav",
     };
     // The stale paths of the project's second chunk lie behind the end tag.
-    EXPECT_EQ(ImportVeg(ReadRealFile("Jiguli_IZMA__test.veg")).paths, expected);
+    EXPECT_EQ(Texts(ImportVeg(ReadRealFile("Jiguli_IZMA__test.veg"))), expected);
 }
 
 TEST(RealDataVeg, BackupAndFirstVersionListTheirMedia) {
@@ -88,7 +89,7 @@ TEST(RealDataVeg, BackupAndFirstVersionListTheirMedia) {
     }
     const std::string track = "\xD0\x94\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB6\xD0\xBA\xD0\xB0 ";
     // "Дорожка " and, below, "فإنه لا معنى - بصراحة.mp3".
-    const NameList backup = ImportVeg(ReadRealFile("Jiguli_IZMA__test.veg.bak")).paths;
+    const NameList backup = Texts(ImportVeg(ReadRealFile("Jiguli_IZMA__test.veg.bak")));
     EXPECT_EQ(backup.size(), 14u);
     EXPECT_EQ(backup.front(), "C:\\Users\\USERMANE\\Documents\\" + track + "5 - 1.wav");
     EXPECT_TRUE(Contains(backup,
@@ -99,7 +100,7 @@ TEST(RealDataVeg, BackupAndFirstVersionListTheirMedia) {
     EXPECT_TRUE(Contains(backup, "D:\\PoStelsu\\IZMA\\records\\" + track + "6 - 4.wav"));
 
     const std::string balmaga = "C:\\Users\\BotSon\\Documents\\GitHub\\Balmaga\\";
-    const NameList first = ImportVeg(ReadRealFile("Jiguli_IZMA__test@e27576f.veg")).paths;
+    const NameList first = Texts(ImportVeg(ReadRealFile("Jiguli_IZMA__test@e27576f.veg")));
     EXPECT_EQ(first, (NameList{balmaga + "Jurassic World - Official Trailer (HD).mp4",
                                balmaga + "records\\" + track + "3 - 1.wav",
                                balmaga + "records\\" + track + "3 - 2.wav",

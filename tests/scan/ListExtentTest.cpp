@@ -26,13 +26,7 @@ struct ExtentCase {
 class SetListExtentTest : public testing::TestWithParam<ExtentCase> {};
 
 TEST_P(SetListExtentTest, FitsTheWidestEntryAndAScrollBar) {
-    CheckList list;
-    list.SetHorizontalExtent(999);
-    for (const auto& entry : GetParam().entries) {
-        list.AddItem(entry);
-    }
-    SetListExtent(list, TenPixelMeasure());
-    EXPECT_EQ(list.HorizontalExtent(), GetParam().expected);
+    EXPECT_EQ(ListExtent(GetParam().entries, TenPixelMeasure()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,6 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtentCase{"WidestInTheMiddle", {"ab", "abcdef", "abc"}, 65},
                     ExtentCase{"EmptyEntryStillCountsTheScrollBar", {""}, 5}),
     [](const testing::TestParamInfo<ExtentCase>& param) { return param.param.name; });
+
+// The stand-in for a window: seven pixels a character, whatever its UTF-8 length.
+TEST(ListExtent, FixedWidthMeasureCountsCharactersNotBytes) {
+    EXPECT_EQ(ListExtent({"shared.wav", "x.wav"}, FixedWidthMeasure()), 10 * 7 + 17);
+    EXPECT_EQ(ListExtent({"\xC3\xA9t\xC3\xA9.wav"}, FixedWidthMeasure()), 7 * 7 + 17);
+}
 
 }  // namespace
 }  // namespace orphanix

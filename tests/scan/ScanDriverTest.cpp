@@ -13,7 +13,6 @@
 namespace orphanix {
 namespace {
 
-using test::kNoMedia;
 using test::kUsedCaption;
 using test::RppProject;
 using test::SesSession;
@@ -148,8 +147,7 @@ TEST(ScanDriver, AllSessionsAccumulateInOneListWithoutNoMediaText) {
     EXPECT_THAT(window.UsedTexts(), ElementsAre("x.wav", "shared.wav", "X.wav", "y.wav"));
     EXPECT_THAT(window.UsedChecks(), ElementsAre(false, true, false, false));
     EXPECT_EQ(window.State().UsedFiles.ListIndex(), -1);
-    // The widest entry in the stand-in's 7 pixels a character, plus the scroll bar.
-    EXPECT_EQ(window.State().UsedFiles.HorizontalExtent(), 10 * 7 + 17);
+    EXPECT_FALSE(window.State().UsedFiles.NoMedia());
 }
 
 TEST(ScanDriver, AllSessionsWithoutMediaLeaveTheListEmpty) {
@@ -162,13 +160,14 @@ TEST(ScanDriver, AllSessionsWithoutMediaLeaveTheListEmpty) {
         window.CheckScanAll();
         window.Click(kind == SessionKind::Rpp ? "a.rpp" : "b.ses");
         EXPECT_THAT(window.UsedTexts(), IsEmpty()) << KindName(kind);
+        EXPECT_FALSE(window.State().UsedFiles.NoMedia()) << KindName(kind);
         window.CheckScanAll(false);
     }
 }
 
 class NoMedia : public testing::TestWithParam<SessionKind> {};
 
-TEST_P(NoMedia, ASingleSessionWithoutMediaShowsOnlyTheNoMediaText) {
+TEST_P(NoMedia, ASingleSessionWithoutMediaShowsTheNoMediaState) {
     const bool binary = GetParam() == SessionKind::Ses;
     const std::string session = binary ? "s.ses" : "s.rpp";
     TempFolder folder;
@@ -178,8 +177,8 @@ TEST_P(NoMedia, ASingleSessionWithoutMediaShowsOnlyTheNoMediaText) {
     window.SelectKind(GetParam());
     window.Click(session);
 
-    EXPECT_THAT(window.UsedTexts(), ElementsAre(std::string(kNoMedia)));
-    EXPECT_THAT(window.UsedChecks(), ElementsAre(false));
+    EXPECT_TRUE(window.State().UsedFiles.NoMedia());
+    EXPECT_THAT(window.UsedTexts(), IsEmpty());
     EXPECT_EQ(window.State().UsedFrame.caption, "0 " + std::string(kUsedCaption));
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
 }
@@ -203,6 +202,7 @@ TEST(ScanDriver, NonSessionBinaryFileIsReportedOnlyInSingleMode) {
     EXPECT_THAT(window.dialogs.messages, ElementsAre(expected));
     EXPECT_THAT(window.dialogs.busyWhenShown, ElementsAre(false));
     EXPECT_THAT(window.UsedTexts(), IsEmpty());
+    EXPECT_FALSE(window.State().UsedFiles.NoMedia());
     EXPECT_EQ(window.State().SESVersionLabel.caption, "");
     // The other files are still listed, with no used files to leave out.
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("good.ses", "loose.wav"));
@@ -255,7 +255,9 @@ TEST(ScanDriver, RestoresTheWindowTitleAndThePointer) {
     EXPECT_FALSE(window.dialogs.busy);
 }
 
-// A session file that cannot be read at all is reported, and the scan goes on.
+// A session file that cannot be read at all is reported, and the scan goes on. The
+// listing leaves folders out, so the folder's name is put into the session list by
+// hand.
 TEST(ScanDriver, UnreadableSessionFileIsReported) {
     TempFolder folder;
     folder.Write("dir.rpp/inside.txt");
@@ -266,22 +268,21 @@ TEST(ScanDriver, UnreadableSessionFileIsReported) {
 
     window.SelectKind(SessionKind::Rpp);
     state.SESFile.SetItems({"dir.rpp"});
-    state.SESFile.SetListIndex(0);
-    window.window.Scan().SESFile_Click();
+    window.Click("dir.rpp");
     ASSERT_EQ(window.dialogs.messages.size(), 1u);
     EXPECT_EQ(window.dialogs.messages[0].title, "File Error");
     EXPECT_THAT(window.dialogs.messages[0].text,
                 StartsWith("An error occurred accessing the selected session file.  "));
     EXPECT_GT(window.dialogs.messages[0].text.size(),
               std::string("An error occurred accessing the selected session file.  ").size());
-    EXPECT_THAT(window.UsedTexts(), ElementsAre(std::string(kNoMedia)));
+    EXPECT_TRUE(state.UsedFiles.NoMedia());
+    EXPECT_THAT(window.UsedTexts(), IsEmpty());
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
 
     window.dialogs.messages.clear();
     window.SelectKind(SessionKind::Ses);
     state.SESFile.SetItems({"dir.ses"});
-    state.SESFile.SetListIndex(0);
-    window.window.Scan().SESFile_Click();
+    window.Click("dir.ses");
     ASSERT_EQ(window.dialogs.messages.size(), 2u);
     EXPECT_EQ(window.dialogs.messages[0].title, "File Error");
     EXPECT_THAT(window.dialogs.messages[0].text,
@@ -300,7 +301,6 @@ struct ExtensionCase {
     SessionKind kind;
     const char* sessionFile;
     bool allSessions;
-    int currentIndex;
     bool read;
     bool otherFilesListed;
 };
@@ -316,17 +316,18 @@ TEST_P(ExtensionLength, DecidesWhetherTheFileIsReadAndTheOtherFilesListed) {
     TestWindow window(folder.Path().string());
     window.SelectKind(c.kind);
     MainWindowState& state = window.State();
-    state.UnusedFiles.AddItem("left over");
-    state.ScanAll.value = c.allSessions ? 1 : 0;
+    state.UnusedFiles.Stage({"left over", folder.Text() + "left over", 0, false, {}});
+    state.UnusedFiles.Commit();
+    window.CheckScanAll(c.allSessions);
     state.SESFile.SetItems({c.sessionFile});
-    state.SESFile.SetListIndex(c.currentIndex);
 
-    window.window.Scan().SESFile_Click();
+    window.Click(c.sessionFile);
     if (c.read) {
         EXPECT_THAT(window.UsedTexts(), ElementsAre("used.wav"));
     } else {
-        // Not read: no message, and not even the no-media entry.
+        // Not read: no message, and not even the no-media state.
         EXPECT_THAT(window.UsedTexts(), IsEmpty());
+        EXPECT_FALSE(state.UsedFiles.NoMedia());
         EXPECT_THAT(window.dialogs.messages, IsEmpty());
     }
     if (c.otherFilesListed) {
@@ -339,15 +340,13 @@ TEST_P(ExtensionLength, DecidesWhetherTheFileIsReadAndTheOtherFilesListed) {
 INSTANTIATE_TEST_SUITE_P(
     ScanDriver, ExtensionLength,
     testing::Values(
-        ExtensionCase{"ReaperLongerSingle", SessionKind::Rpp, "p.rppx", false, 0, false, false},
-        ExtensionCase{"ReaperLongerAllSessions", SessionKind::Rpp, "p.rppx", true, 0, false, true},
-        ExtensionCase{"ReaperShorter", SessionKind::Rpp, "p.rp", false, 0, false, true},
-        ExtensionCase{"ReaperAllSessionsNoCurrentItem", SessionKind::Rpp, "p.rpp", true, -1, true,
-                      false},
-        ExtensionCase{"VegasLongerSingle", SessionKind::Veg, "v.vegx", false, 0, false, false},
-        ExtensionCase{"XmlLongerSingle", SessionKind::Xml, "x.xmlx", false, 0, false, false},
-        ExtensionCase{"SesxLongerSingle", SessionKind::Sesx, "s.sesxx", false, 0, false, false},
-        ExtensionCase{"SesxThreeLetters", SessionKind::Sesx, "s.ses", false, 0, false, true}),
+        ExtensionCase{"ReaperLongerSingle", SessionKind::Rpp, "p.rppx", false, false, false},
+        ExtensionCase{"ReaperLongerAllSessions", SessionKind::Rpp, "p.rppx", true, false, true},
+        ExtensionCase{"ReaperShorter", SessionKind::Rpp, "p.rp", false, false, true},
+        ExtensionCase{"VegasLongerSingle", SessionKind::Veg, "v.vegx", false, false, false},
+        ExtensionCase{"XmlLongerSingle", SessionKind::Xml, "x.xmlx", false, false, false},
+        ExtensionCase{"SesxLongerSingle", SessionKind::Sesx, "s.sesxx", false, false, false},
+        ExtensionCase{"SesxThreeLetters", SessionKind::Sesx, "s.ses", false, false, true}),
     test::CaseName());
 
 // The Reaper record folder after a single scan: the record path as it stands or

@@ -1,9 +1,11 @@
 #pragma once
 
-// Small session files for the scan tests: a Reaper project and a binary session,
-// each naming the media given, written as the editors write them.
+// Small session files for the scan and catalogue tests: a Reaper project, a binary
+// session and an Audition CS5.5 session, each naming the media given, written as
+// the editors write them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,6 @@
 
 namespace orphanix::test {
 
-inline constexpr std::string_view kNoMedia = "<no media files found>";
 inline constexpr std::string_view kUsedCaption =
     "Media File(s) Used  (NB: Files with a check mark exist on Disk)";
 
@@ -43,19 +44,34 @@ inline std::string WithFolder(std::string text, const std::string& folder) {
     return text;
 }
 
-// A Reaper project with one wave source per reference and its RECORD_PATH line
-// (Reaper writes one even when no record path is set). The line after the header
-// is one Reaper always writes there (the reader passes it over).
+// A Reaper project with one wave source per reference. Reaper writes a RECORD_PATH
+// line even when no record path is set (`RECORD_PATH "" ""`); std::nullopt leaves
+// the line out, as in a project written by hand. The line after the header is one
+// Reaper always writes there (the reader passes it over).
 inline std::string RppProject(const std::vector<std::string>& references,
-                              const std::string& recordPath = {}) {
+                              const std::optional<std::string>& recordPath = std::string()) {
     std::string out = "<REAPER_PROJECT 0.1 \"6.0/linux64\" 1600000000\n  RIPPLE 0\n";
-    out += "  RECORD_PATH \"" + recordPath + "\" \"\"\n";
+    if (recordPath) {
+        out += "  RECORD_PATH \"" + *recordPath + "\" \"\"\n";
+    }
     for (const auto& reference : references) {
         out += "  <TRACK\n    <ITEM\n      <SOURCE WAVE\n        FILE \"" + reference +
                "\"\n      >\n    >\n  >\n";
     }
     out += ">\n";
     return out;
+}
+
+// An Audition CS5.5 session whose file list names `paths`.
+inline std::string SesxSession(const std::vector<std::string>& paths) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n<sesx "
+        "version=\"1.4\">\r\n  <files>\r\n";
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        text +=
+            "    <file absolutePath=\"" + paths[i] + "\" id=\"" + std::to_string(i) + "\"/>\r\n";
+    }
+    return text + "  </files>\r\n</sesx>\r\n";
 }
 
 // A binary session ("COOLNESS", a version chunk, one file list of `names`), laid

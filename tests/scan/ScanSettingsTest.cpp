@@ -53,9 +53,10 @@ TEST_P(TabClick, AppliesTheKindsRowAndRefreshesTheSessionList) {
     // Start on another tab, so that the click changes every value.
     settings.activeFileTab = c.kind == SessionKind::Veg ? 1 : 5;
     TestWindow window(start.Path().string(), settings);
-    window.window.ShowFolder(proj.Path().string());
-    window.State().UsedFiles.AddItem("left over");
-    window.State().UnusedFiles.AddItem("left over");
+    window.window.OpenFolder(proj.Path().string());
+    window.State().UsedFiles.Add({"left over", {}, false, {}, {}});
+    window.State().UnusedFiles.Stage({"left over", proj.Text() + "left over", 0, false, {}});
+    window.State().UnusedFiles.Commit();
 
     window.SelectKind(c.kind);
     const MainWindowState& state = window.State();
@@ -69,8 +70,6 @@ TEST_P(TabClick, AppliesTheKindsRowAndRefreshesTheSessionList) {
     EXPECT_EQ(state.SubFolderCheck.visible, !c.auditionKind);
     EXPECT_EQ(state.SubFolderName.visible, !c.auditionKind);
     EXPECT_EQ(state.SubFolderButton.visible, !c.auditionKind);
-    EXPECT_EQ(state.UnusedFiles.Top(),
-              c.auditionKind ? kUnusedListTopWithoutRow : kUnusedListTopWithRow);
     // Both lists emptied, and no scan started.
     EXPECT_THAT(window.UsedTexts(), IsEmpty());
     EXPECT_THAT(window.UnusedTexts(), IsEmpty());
@@ -92,22 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TabCase>& param) {
         return std::string(KindName(param.param.kind));
     });
-
-TEST(TabClick, NoSelectedTabKeepsPatternAndCaptionsAndShowsTheSubFolderRow) {
-    TempFolder folder;
-    TestWindow window(folder.Path().string());
-    window.SelectKind(SessionKind::Sesx);
-    MainWindowState& state = window.State();
-    state.FileTypeTab.selected = -1;
-
-    window.window.Kinds().FileTypeTab_Click();
-    EXPECT_EQ(state.SESFile.Pattern(), "*.sesx");
-    EXPECT_EQ(state.ScanAll.caption, "Check All &SESX files");
-    EXPECT_EQ(state.KeepPKCheck.caption, "&Keep Used PKF Files");
-    EXPECT_EQ(state.RecordFolder, folder.Path().string());
-    EXPECT_EQ(state.SubFolderName.text, folder.Path().string());
-    EXPECT_TRUE(state.SubFolderCheck.visible);
-}
 
 TEST(ScanAllClick, WithoutASelectedFileSetsTheRangeButStartsNoScan) {
     TempFolder folder;
@@ -209,8 +192,10 @@ TEST_F(FileTypesComboList, WithASelectedFileRebuildsTheOtherFilesForTheType) {
 TEST_F(FileTypesComboList, WithoutASelectedFileOnlyTheSizeLineChanges) {
     MainWindowState& state = window->State();
     ASSERT_THAT(window->UnusedTexts(), ElementsAre("loose.wav", "notes.txt"));
-    state.UnusedFiles.SetSelected(0, true);
-    state.SESFile.SetListIndex(-1);
+    window->window.SetOtherSelected(0, true);
+    // The folder opened again: no session file is current, the lists stay.
+    window->window.OpenFolder(folder.Path().string());
+    ASSERT_EQ(state.SESFile.ListIndex(), -1);
     state.InfoLabel.caption = "stale";
 
     window->ChooseMediaType(8);

@@ -62,7 +62,7 @@ TEST(SetFileTypeArrays, PatternIsLookedUpByTheChosenItem) {
 
 struct ScanParamsCase {
     const char* name;
-    int scanAllValue;  // 0 unchecked, 1 checked, 2 grey
+    bool scanAll;
     int itemCount;
     int currentIndex;
     bool checkAllFiles;
@@ -81,7 +81,7 @@ TEST_P(SetScanParamsTest, SetsTheRangeFromScanAllAndTheSessionList) {
     }
     state.SESFile.SetItems(names);
     state.SESFile.SetListIndex(c.currentIndex);
-    state.ScanAll.value = c.scanAllValue;
+    state.ScanAll.checked = c.scanAll;
     state.CheckAllFiles = !c.checkAllFiles;
 
     SetScanParams(state);
@@ -92,13 +92,12 @@ TEST_P(SetScanParamsTest, SetsTheRangeFromScanAllAndTheSessionList) {
 
 INSTANTIATE_TEST_SUITE_P(
     SessionKinds, SetScanParamsTest,
-    testing::Values(ScanParamsCase{"CheckedEveryFile", 1, 3, 1, true, 0, 2},
-                    ScanParamsCase{"CheckedEmptyList", 1, 0, -1, true, 0, -1},
-                    ScanParamsCase{"CheckedNoCurrentItem", 1, 2, -1, true, 0, 1},
-                    ScanParamsCase{"UncheckedCurrentItem", 0, 3, 1, false, 1, 1},
-                    ScanParamsCase{"GreyCountsAsUnchecked", 2, 3, 2, false, 2, 2},
-                    ScanParamsCase{"UncheckedNoCurrentItem", 0, 3, -1, false, -1, -1},
-                    ScanParamsCase{"UncheckedEmptyList", 0, 0, -1, false, -1, -1}),
+    testing::Values(ScanParamsCase{"CheckedEveryFile", true, 3, 1, true, 0, 2},
+                    ScanParamsCase{"CheckedEmptyList", true, 0, -1, true, 0, -1},
+                    ScanParamsCase{"CheckedNoCurrentItem", true, 2, -1, true, 0, 1},
+                    ScanParamsCase{"UncheckedCurrentItem", false, 3, 1, false, 1, 1},
+                    ScanParamsCase{"UncheckedNoCurrentItem", false, 3, -1, false, -1, -1},
+                    ScanParamsCase{"UncheckedEmptyList", false, 0, -1, false, -1, -1}),
     test::CaseName());
 
 TEST(ScanKind, FollowsTheSelectedTabAndTakesAnyOtherAsVegas) {

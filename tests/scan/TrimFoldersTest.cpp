@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"ReaperRecordPathElsewhere", "/proj/Audio", "D:\\Other\\t.wav", "t.wav"},
         // A record folder that is the session folder itself keeps no level, with or
         // without a trailing separator.
-        TrimCase{"RecordFolderIsSessionFolder", "/sessions/proj", "/sessions/proj/t.wav",
-                 "t.wav"},
+        TrimCase{"RecordFolderIsSessionFolder", "/sessions/proj", "/sessions/proj/t.wav", "t.wav"},
         TrimCase{"RecordFolderIsSessionFolderWithSeparator", "/sessions/proj/",
                  "/sessions/proj/t.wav", "t.wav"}),
     test::CaseName());

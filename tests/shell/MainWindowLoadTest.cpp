@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <string>
 
 #include "support/TestSupport.h"
@@ -36,13 +35,12 @@ TEST(MainWindowLoad, FirstStartShowsTheDesignedWindowOnTheFirstTab) {
     EXPECT_EQ(state.SESDir.path, folder.Path().string());
     EXPECT_EQ(state.ScanFirstIndex, -1);
     EXPECT_FALSE(state.CheckAllFiles);
-    EXPECT_EQ(state.IgnoreFoldersCheck.value, 0);
-    EXPECT_EQ(state.ScanAll.value, 0);
+    EXPECT_FALSE(state.IgnoreFoldersCheck.checked);
+    EXPECT_FALSE(state.ScanAll.checked);
     // The first tab's row is applied in full at load, record folder included.
     EXPECT_EQ(state.RecordFolder, "_Recorded");
     EXPECT_EQ(state.SubFolderName.text, "_Recorded");
     EXPECT_FALSE(state.SubFolderCheck.visible);
-    EXPECT_EQ(state.UnusedFiles.Top(), kUnusedListTopWithoutRow);
     EXPECT_TRUE(window.dialogs.messages.empty());
     EXPECT_FALSE(window.dialogs.busy);
 }
@@ -52,23 +50,23 @@ TEST(MainWindowLoad, StoredSettingsAreRestored) {
     test::TempFolder target;
     StartSettings settings;
     settings.trimFolders = true;
-    settings.keepPKFiles = 1;
+    settings.keepPKFiles = true;
     settings.checkAllFiles = true;
     settings.moveFolder = target.Path().string();
-    settings.storeInSubFolder = 1;
+    settings.storeInSubFolder = true;
     settings.activeFileTab = 4;
     settings.excludedSpecs = {"*.txt", "Keep*"};
     test::TestWindow window(folder.Path().string(), settings);
     const MainWindowState& state = window.State();
 
     EXPECT_TRUE(state.TrimFolders);
-    EXPECT_EQ(state.IgnoreFoldersCheck.value, 1);
-    EXPECT_EQ(state.KeepPKCheck.value, 1);
+    EXPECT_TRUE(state.IgnoreFoldersCheck.checked);
+    EXPECT_TRUE(state.KeepPKCheck.checked);
     EXPECT_TRUE(state.CheckAllFiles);
-    EXPECT_EQ(state.ScanAll.value, 1);
+    EXPECT_TRUE(state.ScanAll.checked);
     EXPECT_EQ(state.TargetFolderName.text, target.Path().string());
-    EXPECT_EQ(state.StoreInSubFolderCheck.value, 1);
-    EXPECT_THAT(state.ExcludedSpecs, ElementsAre("", "*.txt", "Keep*"));
+    EXPECT_TRUE(state.StoreInSubFolderCheck.checked);
+    EXPECT_THAT(state.ExcludedSpecs, ElementsAre("*.txt", "Keep*"));
     EXPECT_EQ(state.FileTypeTab.SelectedKey(), "RPPFiles");
     EXPECT_EQ(state.SESFile.Pattern(), "*.rpp");
     EXPECT_EQ(state.ScanAll.caption, "Check All &RPP files");
@@ -79,13 +77,20 @@ TEST(MainWindowLoad, StoredSettingsAreRestored) {
     EXPECT_EQ(state.ScanLastIndex, -1);
 }
 
-TEST(MainWindowLoad, FoldersThatNoLongerExistBecomeTheCurrentFolder) {
+// The folder the program was started in, never the process's current folder.
+TEST(MainWindowLoad, FoldersThatNoLongerExistBecomeTheStartFolder) {
+    test::TempFolder start;
+    start.Write("Song.ses", "COOLNESS");
     StartSettings settings;
     settings.moveFolder = "/no/such/folder/here";
-    test::TestWindow window("/no/such/folder/either", settings);
-    const std::string current = QDir::currentPath().toStdString();
-    EXPECT_EQ(window.State().SESFile.Path(), current);
-    EXPECT_EQ(window.State().TargetFolderName.text, current);
+    settings.copyFolder = "relative/folder";
+    test::TestWindow window("/no/such/folder/either", settings, start.Path().string());
+    const MainWindowState& state = window.State();
+    EXPECT_EQ(state.SESFile.Path(), start.Path().string());
+    EXPECT_EQ(state.SESDir.path, start.Path().string());
+    EXPECT_EQ(state.SESFile.ListCount(), 1);
+    EXPECT_EQ(state.TargetFolderName.text, start.Path().string());
+    EXPECT_EQ(state.CopyFolder, start.Path().string());
 }
 
 // At load the Audition kinds' recorded-files folders are scanned from the first

@@ -65,7 +65,7 @@ std::optional<std::string> InsideFolder(const std::string& entry, const std::str
     std::string relative = entry.starts_with(folder) ? entry.substr(folder.size()) : entry;
     if (relative.empty() || relative.find(':') != std::string::npos || relative.front() == '/' ||
         relative.front() == '\\' || relative.find("..") != std::string::npos ||
-        relative.find('\\') != std::string::npos || relative == "<no media files found>") {
+        relative.find('\\') != std::string::npos) {
         return std::nullopt;
     }
     return relative;
@@ -83,9 +83,35 @@ void PrintTo(const RealSession& session, std::ostream* out) {
     *out << session.file.filename() << (session.trimFolders ? " (trimmed)" : "");
 }
 
+// How the rebuilt folder is opened: as it stands, with the process inside it, or
+// through a symbolic link from another folder. The result never differs.
+enum class Opening { AsItStands, FromInsideIt, ThroughASymlink };
+
+// Restores the process's current folder.
+struct CurrentFolderGuard {
+    CurrentFolderGuard() : saved(fs::current_path()) {}
+    ~CurrentFolderGuard() { fs::current_path(saved); }
+    fs::path saved;
+};
+
+void ExpectOnlyTheOthersOffered(const RealSession& session, Opening opening);
+
 TEST_P(RealDataScan, UsedFilesExistAndOnlyTheOthersAreOffered) {
-    const RealSession& session = GetParam();
+    ExpectOnlyTheOthersOffered(GetParam(), Opening::AsItStands);
+}
+
+TEST_P(RealDataScan, TheSameFromInsideTheSessionFolder) {
+    ExpectOnlyTheOthersOffered(GetParam(), Opening::FromInsideIt);
+}
+
+TEST_P(RealDataScan, TheSameThroughASymlinkedFolder) {
+    ExpectOnlyTheOthersOffered(GetParam(), Opening::ThroughASymlink);
+}
+
+void ExpectOnlyTheOthersOffered(const RealSession& session, Opening opening) {
+    const CurrentFolderGuard guard;
     test::TempFolder folder;
+    test::TempFolder elsewhere;
     const std::string name = session.file.filename().string();
     test::WriteFileBytes(folder.Path() / name, test::ReadFileBytes(session.file));
 
@@ -107,9 +133,28 @@ TEST_P(RealDataScan, UsedFilesExistAndOnlyTheOthersAreOffered) {
     folder.Write("Unused Take 1.wav", "RIFF....");
     folder.Write("Unused Take 1.wav.reapeaks", "peaks");
 
-    test::TestWindow window(folder.Path().string(), WithTrimFolders(session.trimFolders));
+    std::string opened = folder.Path().string();
+    if (opening == Opening::FromInsideIt) {
+        fs::current_path(folder.Path());
+    } else if (opening == Opening::ThroughASymlink) {
+        const fs::path link = elsewhere.Path() / "project";
+        fs::create_directory_symlink(folder.Path(), link);
+        fs::current_path(elsewhere.Path());
+        opened = link.string();
+    }
+    test::TestWindow window(opened, WithTrimFolders(session.trimFolders));
     window.SelectKind(session.kind);
     window.Click(name);
+    for (const auto& other : window.State().UnusedFiles.Entries()) {
+        for (const auto& usedEntry : window.State().UsedFiles.Entries()) {
+            std::error_code error;
+            EXPECT_FALSE(usedEntry.exists && fs::equivalent(other.path, usedEntry.path, error))
+                << other.text << " is offered, yet the session uses it as " << usedEntry.text;
+        }
+    }
+    if (opening == Opening::ThroughASymlink) {
+        return;  // the entries name the link's folder; the rest is checked above
+    }
 
     EXPECT_THAT(window.dialogs.messages, IsEmpty());
     const auto used = window.UsedTexts();

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "scan/SessionKinds.h"
-
 namespace orphanix::test {
 
 namespace {
 
-std::vector<std::string> Texts(const CheckList& list) {
+template <typename List>
+std::vector<std::string> Texts(const List& list) {
     std::vector<std::string> texts;
     for (const auto& entry : list.Entries()) {
         texts.push_back(entry.text);
@@ -18,45 +17,47 @@ std::vector<std::string> Texts(const CheckList& list) {
 
 }  // namespace
 
-TestWindow::TestWindow(const std::string& folder, StartSettings settings)
-    : window({fileSystem, dialogs, shell, yield, picker, measure,
-              [this] { ++exclusionEditorShown; }, {}, QLocale(QLocale::English)}) {
+TestWindow::TestWindow(const std::string& folder, StartSettings settings,
+                       const std::string& startFolder)
+    : window({fileSystem,
+              dialogs,
+              shell,
+              yield,
+              picker,
+              [this] { ++exclusionEditorShown; },
+              {},
+              QLocale(QLocale::English),
+              startFolder.empty() ? folder : startFolder}) {
     settings.lastFolder = folder;
     window.Form_Load(settings);
 }
 
 void TestWindow::SelectKind(SessionKind kind) {
-    State().FileTypeTab.SelectKey(std::string(RowForKind(kind).key));
-    window.Kinds().FileTypeTab_Click();
+    window.SelectKind(kind);
 }
 
 void TestWindow::Click(const std::string& fileName) {
-    EXPECT_TRUE(window.ClickSessionFile(fileName)) << fileName << " is not in the session list";
+    EXPECT_TRUE(window.ClickSession(fileName)) << fileName << " is not in the session list";
 }
 
 void TestWindow::CheckScanAll(bool checked) {
-    State().ScanAll.value = checked ? 1 : 0;
-    window.Kinds().ScanAll_Click();
+    window.SetScanAll(checked);
 }
 
 void TestWindow::CheckTrimFolders(bool checked) {
-    State().IgnoreFoldersCheck.value = checked ? 1 : 0;
-    window.Selection().IgnoreFoldersCheck_Click();
+    window.SetTrimFolders(checked);
 }
 
 void TestWindow::CheckKeepPeaks(bool checked) {
-    State().KeepPKCheck.value = checked ? 1 : 0;
-    window.Selection().KeepPKCheck_Click();
+    window.SetKeepPeaks(checked);
 }
 
 void TestWindow::CheckSubFolder(bool checked) {
-    State().SubFolderCheck.value = checked ? 1 : 0;
-    window.SubFolder().SubFolderCheck_Click();
+    window.SetAddSubFolder(checked);
 }
 
 void TestWindow::ChooseMediaType(int index) {
-    State().FileTypesCombo.listIndex = index;
-    window.Kinds().FileTypesCombo_Click();
+    window.ChooseMediaType(index);
 }
 
 std::vector<std::string> TestWindow::UsedTexts() {
@@ -66,13 +67,32 @@ std::vector<std::string> TestWindow::UsedTexts() {
 std::vector<bool> TestWindow::UsedChecks() {
     std::vector<bool> checks;
     for (const auto& entry : State().UsedFiles.Entries()) {
-        checks.push_back(entry.checked);
+        checks.push_back(entry.exists);
     }
     return checks;
 }
 
 std::vector<std::string> TestWindow::UnusedTexts() {
     return Texts(State().UnusedFiles);
+}
+
+std::vector<bool> TestWindow::UnusedChecks() {
+    std::vector<bool> checks;
+    for (const auto& entry : State().UnusedFiles.Entries()) {
+        checks.push_back(entry.selected);
+    }
+    return checks;
+}
+
+int TestWindow::UnusedIndex(const std::string& text) {
+    const auto& entries = State().UnusedFiles.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].text == text) {
+            return static_cast<int>(i);
+        }
+    }
+    ADD_FAILURE() << text << " is not in the other-files list";
+    return -1;
 }
 
 }  // namespace orphanix::test

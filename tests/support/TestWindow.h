@@ -10,7 +10,6 @@
 #include "platform/StdFileSystem.h"
 #include "platform/Yield.h"
 #include "readers/SessionKind.h"
-#include "scan/ListExtent.h"
 #include "shell/MainWindow.h"
 
 namespace orphanix::test {
@@ -24,10 +23,11 @@ class CountingYield final : public Yield {
 
 // The main window over the real file system, with scripted boxes, a fake shell
 // and folder picker, and an English locale for the size line. Loaded with the
-// given settings, pointed at `folder`.
+// given settings, pointed at `folder`; started in `startFolder` (empty: `folder`).
 class TestWindow {
   public:
-    explicit TestWindow(const std::string& folder, StartSettings settings = {});
+    explicit TestWindow(const std::string& folder, StartSettings settings = {},
+                        const std::string& startFolder = {});
 
     MainWindowState& State() { return window.State(); }
 
@@ -36,7 +36,7 @@ class TestWindow {
     // Makes `fileName` the current session file and scans it; fails the test when
     // the session list does not hold it.
     void Click(const std::string& fileName);
-    // Sets a check box's value and runs its click handler.
+    // The check boxes' commands.
     void CheckScanAll(bool checked = true);
     void CheckTrimFolders(bool checked = true);
     void CheckKeepPeaks(bool checked = true);
@@ -46,13 +46,15 @@ class TestWindow {
     std::vector<std::string> UsedTexts();
     std::vector<bool> UsedChecks();
     std::vector<std::string> UnusedTexts();
+    std::vector<bool> UnusedChecks();
+    // The index of the other-files entry with this text; fails the test when none.
+    int UnusedIndex(const std::string& text);
 
     StdFileSystem fileSystem;
     ScriptedDialogs dialogs;
     FakeShell shell;
     CountingYield yield;
     FakeFolderPicker picker;
-    FixedWidthMeasure measure;
     int exclusionEditorShown = 0;
     MainWindow window;
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/MainWindowState.h"
+
+namespace orphanix {
+
+// Which session files the other-files collection keeps out of the list: every
+// file matching a session pattern (all sessions scanned), or the selected session
+// file itself, told by its exact name (any letter case) and never read as a
+// pattern, so that "Song#1.rpp" or "[a].sesx" keeps itself out too.
+struct IgnoreRule {
+    enum class Kind { None, Pattern, Name };
+    Kind kind = Kind::None;
+    std::string text;
+
+    static IgnoreRule Pattern(std::string pattern) { return {Kind::Pattern, std::move(pattern)}; }
+    static IgnoreRule Name(std::string name) { return {Kind::Name, std::move(name)}; }
+
+    bool Ignores(std::string_view fileName) const;
+};
+
+// The rule of one pass: `pattern` while all session files are scanned, the
+// selected session file's name otherwise.
+IgnoreRule IgnoreRuleFor(const MainWindowState& state, std::string pattern);
+
+}  // namespace orphanix

@@ -1,0 +1,136 @@
+#include "cli/ScanReport.h"
+
+#include "cli/Base64.h"
+#include "cli/JsonWriter.h"
+#include "cli/MessageJson.h"
+#include "common/TextDecoding.h"
+
+namespace orphanix {
+
+namespace {
+
+constexpr int kFormat = 2;
+
+// A name that is not UTF-8 stands in its string as decoded for display; its exact
+// bytes follow under `key` so that a script can act on the file itself.
+void ExactBytesWhereNeeded(JsonWriter& json, std::string_view key, const std::string& text) {
+    if (!IsValidUtf8(text)) {
+        json.Key(key).String(Base64(text));
+    }
+}
+
+void WriteUsedEntry(JsonWriter& json, const UsedEntry& entry) {
+    json.BeginObject();
+    json.Key("text").String(entry.text);
+    json.Key("checked").Bool(entry.exists);
+    json.Key("path").String(entry.path);
+    json.Key("exists").Bool(entry.exists);
+    if (!entry.foundAt.empty()) {
+        json.Key("found_at").String(entry.foundAt);
+    }
+    ExactBytesWhereNeeded(json, "text_bytes", entry.text);
+    ExactBytesWhereNeeded(json, "path_bytes", entry.path);
+    ExactBytesWhereNeeded(json, "found_at_bytes", entry.foundAt);
+    json.EndObject();
+}
+
+// The used list; in its no-media state the one row the window shows, so that the
+// array reads as it always did.
+void WriteUsedList(JsonWriter& json, const MainWindowState& state) {
+    json.BeginArray();
+    if (state.UsedFiles.NoMedia()) {
+        UsedEntry row;
+        row.text = state.NoMediaText;
+        WriteUsedEntry(json, row);
+    }
+    for (const UsedEntry& entry : state.UsedFiles.Entries()) {
+        WriteUsedEntry(json, entry);
+    }
+    json.EndArray();
+}
+
+void WriteOtherList(JsonWriter& json, const OtherFileList& list) {
+    json.BeginArray();
+    for (const OtherEntry& entry : list.Entries()) {
+        json.BeginObject();
+        json.Key("text").String(entry.text);
+        json.Key("checked").Bool(entry.selected);
+        json.Key("path").String(entry.path);
+        json.Key("selected").Bool(entry.selected);
+        json.Key("size").Number(entry.size);
+        ExactBytesWhereNeeded(json, "text_bytes", entry.text);
+        ExactBytesWhereNeeded(json, "path_bytes", entry.path);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void WriteTextLine(std::ostream& out, bool checked, const std::string& text) {
+    out << "  [" << (checked ? 'x' : ' ') << "] " << text << '\n';
+}
+
+void WriteUsedText(std::ostream& out, const MainWindowState& state) {
+    if (state.UsedFiles.NoMedia()) {
+        WriteTextLine(out, false, state.NoMediaText);
+    }
+    for (const UsedEntry& entry : state.UsedFiles.Entries()) {
+        WriteTextLine(out, entry.exists, entry.text);
+        if (!entry.foundAt.empty()) {
+            out << "      found at: " << entry.foundAt << '\n';
+        }
+    }
+}
+
+}  // namespace
+
+std::string ScanReportJson(const MainWindowState& state, const std::vector<Message>& messages) {
+    const OtherFileList& others = state.UnusedFiles;
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("format").Number(kFormat);
+    json.Key("used");
+    WriteUsedList(json, state);
+    json.Key("unused");
+    WriteOtherList(json, others);
+    json.Key("used_caption").String(state.UsedFrame.caption);
+    json.Key("unused_caption").String(state.UnusedFrame.caption);
+    json.Key("info").String(state.InfoLabel.caption);
+    json.Key("version_label").String(state.SESVersionLabel.caption);
+    json.Key("record_folder").String(state.RecordFolder);
+    json.Key("subfolder_name").String(state.SubFolderName.text);
+    json.Key("store_in_subfolder_caption").String(state.StoreInSubFolderCheck.caption);
+    json.Key("messages");
+    WriteMessages(json, messages);
+    json.Key("used_count").Number(state.UsedFiles.ListCount());
+    json.Key("unused_count").Number(others.ListCount());
+    json.Key("selected_count").Number(others.SelectedCount());
+    json.Key("listed_bytes").Number(others.TotalSize());
+    json.Key("selected_bytes").Number(others.SelectedSize());
+    json.Key("no_media").Bool(state.UsedFiles.NoMedia());
+    json.Key("sessions_not_read").StringArray(state.SessionsNotRead);
+    json.EndObject();
+    return json.Text();
+}
+
+void WriteScanReportText(std::ostream& out, const MainWindowState& state,
+                         const std::vector<Message>& messages) {
+    out << state.UsedFrame.caption << '\n';
+    WriteUsedText(out, state);
+    out << '\n' << state.UnusedFrame.caption << '\n';
+    for (const OtherEntry& entry : state.UnusedFiles.Entries()) {
+        WriteTextLine(out, entry.selected, entry.text);
+    }
+    out << '\n' << state.InfoLabel.caption << '\n';
+    if (!state.SESVersionLabel.caption.empty()) {
+        out << "Session version: " << state.SESVersionLabel.caption << '\n';
+    }
+    if (state.SubFolderName.visible) {
+        out << "Sub-folder: " << state.SubFolderName.text << '\n';
+    }
+    out << "Record folder: " << state.RecordFolder << '\n';
+    for (const auto& message : messages) {
+        out << "Message \"" << message.title << "\": " << message.text << '\n';
+    }
+}
+
+}  // namespace orphanix

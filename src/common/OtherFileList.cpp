@@ -1,0 +1,66 @@
+#include "common/OtherFileList.h"
+
+#include "common/NormalPath.h"
+
+namespace orphanix {
+
+void OtherFileList::Clear() {
+    identities_.Clear();
+    unidentifiedPaths_.clear();
+    selectedCount_ = 0;
+    totalSize_ = 0;
+    selectedSize_ = 0;
+    ClearEntries();
+}
+
+bool OtherFileList::HoldsFile(const OtherEntry& entry) const {
+    if (entry.identity.Known()) {
+        return identities_.Contains(entry.identity);
+    }
+    return unidentifiedPaths_.contains(LexicallyNormal(entry.path));
+}
+
+void OtherFileList::Stage(OtherEntry entry) {
+    if (entry.identity.Known()) {
+        identities_.Insert(entry.identity);
+    } else {
+        unidentifiedPaths_.insert(LexicallyNormal(entry.path));
+    }
+    totalSize_ += entry.size;
+    if (entry.selected) {
+        ++selectedCount_;
+        selectedSize_ += entry.size;
+    }
+    StagedList::Stage(std::move(entry));
+}
+
+void OtherFileList::SetSelected(int index, bool selected) {
+    OtherEntry& entry = Mutable(index);
+    if (entry.selected == selected) {
+        return;
+    }
+    entry.selected = selected;
+    selectedCount_ += selected ? 1 : -1;
+    selectedSize_ += selected ? entry.size : -entry.size;
+    Touched(index, index);
+}
+
+void OtherFileList::SetAllSelected(bool selected) {
+    for (OtherEntry& entry : MutableEntries()) {
+        entry.selected = selected;
+    }
+    selectedCount_ = selected ? ListCount() : 0;
+    selectedSize_ = selected ? totalSize_ : 0;
+    Touched(0, ListCount() - 1);
+}
+
+void OtherFileList::InvertSelection() {
+    for (OtherEntry& entry : MutableEntries()) {
+        entry.selected = !entry.selected;
+    }
+    selectedCount_ = ListCount() - selectedCount_;
+    selectedSize_ = totalSize_ - selectedSize_;
+    Touched(0, ListCount() - 1);
+}
+
+}  // namespace orphanix

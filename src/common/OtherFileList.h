@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "common/FileIdentity.h"
+#include "common/FileIdentitySet.h"
+#include "common/StagedList.h"
+
+namespace orphanix {
+
+// A file of the session folders that no scanned session uses.
+struct OtherEntry {
+    std::string text;  // as the list shows it: a name, a sub-folder and a name, or a full path
+    std::string path;  // the file, absolute
+    std::int64_t size = 0;  // as read when the list was filled
+    bool selected = false;
+    FileIdentity identity;
+};
+
+// The other-files list. Sizes are read once per fill and the totals are kept, so a
+// toggle costs the same at 100 and at 100,000 entries. No file is listed twice:
+// an entry of the same identity (or, where none is known, of the same normalised
+// path) as one listed or staged is refused.
+class OtherFileList : public StagedList<OtherEntry> {
+  public:
+    bool Selected(int index) const { return At(index).selected; }
+    int SelectedCount() const { return selectedCount_; }
+    std::int64_t TotalSize() const { return totalSize_; }
+    std::int64_t SelectedSize() const { return selectedSize_; }
+
+    void Clear();
+    // Whether the file of `entry` is listed (or staged) already.
+    bool HoldsFile(const OtherEntry& entry) const;
+    // Stages an entry; Commit() shows every staged entry in one insertion.
+    void Stage(OtherEntry entry);
+    void Commit() { CommitStaged(); }
+
+    void SetSelected(int index, bool selected);
+    void SetAllSelected(bool selected);
+    void InvertSelection();
+
+  private:
+    FileIdentitySet identities_;
+    std::unordered_set<std::string> unidentifiedPaths_;
+    int selectedCount_ = 0;
+    std::int64_t totalSize_ = 0;
+    std::int64_t selectedSize_ = 0;
+};
+
+}  // namespace orphanix

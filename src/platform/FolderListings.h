@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/FlatTextIndex.h"
+#include "platform/FileSystem.h"
+
+namespace orphanix {
+
+// One folder as it was listed: every entry with its status, sorted by name, and
+// a hashed index from name to entry.
+class FolderListing {
+  public:
+    FolderListing() = default;
+    explicit FolderListing(std::vector<FolderEntry> entries);
+
+    const std::vector<FolderEntry>& Entries() const { return entries_; }
+    // The entry with exactly this name, or nullptr.
+    const FolderEntry* Find(std::string_view name) const;
+
+    // The visible plain files whose names match the file pattern list, in order.
+    std::vector<const FolderEntry*> Files(const std::string& pattern) const;
+    // The names of the visible sub-folders, in order.
+    std::vector<std::string> FolderNames() const;
+
+  private:
+    std::vector<FolderEntry> entries_;
+    FlatTextIndex index_;
+};
+
+// The folders one user action has listed. Every folder is read from the disk once
+// per action (the session-file list, the other-files collection and the existence
+// tests share it); statuses of files in a listed folder come from its listing.
+// Forget() starts the next action. Paths are compared in their lexical normal form.
+class FolderListings {
+  public:
+    explicit FolderListings(const FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+
+    void Forget() { folders_.clear(); }
+
+    // The listing of `folder`; nullptr when it cannot be listed (no such folder).
+    const FolderListing* Listing(const std::string& folder);
+
+    // Status of `path`: from the listing of its folder when that folder has been
+    // listed in this action, otherwise asked of the file system.
+    FileStatus Status(const std::string& path);
+    bool FileExists(const std::string& path) { return Status(path).IsFile(); }
+    bool FolderExists(const std::string& path);
+
+    const FileSystem& Files() const { return fileSystem_; }
+
+  private:
+    const FileSystem& fileSystem_;
+    // A folder that could not be listed is remembered as nullptr.
+    std::unordered_map<std::string, std::unique_ptr<FolderListing>> folders_;
+};
+
+}  // namespace orphanix

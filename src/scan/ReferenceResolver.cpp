@@ -1,0 +1,87 @@
+#include "scan/ReferenceResolver.h"
+
+#include "common/NormalPath.h"
+#include "common/PathText.h"
+#include "scan/SessionKinds.h"
+#include "scan/UsedMediaList.h"
+
+namespace orphanix {
+
+ReferenceResolver::Resolved ReferenceResolver::ApplyEntryRules(const std::string& reference) const {
+    const std::string sessionFolder = SessionFolder(state_);
+    Resolved resolved{reference, {}, {}};
+    if (state_.TrimFolders) {
+        resolved.text = TrimFolders(state_, reference);
+        resolved.rootProbe = state_.SESFile.Path();
+        resolved.existencePath = sessionFolder + resolved.text;
+    } else if (!IsBareName(reference)) {
+        // Relative references name files below the session folder, for the binary
+        // kind too.
+        const bool relative =
+            reference.find(':') == std::string::npos && !IsSeparator(reference[0]);
+        if (relative) {
+            resolved.text = sessionFolder + reference;
+        }
+        resolved.rootProbe = resolved.text;
+        resolved.existencePath = resolved.text;
+    } else {
+        resolved.rootProbe = sessionFolder;
+        resolved.existencePath = sessionFolder + reference;
+    }
+    return resolved;
+}
+
+std::string ReferenceResolver::TestedPath(const Resolved& resolved) const {
+    if (!listings_.Files().RootExists(resolved.rootProbe)) {
+        return {};
+    }
+    std::string path = resolved.existencePath;
+    if (!IsRootedPath(path)) {
+        // Never looked up as it stands: that would ask the current folder.
+        path = JoinPath(SessionFolder(state_), path);
+    }
+    return LexicallyNormal(path);
+}
+
+bool ReferenceResolver::TryPath(const std::string& path, UsedEntry& entry) const {
+    if (path.empty()) {
+        return false;
+    }
+    const FileStatus status = listings_.Status(path);
+    if (!status.IsFile()) {
+        return false;
+    }
+    entry.path = path;
+    entry.exists = true;
+    entry.identity = status.identity;
+    return true;
+}
+
+std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& reference) const {
+    const Resolved resolved = ApplyEntryRules(reference.text);
+    UsedEntry entry;
+    entry.text = resolved.text;
+    entry.path = TestedPath(resolved);
+    if (!TryPath(entry.path, entry)) {
+        for (const std::string& alternative : reference.alternatives) {
+            if (TryPath(TestedPath(ApplyEntryRules(alternative)), entry)) {
+                break;
+            }
+        }
+    }
+    // A moved project: the path recorded relative to the session names the file
+    // where the absolute one (often on a drive of another machine) names none.
+    if (!entry.exists && !reference.relative.empty()) {
+        const std::string relative =
+            LexicallyNormal(JoinPath(SessionFolder(state_), reference.relative));
+        if (TryPath(relative, entry)) {
+            entry.text = relative;
+        }
+    }
+    if (state_.UsedFiles.Contains(entry.text)) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+}  // namespace orphanix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/MainWindowState.h"
+#include "common/UsedFileList.h"
+#include "platform/FolderListings.h"
+
+namespace orphanix {
+
+// A media reference as the scan takes it from a reader: its text, other forms
+// that name the same file when the text names none (its bytes as written when
+// they are not UTF-8; a binary session's name before trimming), and a SESX
+// reference's path relative to the session.
+struct ReferenceForms {
+    std::string text;
+    std::vector<std::string> alternatives;
+    std::string relative;
+};
+
+// Turns a reference into its used-media entry by the entry rules: resolved
+// against the session folder (or shortened by TrimFolders), tested for existence
+// where its root exists. The path tested is always absolute, so the process's
+// current folder never decides it.
+class ReferenceResolver {
+  public:
+    ReferenceResolver(const MainWindowState& state, FolderListings& listings)
+        : state_(state), listings_(listings) {}
+
+    // The entry, or std::nullopt when the list holds its text already.
+    std::optional<UsedEntry> Resolve(const ReferenceForms& reference) const;
+
+  private:
+    struct Resolved {
+        std::string text;           // as listed
+        std::string rootProbe;      // what the root test looks at
+        std::string existencePath;  // what the existence test looks at
+    };
+    Resolved ApplyEntryRules(const std::string& reference) const;
+    // The absolute form of a path to test; empty when its root does not exist here.
+    std::string TestedPath(const Resolved& resolved) const;
+    bool TryPath(const std::string& path, UsedEntry& entry) const;
+
+    const MainWindowState& state_;
+    FolderListings& listings_;
+};
+
+}  // namespace orphanix

@@ -1,0 +1,164 @@
+#include "common/FlatTextIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "common/FileIdentity.h"
+#include "common/TextHash.h"
+
+namespace orphanix {
+namespace {
+
+// A caller's list with its index, hashed by `hash` (the index's own by default), so
+// that tests can force colliding hashes.
+class IndexedList {
+  public:
+    explicit IndexedList(std::function<std::size_t(std::string_view)> hash = FlatTextIndex::Hash)
+        : hash_(std::move(hash)) {}
+
+    void Add(std::string text) {
+        index_.Append(hash_(text));
+        texts_.push_back(std::move(text));
+    }
+
+    std::int64_t Find(std::string_view text) const {
+        return index_.Find(text, hash_(text),
+                           [this](std::size_t i) -> const std::string& { return texts_[i]; });
+    }
+
+    void Clear() {
+        texts_.clear();
+        index_.Clear();
+    }
+
+    std::size_t Count() const { return index_.Count(); }
+
+  private:
+    std::function<std::size_t(std::string_view)> hash_;
+    std::vector<std::string> texts_;
+    FlatTextIndex index_;
+};
+
+std::string Name(int n) {
+    return "Take " + std::to_string(n) + ".wav";
+}
+
+// Each list holds 2,000 names, then every name again, growing the table many times
+// over; the hashes are the index's own, all equal in their low 20 bits, or all equal.
+struct HashCase {
+    const char* name;
+    std::function<std::size_t(std::string_view)> hash;
+};
+
+class FlatTextIndexTest : public ::testing::TestWithParam<HashCase> {};
+
+TEST_P(FlatTextIndexTest, FindsTheFirstOfEqualTextsAndMissesTheRest) {
+    IndexedList list(GetParam().hash);
+    EXPECT_EQ(list.Find(Name(0)), -1);
+    constexpr int kNames = 2'000;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int n = 0; n < kNames; ++n) {
+            list.Add(Name(n));
+        }
+    }
+    EXPECT_EQ(list.Count(), 2u * kNames);
+    for (int n = 0; n < kNames; ++n) {
+        ASSERT_EQ(list.Find(Name(n)), n) << Name(n);
+        ASSERT_EQ(list.Find(Name(n) + " "), -1) << Name(n);
+    }
+    EXPECT_EQ(list.Find(""), -1);
+    EXPECT_EQ(list.Find(Name(kNames)), -1);
+}
+
+TEST_P(FlatTextIndexTest, ClearEmptiesTheIndex) {
+    IndexedList list(GetParam().hash);
+    for (int n = 0; n < 100; ++n) {
+        list.Add(Name(n));
+    }
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.Find(Name(1)), -1);
+    list.Add(Name(7));
+    EXPECT_EQ(list.Find(Name(7)), 0);
+    EXPECT_EQ(list.Find(Name(1)), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hashes, FlatTextIndexTest,
+    ::testing::Values(HashCase{"Keyed", FlatTextIndex::Hash},
+                      HashCase{
+                          "SameLowBits",
+                          [](std::string_view text) { return FlatTextIndex::Hash(text) << 20; }},
+                      HashCase{"AllEqual", [](std::string_view) { return std::size_t{0x5EED}; }}),
+    [](const ::testing::TestParamInfo<HashCase>& param) { return param.param.name; });
+
+TEST(FlatTextIndexRingTest, EmptyAndRepeatedTextsAmongCollidingOnes) {
+    IndexedList list([](std::string_view) { return std::size_t{1}; });
+    const std::vector<std::string> texts = {"b", "", "a", "b", "", "c", "a"};
+    for (const auto& text : texts) {
+        list.Add(text);
+    }
+    EXPECT_EQ(list.Find("b"), 0);
+    EXPECT_EQ(list.Find(""), 1);
+    EXPECT_EQ(list.Find("a"), 2);
+    EXPECT_EQ(list.Find("c"), 5);
+    EXPECT_EQ(list.Find("d"), -1);
+}
+
+// Reference outputs of SipHash-1-3 under the all-zero key for the messages
+// 00 01 02 ... of each length: empty, a part word, one word, a word and a part.
+TEST(TextHashTest, MatchesSipHash13) {
+    const HashKey zero;
+    const std::string bytes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    EXPECT_EQ(SipHash13(bytes.substr(0, 0), zero), 0xd1fba762150c532cULL);
+    EXPECT_EQ(SipHash13(bytes.substr(0, 7), zero), 0x2f098ab0c751325aULL);
+    EXPECT_EQ(SipHash13(bytes.substr(0, 8), zero), 0xead411e67ebe2eeaULL);
+    EXPECT_EQ(SipHash13(bytes.substr(0, 15), zero), 0xf30eb725bb91c9eaULL);
+}
+
+TEST(TextHashTest, DependsOnTheKey) {
+    const HashKey one{1, 2};
+    const HashKey other{1, 3};
+    for (const std::string_view text : {"", "Take 1.wav", "Audio/Guitar-240929_1306 00001.wav"}) {
+        EXPECT_EQ(TextHash(text, one), TextHash(text, HashKey{1, 2})) << text;
+        EXPECT_NE(TextHash(text, one), TextHash(text, other)) << text;
+        EXPECT_EQ(TextHash(text), TextHash(text, ProcessHashKey())) << text;
+    }
+    EXPECT_EQ(&ProcessHashKey(), &ProcessHashKey());
+    EXPECT_EQ(FlatTextIndex::Hash("Take 1.wav"), TextHash("Take 1.wav"));
+}
+
+TEST(TextHashTest, TextHasherLooksUpByView) {
+    const std::unordered_set<std::string, TextHasher, std::equal_to<>> names = {"Take 1.wav",
+                                                                                "Take 2.wav"};
+    const std::string_view wanted = "Take 2.wav and more";
+    EXPECT_NE(names.find(wanted.substr(0, 10)), names.end());
+    EXPECT_EQ(names.find(wanted), names.end());
+}
+
+TEST(FileIdentityTest, HashIsKeyedOverBothNumbers) {
+    const FileIdentity file{2049, 131'077};
+    const FileIdentityHasher hasher;
+    EXPECT_EQ(hasher(file), hasher(FileIdentity{2049, 131'077}));
+    EXPECT_EQ(hasher(file), FileIdentityHasher::Hash(file, ProcessHashKey()));
+    EXPECT_NE(hasher(file), hasher(FileIdentity{131'077, 2049}));
+    EXPECT_NE(FileIdentityHasher::Hash(file, HashKey{1, 2}),
+              FileIdentityHasher::Hash(file, HashKey{2, 1}));
+    EXPECT_NE(file, (FileIdentity{2049, 131'078}));
+    EXPECT_TRUE(file.Known());
+    EXPECT_FALSE(FileIdentity{}.Known());
+
+    const std::unordered_set<FileIdentity, FileIdentityHasher> seen = {file, {1, 1}};
+    EXPECT_EQ(seen.count(FileIdentity{2049, 131'077}), 1u);
+    EXPECT_EQ(seen.count(FileIdentity{1, 2}), 0u);
+}
+
+}  // namespace
+}  // namespace orphanix

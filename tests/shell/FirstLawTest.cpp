@@ -1,0 +1,292 @@
+// A file that a scanned session uses is never offered for moving, whatever
+// spelling, link, folder, encoding or current folder reaches it. Each case is the
+// smallest folder that showed a used file among the other files.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fakes/FakeFolderPicker.h"
+#include "fakes/FakeShell.h"
+#include "fakes/ScriptedDialogs.h"
+#include "platform/StdFileSystem.h"
+#include "platform/Yield.h"
+#include "scan/ScanFixtures.h"
+#include "shell/MainWindow.h"
+#include "support/TestSupport.h"
+
+namespace orphanix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+using Texts = std::vector<std::string>;
+
+// Every "{dir}" of `text` as `dir` (the session folder with its separator).
+std::string Expand(std::string text, const std::string& dir) {
+    for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
+        text.replace(at, 5, dir);
+        at += dir.size();
+    }
+    return text;
+}
+
+// The main window over a real folder, driven by its commands only.
+struct Window {
+    explicit Window(const std::string& folder)
+        : window({fileSystem, dialogs, shell, yield, picker, {}, {}, QLocale(QLocale::English),
+                  folder}) {
+        StartSettings settings;
+        settings.lastFolder = folder;
+        window.Form_Load(settings);
+    }
+
+    Texts Unused() const {
+        Texts texts;
+        for (const auto& entry : window.State().UnusedFiles.Entries()) {
+            texts.push_back(entry.text);
+        }
+        return texts;
+    }
+    Texts UnusedPaths() const {
+        Texts paths;
+        for (const auto& entry : window.State().UnusedFiles.Entries()) {
+            paths.push_back(entry.path);
+        }
+        return paths;
+    }
+    const UsedFileList& Used() const { return window.State().UsedFiles; }
+    const MainWindowState& State() const { return window.State(); }
+
+    StdFileSystem fileSystem;
+    test::ScriptedDialogs dialogs;
+    test::FakeShell shell;
+    NoYield yield;
+    test::FakeFolderPicker picker;
+    MainWindow window;
+};
+
+// No file of the other-files list is the file of an existing used entry.
+void ExpectNothingUsedOffered(const Window& window) {
+    for (const auto& other : window.State().UnusedFiles.Entries()) {
+        for (const auto& used : window.Used().Entries()) {
+            if (!used.exists) {
+                continue;
+            }
+            std::error_code error;
+            EXPECT_FALSE(fs::equivalent(other.path, used.path, error))
+                << other.text << " is offered, yet the session uses it as " << used.text;
+        }
+    }
+}
+
+struct FolderCase {
+    const char* name;
+    SessionKind kind;
+    Texts files;          // relative paths of the files in the session folder
+    std::string session;  // the session file's name
+    std::function<std::string()> sessionBytes;  // "{dir}" stands for the session folder
+    bool addSubFolder;
+    Texts expectedUnused;
+};
+
+std::string Rpp(Texts references, std::string recordPath = {}) {
+    return test::RppProject(references, recordPath);
+}
+
+// An Audition CS5.5 session whose file list names `paths`.
+std::string Sesx(const Texts& paths) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<sesx>\r\n  <files>\r\n";
+    for (const auto& path : paths) {
+        text += "    <file absolutePath=\"" + path + "\"/>\r\n";
+    }
+    return text + "  </files>\r\n</sesx>\r\n";
+}
+
+class FirstLaw : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(FirstLaw, OffersOnlyTheFilesNoSessionUses) {
+    const FolderCase& c = GetParam();
+    TempFolder folder;
+    for (const auto& file : c.files) {
+        folder.Write(file, "data");
+    }
+    folder.Write(c.session, Expand(c.sessionBytes(), folder.Text()));
+    Window window(folder.Path().string());
+    window.window.SelectKind(c.kind);
+    ASSERT_TRUE(window.window.ClickSession(c.session));
+    if (c.addSubFolder) {
+        window.window.SetAddSubFolder(true);
+    }
+    EXPECT_EQ(window.Unused(), c.expectedUnused);
+    ExpectNothingUsedOffered(window);
+}
+
+const FolderCase kCases[] = {
+    {"DotAndDotDotInReferences", SessionKind::Rpp, {"x.wav", "y.wav", "sub/keep.txt", "u.wav"},
+     "Song.rpp", [] { return Rpp({"./x.wav", "sub/../y.wav"}); }, false, {"u.wav"}},
+    {"DoubledAndDotSeparatorsInAbsolutePaths", SessionKind::Rpp, {"z.wav", "w.wav", "u.wav"},
+     "Song.rpp", [] { return Rpp({"{dir}/z.wav", "{dir}./w.wav"}); }, false, {"u.wav"}},
+    {"RecordPathDotListsNothingTwice", SessionKind::Rpp, {"take.wav", "u.wav"}, "Song.rpp",
+     [] { return Rpp({"take.wav"}, "."); }, true, {"u.wav"}},
+    {"EmptyRecordPathWithTheSubFolderOption", SessionKind::Rpp, {"take.wav", "u.wav", "v.wav"},
+     "Song.rpp", [] { return Rpp({"take.wav"}); }, true, {"u.wav", "v.wav"}},
+    {"RecordPathThatIsTheSessionFolder", SessionKind::Rpp, {"take.wav", "u.wav"}, "Song.rpp",
+     [] { return Rpp({"take.wav"}, "{dir}"); }, true, {"u.wav"}},
+    {"TabInAReaperPath", SessionKind::Rpp, {"a\tb.wav", "u.wav"}, "Song.rpp",
+     [] { return Rpp({"a\tb.wav"}); }, false, {"u.wav"}},
+    {"ReferenceBytesThatAreNotUtf8", SessionKind::Rpp, {"caf\xE9.wav", "u.wav"}, "Song.rpp",
+     [] { return Rpp({"caf\xE9.wav"}); }, false, {"u.wav"}},
+    {"SesxEntities", SessionKind::Sesx, {"Tom & Jerry & Co.wav", "it's \"<x>\".wav", "u.wav"},
+     "Song.sesx",
+     [] {
+         return Sesx({"{dir}Tom &amp; Jerry &amp; Co.wav",
+                                   "{dir}it&apos;s &quot;&lt;x&gt;&quot;.wav"});
+     },
+     false, {"u.wav"}},
+    {"SessionNameWithHash", SessionKind::Rpp, {"u.wav"}, "Song#1.rpp", [] { return Rpp({}); },
+     false, {"u.wav"}},
+    {"SessionNameWithBracket", SessionKind::Sesx, {"u.wav"}, "[a].sesx",
+     [] { return Sesx({}); }, false, {"u.wav"}},
+    {"BinaryNameWithALeadingBlank", SessionKind::Ses, {" lead.wav", "u.wav"}, "Song.ses",
+     [] { return test::SesSession({" lead.wav"}); }, false, {"u.wav"}},
+    {"MovedProjectFindsTheFileByName", SessionKind::Rpp, {"take.wav", "u.wav"}, "Song.rpp",
+     [] { return Rpp({"D:\\Old\\Project\\take.wav"}); }, false, {"u.wav"}},
+    {"MovedSesxProjectUsesItsRelativePath", SessionKind::Sesx, {"Bell.wav", "u.wav"}, "Song.sesx",
+     [] {
+         return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n<sesx "
+             "version=\"1.4\">\r\n  <files>\r\n    <file absolutePath=\"E:\\Old\\Bell.wav\" "
+             "id=\"0\" relativePath=\"Bell.wav\"/>\r\n  </files>\r\n</sesx>\r\n");
+     },
+     false, {"u.wav"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, FirstLaw, testing::ValuesIn(kCases), test::CaseName());
+
+TEST(FirstLawMovedProject, TheUsedEntryNotesWhereItsFileWasFound) {
+    TempFolder folder;
+    folder.Write("take.wav", "data");
+    folder.Write("Song.rpp", Rpp({"D:\\Old\\Project\\take.wav"}));
+    Window window(folder.Path().string());
+    window.window.SelectKind(SessionKind::Rpp);
+    ASSERT_TRUE(window.window.ClickSession("Song.rpp"));
+    ASSERT_EQ(window.Used().ListCount(), 1);
+    EXPECT_FALSE(window.Used().Exists(0));
+    EXPECT_EQ(window.Used().At(0).foundAt, folder.Text() + "take.wav");
+}
+
+TEST(FirstLawMovedProject, TheSesxEntryShowsItsRelativePathChecked) {
+    TempFolder folder;
+    folder.Write("Bell.wav", "data");
+    folder.Write("Song.sesx",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<sesx>\r\n  <files>\r\n"
+                 "    <file absolutePath=\"E:\\Old\\Bell.wav\" relativePath=\"Bell.wav\"/>\r\n"
+                 "  </files>\r\n</sesx>\r\n");
+    Window window(folder.Path().string());
+    window.window.SelectKind(SessionKind::Sesx);
+    ASSERT_TRUE(window.window.ClickSession("Song.sesx"));
+    ASSERT_EQ(window.Used().ListCount(), 1);
+    EXPECT_EQ(window.Used().List(0), folder.Text() + "Bell.wav");
+    EXPECT_TRUE(window.Used().Exists(0));
+}
+
+// Links and folders reached another way: same device and file number.
+class FirstLawLinks : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder_.Write("real.wav", "data");
+        folder_.Write("u.wav", "data");
+    }
+    TempFolder folder_;
+};
+
+TEST_F(FirstLawLinks, AHardLinkOfAUsedFileIsNotOffered) {
+    fs::create_hard_link(folder_.Path() / "real.wav", folder_.Path() / "linked.wav");
+    folder_.Write("Song.rpp", Rpp({"real.wav"}));
+    Window window(folder_.Path().string());
+    window.window.SelectKind(SessionKind::Rpp);
+    ASSERT_TRUE(window.window.ClickSession("Song.rpp"));
+    EXPECT_EQ(window.Unused(), Texts{"u.wav"});
+}
+
+TEST_F(FirstLawLinks, ASessionFolderOpenedThroughASymlink) {
+    TempFolder other;
+    const fs::path link = other.Path() / "project";
+    fs::create_directory_symlink(folder_.Path(), link);
+    folder_.Write("Song.rpp", Rpp({folder_.Text() + "real.wav"}));
+    Window window(link.string());
+    window.window.SelectKind(SessionKind::Rpp);
+    ASSERT_TRUE(window.window.ClickSession("Song.rpp"));
+    EXPECT_EQ(window.Unused(), Texts{"u.wav"});
+    ExpectNothingUsedOffered(window);
+}
+
+TEST_F(FirstLawLinks, ARecordFolderThatLinksBackToTheSessionFolder) {
+    fs::create_directory_symlink(".", folder_.Path() / "rec");
+    folder_.Write("Song.rpp", Rpp({"rec/real.wav"}, "rec"));
+    Window window(folder_.Path().string());
+    window.window.SelectKind(SessionKind::Rpp);
+    ASSERT_TRUE(window.window.ClickSession("Song.rpp"));
+    window.window.SetAddSubFolder(true);
+    EXPECT_EQ(window.Unused(), Texts{"u.wav"});
+    EXPECT_EQ(window.State().UnusedFiles.TotalSize(), 4);
+}
+
+// The process's current folder never changes a result.
+class FirstLawCurrentFolder : public testing::Test {
+  protected:
+    void SetUp() override { saved_ = fs::current_path(); }
+    void TearDown() override { fs::current_path(saved_); }
+
+    struct Result {
+        Texts used;
+        std::vector<bool> exists;
+        Texts unused;
+        bool operator==(const Result&) const = default;
+    };
+    static Result ScanFrom(const fs::path& current, const std::string& folder) {
+        fs::current_path(current);
+        Window window(folder);
+        window.window.SelectKind(SessionKind::Rpp);
+        EXPECT_TRUE(window.window.ClickSession("Song.rpp"));
+        window.window.SetAddSubFolder(true);
+        Result result{{}, {}, window.Unused()};
+        for (const auto& entry : window.Used().Entries()) {
+            result.used.push_back(entry.text);
+            result.exists.push_back(entry.exists);
+        }
+        ExpectNothingUsedOffered(window);
+        return result;
+    }
+
+    fs::path saved_;
+};
+
+TEST_F(FirstLawCurrentFolder, ARelativeRecordPathIsTheSessionFolders) {
+    TempFolder session;
+    session.Write("Audio/take.wav", "data");
+    session.Write("Audio/old.wav", "data");
+    session.Write("Song.rpp", Rpp({"Audio/take.wav"}, "Audio"));
+    // A folder that holds an unrelated Audio folder, and one that holds nothing.
+    TempFolder decoy;
+    decoy.Write("Audio/decoy.wav", "data");
+    TempFolder empty;
+
+    const Result fromDecoy = ScanFrom(decoy.Path(), session.Path().string());
+    const Result fromSession = ScanFrom(session.Path(), session.Path().string());
+    const Result fromEmpty = ScanFrom(empty.Path(), session.Path().string());
+    EXPECT_EQ(fromDecoy, fromEmpty);
+    EXPECT_EQ(fromSession, fromEmpty);
+    EXPECT_EQ(fromEmpty.unused, Texts{session.Text() + "Audio/old.wav"});
+    EXPECT_EQ(fromEmpty.exists, std::vector<bool>{true});
+}
+
+}  // namespace
+}  // namespace orphanix
