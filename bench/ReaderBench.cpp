@@ -88,24 +88,27 @@ void BM_Sesx_Baseline(benchmark::State& state) {
     SplitLines(state, Input<orphanix::bench::SesxSession>());
 }
 void BM_Sesx_Reader(benchmark::State& state) {
-    RunReader(state, Input<orphanix::bench::SesxSession>(),
-              [](const std::string& bytes) { return orphanix::ImportSesx(bytes).references.size(); });
+    RunReader(state, Input<orphanix::bench::SesxSession>(), [](const std::string& bytes) {
+        return orphanix::ImportSesx(bytes).references.size();
+    });
 }
 
 void BM_Xml_Baseline(benchmark::State& state) {
     SplitLines(state, Input<orphanix::bench::AuditionXmlSession>());
 }
 void BM_Xml_Reader(benchmark::State& state) {
-    RunReader(state, Input<orphanix::bench::AuditionXmlSession>(),
-              [](const std::string& bytes) { return orphanix::ImportXML(bytes).references.size(); });
+    RunReader(state, Input<orphanix::bench::AuditionXmlSession>(), [](const std::string& bytes) {
+        return orphanix::ImportXML(bytes).references.size();
+    });
 }
 
 void BM_Veg_Baseline(benchmark::State& state) {
     MemchrPass(state, Input<orphanix::bench::VegasProject>());
 }
 void BM_Veg_Reader(benchmark::State& state) {
-    RunReader(state, Input<orphanix::bench::VegasProject>(),
-              [](const std::string& bytes) { return orphanix::ImportVeg(bytes).references.size(); });
+    RunReader(state, Input<orphanix::bench::VegasProject>(), [](const std::string& bytes) {
+        return orphanix::ImportVeg(bytes).references.size();
+    });
 }
 
 void BM_Ses_Baseline(benchmark::State& state) {
@@ -138,16 +141,18 @@ void BM_SesxEntityLine_Baseline(benchmark::State& state) {
     SplitLines(state, EntityInput<orphanix::bench::SesxSessionWithEntityLine>(state));
 }
 void BM_SesxEntityLine_Reader(benchmark::State& state) {
-    RunReader(state, EntityInput<orphanix::bench::SesxSessionWithEntityLine>(state),
-              [](const std::string& bytes) { return orphanix::ImportSesx(bytes).references.size(); });
+    RunReader(
+        state, EntityInput<orphanix::bench::SesxSessionWithEntityLine>(state),
+        [](const std::string& bytes) { return orphanix::ImportSesx(bytes).references.size(); });
 }
 
 void BM_XmlEntityLine_Baseline(benchmark::State& state) {
     SplitLines(state, EntityInput<orphanix::bench::AuditionXmlSessionWithEntityLine>(state));
 }
 void BM_XmlEntityLine_Reader(benchmark::State& state) {
-    RunReader(state, EntityInput<orphanix::bench::AuditionXmlSessionWithEntityLine>(state),
-              [](const std::string& bytes) { return orphanix::ImportXML(bytes).references.size(); });
+    RunReader(
+        state, EntityInput<orphanix::bench::AuditionXmlSessionWithEntityLine>(state),
+        [](const std::string& bytes) { return orphanix::ImportXML(bytes).references.size(); });
 }
 
 // The restart rule of ReplaceAll over the same run of entities.

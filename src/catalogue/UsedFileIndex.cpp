@@ -22,6 +22,7 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
     withFolder_.clear();
     withoutFolder_.clear();
     baseNames_.clear();
+    baseNamesBuilt_ = false;
     identities_.Clear();
     normalPaths_.clear();
     missingNames_.clear();
@@ -30,10 +31,9 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
         const UsedEntry& entry = usedFiles.At(i);
         ComparisonKey(entry.text, key);
         (ParentFolderOf(entry.text).empty() ? withoutFolder_ : withFolder_).insert(key);
-        baseNames_.insert(UpperCase(BaseNameOf(entry.text)) + '\0' +
-                          LowerCase(ExtensionOf(entry.text)));
-        if (entry.identity.Known()) {
-            identities_.Insert(entry.identity);
+        identities_.Insert(entry.identity);
+        for (const FileIdentity& identity : entry.alsoUses) {
+            identities_.Insert(identity);
         }
         // Files that exist are known by identity; the path matters where none is known.
         if (!entry.path.empty() && !entry.identity.Known()) {
@@ -62,7 +62,15 @@ int UsedFileIndex::MissingEntryWithName(const std::string& nameKey) const {
     return found == missingNames_.end() ? -1 : found->second;
 }
 
-bool UsedFileIndex::KeepsPeakStem(std::string_view stem, const PeakRule& rule) const {
+bool UsedFileIndex::KeepsPeakStem(std::string_view stem, const PeakRule& rule) {
+    // Built only when the keep option asks, since most scans never need it.
+    if (!baseNamesBuilt_ && list_ != nullptr) {
+        for (const UsedEntry& entry : list_->Entries()) {
+            baseNames_.insert(UpperCase(BaseNameOf(entry.text)) + '\0' +
+                              LowerCase(ExtensionOf(entry.text)));
+        }
+        baseNamesBuilt_ = true;
+    }
     const std::string upperStem = UpperCase(stem) + '\0';
     return std::any_of(rule.audioExtensions.begin(), rule.audioExtensions.end(),
                        [&](std::string_view extension) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "catalogue/PeakFiles.h"
 #include "common/FileIdentity.h"
 #include "common/FileIdentitySet.h"
+#include "common/TextHash.h"
 #include "common/UsedFileList.h"
 
 namespace orphanix {
@@ -19,6 +21,8 @@ namespace orphanix {
 // whether a listed file is the very file of a used entry: the same identity, or
 // the same normalised path. Rebuilt when the list's revision changes.
 class UsedFileIndex {
+    using TextSet = std::unordered_set<std::string, TextHasher, std::equal_to<>>;
+
   public:
     void Update(const UsedFileList& usedFiles);
     // The list changed only by a found-at note this index made itself.
@@ -43,19 +47,20 @@ class UsedFileIndex {
 
     // Whether a used entry whose extension is one of the rule's audio extensions
     // has the base name `stem` (any letter case).
-    bool KeepsPeakStem(std::string_view stem, const PeakRule& rule) const;
+    bool KeepsPeakStem(std::string_view stem, const PeakRule& rule);
 
   private:
     std::uint64_t revision_ = ~std::uint64_t{0};
     const UsedFileList* list_ = nullptr;
-    std::unordered_set<std::string> withFolder_;
-    std::unordered_set<std::string> withoutFolder_;
+    TextSet withFolder_;
+    TextSet withoutFolder_;
     // Upper-cased base name + '\0' + lower-cased extension of every used entry.
-    std::unordered_set<std::string> baseNames_;
+    TextSet baseNames_;
+    bool baseNamesBuilt_ = false;
     FileIdentitySet identities_;
-    std::unordered_set<std::string> normalPaths_;
+    TextSet normalPaths_;
     // Upper-cased file name of each missing entry -> its index (the first one).
-    std::unordered_map<std::string, int> missingNames_;
+    std::unordered_map<std::string, int, TextHasher, std::equal_to<>> missingNames_;
 };
 
 }  // namespace orphanix

@@ -8,45 +8,54 @@ namespace orphanix {
 
 namespace {
 
-std::string QuoteUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out.push_back(c);
-                }
+bool NeedsEscape(char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+
+void AppendEscaped(std::string& out, char c) {
+    switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default: {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
         }
     }
+}
+
+// Appends UTF-8 text as a quoted JSON string; runs without escapes go in whole.
+void AppendQuotedUtf8(std::string& out, std::string_view text) {
     out.push_back('"');
-    return out;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (NeedsEscape(text[i])) {
+            out.append(text.substr(run, i - run));
+            AppendEscaped(out, text[i]);
+            run = i + 1;
+        }
+    }
+    out.append(text.substr(run));
+    out.push_back('"');
 }
 
 // The length of the UTF-8 sequence that begins with `lead`; 0 for a byte that
@@ -87,13 +96,20 @@ std::string WithStrayBytesDecoded(std::string_view text) {
     return out;
 }
 
+void AppendJsonString(std::string& out, std::string_view text) {
+    if (IsValidUtf8(text)) {
+        AppendQuotedUtf8(out, text);
+    } else {
+        AppendQuotedUtf8(out, WithStrayBytesDecoded(text));
+    }
+}
+
 }  // namespace
 
 std::string JsonQuote(std::string_view text) {
-    if (IsValidUtf8(text)) {
-        return QuoteUtf8(text);
-    }
-    return QuoteUtf8(WithStrayBytesDecoded(text));
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
 }
 
 void JsonWriter::BeforeValue() {
@@ -137,7 +153,7 @@ JsonWriter& JsonWriter::EndArray() {
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
     BeforeValue();
-    text_ += JsonQuote(key);
+    AppendJsonString(text_, key);
     text_.push_back(':');
     afterKey_ = true;
     return *this;
@@ -145,7 +161,7 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 
 JsonWriter& JsonWriter::String(std::string_view value) {
     BeforeValue();
-    text_ += JsonQuote(value);
+    AppendJsonString(text_, value);
     return *this;
 }
 

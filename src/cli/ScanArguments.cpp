@@ -114,6 +114,11 @@ ScanTarget TargetOfOneOperand(const FileSystem& fileSystem, const std::string& o
         target.folder = FolderText(ParentFolderOf(path));
         target.session = FileNameOf(path);
     } else if (status.type == FileStatus::Type::None) {
+        // What cannot be looked at in a folder without permission is not missing.
+        const std::string parent = FolderText(ParentFolderOf(path));
+        if (fileSystem.Status(parent).IsFolder()) {
+            RequireReadableFolder(fileSystem, parent);
+        }
         throw UsageError{(KindFromPath(path) ? "session file not found: " : "folder not found: ") +
                          path};
     } else {

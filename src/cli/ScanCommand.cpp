@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -41,13 +42,26 @@ class HeadlessWindow {
     MainWindow window_;
 };
 
-// Opens the folder in the kind's tab and clicks the session (with --all and no
-// session, checks "Check All" and clicks the first session file).
-void ClickSession(MainWindow& window, const ScanTarget& target, const FileSystem& fileSystem) {
+// The position (1 to 5) of the kind's tab, as the stored settings name it.
+int TabPosition(SessionKind kind) {
+    const MainWindowState designed;
+    const std::vector<Tab>& tabs = designed.FileTypeTab.tabs;
+    const std::string_view key = RowForKind(kind).key;
+    const auto tab =
+        std::find_if(tabs.begin(), tabs.end(), [key](const Tab& t) { return t.key == key; });
+    return static_cast<int>(tab - tabs.begin()) + 1;
+}
+
+// Starts the window on the folder with the kind's tab selected (the load applies
+// the tab's row in full, as its click would, and lists the folder once for both)
+// and clicks the session; with --all and no session, checks "Check All" and
+// clicks the first session file.
+void OpenAndClickSession(MainWindow& window, const ScanTarget& target,
+                         const FileSystem& fileSystem) {
     StartSettings settings;
     settings.lastFolder = target.folder;
+    settings.activeFileTab = TabPosition(target.kind);
     window.Form_Load(settings);
-    window.SelectKind(target.kind);
     const MainWindowState& state = window.State();
     if (target.session) {
         if (!window.ClickSession(*target.session)) {
@@ -130,7 +144,7 @@ int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::o
     }
     const ScanTarget target = ResolveScanTarget(options, fileSystem);
     HeadlessWindow headless(fileSystem);
-    ClickSession(headless.Window(), target, fileSystem);
+    OpenAndClickSession(headless.Window(), target, fileSystem);
     ApplyOptions(headless, options, target);
 
     const MainWindowState& state = headless.Window().State();

@@ -1,5 +1,7 @@
 #include "cli/ScanReport.h"
 
+#include <string_view>
+
 #include "cli/Base64.h"
 #include "cli/JsonWriter.h"
 #include "cli/MessageJson.h"

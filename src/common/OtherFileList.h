@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
 #include "common/FileIdentity.h"
 #include "common/FileIdentitySet.h"
 #include "common/StagedList.h"
+#include "common/TextHash.h"
 
 namespace orphanix {
 
@@ -43,7 +45,7 @@ class OtherFileList : public StagedList<OtherEntry> {
 
   private:
     FileIdentitySet identities_;
-    std::unordered_set<std::string> unidentifiedPaths_;
+    std::unordered_set<std::string, TextHasher, std::equal_to<>> unidentifiedPaths_;
     int selectedCount_ = 0;
     std::int64_t totalSize_ = 0;
     std::int64_t selectedSize_ = 0;

@@ -38,6 +38,8 @@ class StagedList {
     }
 
     void SetObserver(ListObserver* observer) { observer_ = observer; }
+    // Room for `count` more entries, where a caller knows how many may come.
+    void Reserve(std::size_t count) { entries_.reserve(entries_.size() + count); }
     std::uint64_t Revision() const { return revision_; }
 
   protected:
@@ -67,11 +69,15 @@ class StagedList {
         if (observer_) {
             observer_->AboutToInsert(first, last);
         }
-        // No exact reserve: one entry at a time must still grow geometrically.
-        for (Entry& entry : staged_) {
-            entries_.push_back(std::move(entry));
+        if (entries_.empty()) {
+            entries_.swap(staged_);  // the usual first pass: no copy, no second array
+        } else {
+            // No exact reserve: one entry at a time must still grow geometrically.
+            for (Entry& entry : staged_) {
+                entries_.push_back(std::move(entry));
+            }
+            staged_.clear();
         }
-        staged_.clear();
         ++revision_;
         Notify(&ListObserver::WereInserted);
     }

@@ -48,8 +48,8 @@ int DigitValue(char c, bool hex) {
 
 // The length of the character reference that `text` starts with (`text` begins
 // just after the '&', at the '#'), with its code point; 0 when it starts none that
-// can be decoded. Leading zeros are allowed, so the digits are not counted, only
-// the value is held below the first code point past the range.
+// can be decoded. Leading zeros are allowed, so any number of digits may follow;
+// the value stops growing once it is past the largest code point.
 std::size_t NumericReference(std::string_view text, char32_t& codePoint) {
     const bool hex = text.size() > 1 && text[1] == 'x';
     const char32_t base = hex ? 16 : 10;

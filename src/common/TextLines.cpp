@@ -38,10 +38,13 @@ std::string_view LineReader::ReadLine() {
     return text_.substr(start, end - start);
 }
 
-std::string NormaliseLine(std::string_view line) {
-    std::string text(line);
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    return std::string(TrimSpaces(text));
+std::string_view LineNormaliser::operator()(std::string_view line) {
+    if (line.find('\t') == std::string_view::npos) {
+        return TrimSpaces(line);
+    }
+    buffer_.assign(line);
+    std::replace(buffer_.begin(), buffer_.end(), '\t', ' ');
+    return TrimSpaces(buffer_);
 }
 
 }  // namespace orphanix

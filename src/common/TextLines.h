@@ -66,8 +66,16 @@ inline std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, last - first);
 }
 
-// Turns every tab into a space, then trims spaces.
-std::string NormaliseLine(std::string_view line);
+// The normalised form of a line: every tab turned into a space, then spaces
+// trimmed; without a copy for the lines that hold no tab. The view stays valid
+// until the next call.
+class LineNormaliser {
+  public:
+    std::string_view operator()(std::string_view line);
+
+  private:
+    std::string buffer_;
+};
 
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.starts_with(prefix);

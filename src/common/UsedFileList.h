@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/FileIdentity.h"
 #include "common/StagedList.h"
@@ -15,7 +16,10 @@ struct UsedEntry {
     FileIdentity identity;  // of the existing file
     // A missing file's namesake found in a listed folder (the project was moved),
     // absolute; empty when none was found.
-    std::string foundAt;
+    std::string foundAt{};
+    // Other files the reference may name as well (its bytes as written where
+    // they are not UTF-8, a name before trimming): used all the same.
+    std::vector<FileIdentity> alsoUses{};
 };
 
 // The used-media list: one entry per used file, in order of first appearance,

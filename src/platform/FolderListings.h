@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "common/FlatTextIndex.h"
+#include "common/TextHash.h"
 #include "platform/FileSystem.h"
 
 namespace orphanix {
@@ -56,7 +58,8 @@ class FolderListings {
   private:
     const FileSystem& fileSystem_;
     // A folder that could not be listed is remembered as nullptr.
-    std::unordered_map<std::string, std::unique_ptr<FolderListing>> folders_;
+    std::unordered_map<std::string, std::unique_ptr<FolderListing>, TextHasher, std::equal_to<>>
+        folders_;
 };
 
 }  // namespace orphanix

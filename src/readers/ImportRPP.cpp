@@ -9,7 +9,6 @@
 #include "common/NormalPath.h"
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
-#include "readers/LineNormaliser.h"
 #include "readers/UniqueReferences.h"
 
 namespace orphanix {

@@ -181,7 +181,7 @@ bool SesWalk::ReadVersion(std::int64_t position, std::int64_t data, std::int32_t
     if (size < 0 || size > kMaxFieldLength) {
         return Fail(ReaderProblem::SesVersionSizeInvalid,
                     "The version chunk at offset " + OffsetText(position) +
-                    " has an invalid size (" + std::to_string(size) + ").");
+                        " has an invalid size (" + std::to_string(size) + ").");
     }
     const auto field = bytes_.Span(data, size);
     if (!field) {
@@ -236,7 +236,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
         if (fieldLength < 1 || fieldLength > kMaxFieldLength) {
             return Fail(ReaderProblem::SesNameLengthInvalid,
                         "The file entry at offset " + OffsetText(entry) +
-                        " has an invalid name length (" + std::to_string(fieldLength) + ").");
+                            " has an invalid name length (" + std::to_string(fieldLength) + ").");
         }
         const auto field = bytes_.Span(entry + 16, fieldLength);
         if (!field) {
@@ -263,8 +263,8 @@ bool SesWalk::Position(std::int64_t value, std::int64_t from, std::int64_t& out)
     if (value > kMaxPosition || value < kMinPosition) {
         return Fail(ReaderProblem::SesPositionOutOfRange,
                     "The position reached from offset " + OffsetText(from) +
-                    " lies beyond the largest offset of a session file (" +
-                    OffsetText(kMaxPosition) + ").");
+                        " lies beyond the largest offset of a session file (" +
+                        OffsetText(kMaxPosition) + ").");
     }
     out = value;
     return true;
@@ -279,8 +279,8 @@ bool SesWalk::NextChunk(std::int64_t position, std::int64_t value, std::int64_t&
     if (next <= position) {
         return Fail(ReaderProblem::SesWalkStuck,
                     "The chunk at offset " + OffsetText(position) +
-                    " does not lead to a later chunk (its size field points to offset " +
-                    OffsetText(next) + ").");
+                        " does not lead to a later chunk (its size field points to offset " +
+                        OffsetText(next) + ").");
     }
     return true;
 }

@@ -6,7 +6,6 @@
 
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
-#include "readers/LineNormaliser.h"
 #include "readers/UniqueReferences.h"
 
 namespace orphanix {
@@ -19,10 +18,14 @@ constexpr std::string_view kRelativePath = "relativePath=";
 constexpr std::string_view kFilesEnd = "</files>";
 constexpr std::string_view kSessionEnd = "</sesx>";
 
-void ReplaceFirst(std::string& text, std::string_view find, std::string_view replacement) {
-    const std::size_t at = text.find(find);
+// The editor writes the colon after a drive letter as "%3a"; the first one is
+// decoded.
+void DecodeFirstEscapedColon(std::string& text) {
+    constexpr std::string_view kEscapedColon = "%3a";
+    const std::size_t at = text.find(kEscapedColon);
     if (at != std::string::npos) {
-        text.replace(at, find.size(), replacement);
+        text[at] = ':';
+        text.erase(at + 1, kEscapedColon.size() - 1);
     }
 }
 
@@ -52,11 +55,10 @@ std::size_t FindAttribute(std::string_view rest, std::string_view name, std::siz
     return std::string_view::npos;
 }
 
-// A path value's bytes: its entities decoded, then the colon that the editor writes
-// as "%3a" (the first one only).
+// A path value's bytes: its entities decoded, then its escaped colon.
 std::string ValueBytes(std::string_view value) {
     std::string bytes = DecodeXmlEntities(value);
-    ReplaceFirst(bytes, "%3a", ":");
+    DecodeFirstEscapedColon(bytes);
     return bytes;
 }
 
@@ -84,7 +86,8 @@ void ExtractPath(std::string_view text, UniqueReferences& references) {
         relative = FindAttribute(rest, kRelativePath, 0, absolute);
     }
     if (relative != std::string_view::npos) {
-        reference.relative = DecodeText(ValueBytes(ValueAt(rest, relative, kRelativePath.size())));
+        reference.relative =
+            ReferenceFromBytes(ValueBytes(ValueAt(rest, relative, kRelativePath.size()))).text;
     }
     references.Add(std::move(reference));
 }

@@ -5,7 +5,6 @@
 
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
-#include "readers/LineNormaliser.h"
 #include "readers/UniqueReferences.h"
 
 namespace orphanix {

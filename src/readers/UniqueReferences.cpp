@@ -6,9 +6,7 @@ namespace orphanix {
 
 bool UniqueReferences::Add(Reference reference) {
     const std::size_t hash = FlatTextIndex::Hash(reference.text);
-    const auto textAt = [this](std::size_t i) -> const std::string& {
-        return references_[i].text;
-    };
+    const auto textAt = [this](std::size_t i) -> const std::string& { return references_[i].text; };
     if (index_.Find(reference.text, hash, textAt) >= 0) {
         return false;
     }

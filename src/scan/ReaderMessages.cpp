@@ -19,15 +19,15 @@ Message SesFileErrorMessage(const std::string& description) {
 Message MessageFor(const ReaderDiagnostic& diagnostic) {
     switch (diagnostic.problem) {
         case ReaderProblem::NotAReaperProject:
-            return Message{"Processing RPP File",
-                           "This is not a properly formated Reaper Project file\n" +
-                               diagnostic.detail,
-                           MessageIcon::Critical, MessageButtons::Ok, 1};
+            return Message{
+                "Processing RPP File",
+                "This is not a properly formated Reaper Project file\n" + diagnostic.detail,
+                MessageIcon::Critical, MessageButtons::Ok, 1};
         case ReaderProblem::NotAnAuditionXmlSession:
-            return Message{"Processing XML File",
-                           "This is not a properly formated Adobe Audition XML file.\n" +
-                               diagnostic.detail,
-                           MessageIcon::Information, MessageButtons::Ok, 1};
+            return Message{
+                "Processing XML File",
+                "This is not a properly formated Adobe Audition XML file.\n" + diagnostic.detail,
+                MessageIcon::Information, MessageButtons::Ok, 1};
         case ReaderProblem::UnsupportedSesVersion:
             return Message{"Importing Audition Session file",
                            diagnostic.detail + " is not currently supported",

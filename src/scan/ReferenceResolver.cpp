@@ -62,11 +62,18 @@ std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& refere
     UsedEntry entry;
     entry.text = resolved.text;
     entry.path = TestedPath(resolved);
-    if (!TryPath(entry.path, entry)) {
-        for (const std::string& alternative : reference.alternatives) {
-            if (TryPath(TestedPath(ApplyEntryRules(alternative)), entry)) {
-                break;
+    TryPath(entry.path, entry);
+    // Every form that names a file keeps that file: the first one found is the
+    // entry's, the others are noted beside it.
+    for (const std::string& alternative : reference.alternatives) {
+        const std::string path = TestedPath(ApplyEntryRules(alternative));
+        if (entry.exists) {
+            const FileStatus status = path.empty() ? FileStatus{} : listings_.Status(path);
+            if (status.IsFile() && status.identity != entry.identity) {
+                entry.alsoUses.push_back(status.identity);
             }
+        } else {
+            TryPath(path, entry);
         }
     }
     // A moved project: the path recorded relative to the session names the file

@@ -25,10 +25,10 @@ Message SessionReadError(const std::string& description) {
             MessageIcon::Critical, MessageButtons::Ok, 1};
 }
 
-ReferenceForms FormsOf(const Reference& reference) {
-    ReferenceForms forms{reference.text, {}, reference.relative};
+ReferenceForms FormsOf(Reference&& reference) {
+    ReferenceForms forms{std::move(reference.text), {}, std::move(reference.relative)};
     if (!reference.raw.empty()) {
-        forms.alternatives.push_back(reference.raw);
+        forms.alternatives.push_back(std::move(reference.raw));
     }
     return forms;
 }
@@ -84,8 +84,9 @@ void ScanDriver::ScanTextFile(SessionKind kind, const std::string& fullPath) {
         references = ReadTextSession(kind, fullPath, *bytes);
     }
     dialogs_.SetBusyPointer(false);
-    for (const Reference& reference : references) {
-        AddUsedEntry(FormsOf(reference));
+    state_.UsedFiles.Reserve(references.size());
+    for (Reference& reference : references) {
+        AddUsedEntry(FormsOf(std::move(reference)));
     }
     ApplyNoMediaRule();
 }

@@ -120,7 +120,8 @@ TEST(ReadCommand, BytesThatAreNotUtf8AreReportedInBase64) {
     session.PatchI32(8, static_cast<std::int32_t>(session.Size()));
     const CliRun binary = RunCli({"read", folder.Write("Song.ses", session).string()});
     ASSERT_EQ(binary.exitCode, 0) << binary.err;
-    EXPECT_NE(binary.out.find("\"paths\":[\"Caf\xC3\xA9 1.wav\"]"), std::string::npos) << binary.out;
+    EXPECT_NE(binary.out.find("\"paths\":[\"Caf\xC3\xA9 1.wav\"]"), std::string::npos)
+        << binary.out;
     EXPECT_NE(binary.out.find("\"chunk_id\":\"FILE\",\"raw_name\":\"Q2Fm6SAxLndhdiA=\"}"),
               std::string::npos)
         << binary.out;

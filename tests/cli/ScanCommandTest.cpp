@@ -150,6 +150,7 @@ TEST_F(ScanCommand, UnusableCommandLinesExitWithTwoAndSayWhy) {
         {{"scan", Folder(), Folder() + "/Locked/Song.rpp"},
          Folder() + "/Locked/Song.rpp is not in the folder " + Folder()},
         {{"scan", locked, "Song.rpp"}, "cannot read the folder " + locked},
+        {{"scan", locked + "/Song.rpp"}, "cannot read the folder " + locked},
         {{"scan", "--kind", "rpp", "--all", locked}, "cannot read the folder " + locked},
         {{"scan", Folder(), "Missing.rpp"}, "is not among"},
         {{"scan", Folder(), "Song.txt"}, "session kind"},
@@ -180,14 +181,17 @@ TEST_F(ScanCommand, FolderWithoutReadPermissionIsAUsageError) {
     fs::permissions(locked, fs::perms::none);
     std::error_code error;
     const bool readsAnyway = fs::directory_iterator(locked, error) != fs::directory_iterator();
-    const CliRun run = RunCli({"scan", locked.string(), "Song.rpp"});
+    const CliRun pair = RunCli({"scan", locked.string(), "Song.rpp"});
+    const CliRun path = RunCli({"scan", (locked / "Song.rpp").string()});
     fs::permissions(locked, fs::perms::owner_all);
     if (readsAnyway) {
         GTEST_SKIP() << "this user reads folders without read permission (root)";
     }
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("cannot read the folder " + locked.string()), std::string::npos)
-        << run.err;
+    for (const CliRun& run : {pair, path}) {
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("cannot read the folder " + locked.string()), std::string::npos)
+            << run.err;
+    }
 }
 
 // Each option is the click on its control after the session's click, whatever its

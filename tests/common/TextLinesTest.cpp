@@ -84,9 +84,11 @@ TEST(TrimSpacesTest, RemovesSpacesButNoOtherBlanks) {
     EXPECT_EQ(TrimSpaces(""), "");
 }
 
-TEST(NormaliseLineTest, TurnsTabsIntoSpacesThenTrims) {
-    EXPECT_EQ(NormaliseLine("\t FILE\t\"take.wav\" \t"), "FILE \"take.wav\"");
-    EXPECT_EQ(NormaliseLine("\t\t"), "");
+TEST(LineNormaliserTest, TurnsTabsIntoSpacesThenTrims) {
+    LineNormaliser normalise;
+    EXPECT_EQ(normalise("\t FILE\t\"take.wav\" \t"), "FILE \"take.wav\"");
+    EXPECT_EQ(normalise("\t\t"), "");
+    EXPECT_EQ(normalise("  plain  "), "plain");
 }
 
 TEST(StartsWithTest, ComparesExactly) {

@@ -414,12 +414,12 @@ TEST(ImportSES, BadLengthsAndStuckWalksAreFileErrors) {
     constexpr ReaderProblem kStuck = ReaderProblem::SesWalkStuck;
     const std::vector<Case> cases = {
         {"version size below zero", Bytes().Text("vers").I32(-1).Text("Audition 3.0").Str(),
-         kVersionSize,
-         "The version chunk at offset " + offset + " has an invalid size (-1)."},
+         kVersionSize, "The version chunk at offset " + offset + " has an invalid size (-1)."},
         {"version size beyond 32767", Bytes().Text("vers").I32(32768).Text("Audition 3.0").Str(),
          kVersionSize, "The version chunk at offset " + offset + " has an invalid size (32768)."},
         {"2 GB version size", Bytes().Text("vers").I32(INT32_MAX).Text("Audition 3.0").Str(),
-         kVersionSize, "The version chunk at offset " + offset + " has an invalid size (2147483647)."},
+         kVersionSize,
+         "The version chunk at offset " + offset + " has an invalid size (2147483647)."},
         {"name field of length zero", withEntrySize(16), kNameLength,
          "The file entry at offset " + entryOffset + " has an invalid name length (0)."},
         {"name field below zero", withEntrySize(0), kNameLength,
@@ -459,7 +459,8 @@ TEST(ImportSES, BadLengthsAndStuckWalksAreFileErrors) {
         EXPECT_EQ(carried, "Audition 3.0") << c.fault;
         const std::vector<ReaderDiagnostic> diagnostics = {{c.problem, c.description}};
         EXPECT_EQ(read.diagnostics, diagnostics) << c.fault;
-        const std::vector<Message> messages = {{"File Error", std::string(kFileError) + c.description,
+        const std::vector<Message> messages = {{"File Error",
+                                                std::string(kFileError) + c.description,
                                                 MessageIcon::Critical, MessageButtons::Ok, 1}};
         EXPECT_EQ(MessagesFor(read.diagnostics), messages) << c.fault;
         const NameList names = Names(read);

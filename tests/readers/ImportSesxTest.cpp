@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"C:/x%3a/a&b&c.wav", "D%3A/upper.wav"}},
         SesxCase{"PredefinedEntitiesAndCharacterReferences",
                  Session("\r\n", {"<file absolutePath=\"/m/&lt;Mix&gt; &apos;B&apos; "
-                                   "Caf&#xE9;&#233;&#x1F3B5;.wav\"/>"}),
+                                  "Caf&#xE9;&#233;&#x1F3B5;.wav\"/>"}),
                  {"/m/<Mix> 'B' Caf\xC3\xA9\xC3\xA9\xF0\x9F\x8E\xB5.wav"}},
         SesxCase{"EscapedQuoteInsideTheValue",
                  Session("\n", {"<file absolutePath=\"/m/say &quot;hi&quot;.wav\" id=\"0\"/>"}),
@@ -161,26 +161,29 @@ TEST_P(SesxRelativePaths, ComeFromTheSameElement) {
     const RelativeCase& c = GetParam();
     for (const std::string_view end : {"\n", "\r\n"}) {
         const ReaderResult result = ImportSesx(Session(end, {c.element}));
-        EXPECT_EQ(result.references, std::vector<Reference>{c.expected}) << (end.size() == 1 ? "LF" : "CR LF");
+        EXPECT_EQ(result.references, std::vector<Reference>{c.expected})
+            << (end.size() == 1 ? "LF" : "CR LF");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ImportSesx, SesxRelativePaths,
     testing::Values(
-        RelativeCase{"AfterTheAbsolutePath",
-                     "    <file absolutePath=\"C%3a/S/Sub/a.wav\" id=\"0\" mediaHandler=\"AmioWav\" "
-                     "relativePath=\"Sub/a.wav\"/>",
-                     {"C:/S/Sub/a.wav", "", "Sub/a.wav"}},
+        RelativeCase{
+            "AfterTheAbsolutePath",
+            "    <file absolutePath=\"C%3a/S/Sub/a.wav\" id=\"0\" mediaHandler=\"AmioWav\" "
+            "relativePath=\"Sub/a.wav\"/>",
+            {"C:/S/Sub/a.wav", "", "Sub/a.wav"}},
         RelativeCase{"ElementWithChildren",
                      "<file absolutePath=\"/S/a.wav\" relativePath=\"a.wav\">",
                      {"/S/a.wav", "", "a.wav"}},
         RelativeCase{"BeforeTheAbsolutePath",
                      "<file relativePath=\"b.wav\" absolutePath=\"/S/b.wav\"/>",
                      {"/S/b.wav", "", "b.wav"}},
-        RelativeCase{"DecodedLikeTheAbsolutePath",
-                     "<file absolutePath=\"/S/R&amp;B.wav\" relativePath=\"R&amp;B&#x2013;%3a.wav\"/>",
-                     {"/S/R&B.wav", "", "R&B\xE2\x80\x93:.wav"}},
+        RelativeCase{
+            "DecodedLikeTheAbsolutePath",
+            "<file absolutePath=\"/S/R&amp;B.wav\" relativePath=\"R&amp;B&#x2013;%3a.wav\"/>",
+            {"/S/R&B.wav", "", "R&B\xE2\x80\x93:.wav"}},
         RelativeCase{"Windows1252Decoded",
                      "<file absolutePath=\"/S/Caf\xE9.wav\" relativePath=\"Caf\xE9.wav\"/>",
                      {"/S/Caf\xC3\xA9.wav", "/S/Caf\xE9.wav", "Caf\xC3\xA9.wav"}},
@@ -190,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         RelativeCase{"NotInsideTheAbsolutePathValue",
                      "<file absolutePath=\"/S/ relativePath=x/d.wav\"/>",
                      {"/S/ relativePath=x/d.wav", "", ""}},
-        RelativeCase{"Missing", "<file absolutePath=\"/S/e.wav\" id=\"4\"/>", {"/S/e.wav", "", ""}}),
+        RelativeCase{
+            "Missing", "<file absolutePath=\"/S/e.wav\" id=\"4\"/>", {"/S/e.wav", "", ""}}),
     [](const testing::TestParamInfo<RelativeCase>& testCase) { return testCase.param.name; });
 
 }  // namespace

@@ -102,9 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         XmlCase{"CharacterReferencesDecoded",
                 Session(Block(Entity(1, "Caf&#233; &#x2013; &#X41;&#;&bogus;.wav"))),
                 {"Caf\xC3\xA9 \xE2\x80\x93 &#X41;&#;&bogus;.wav"}},
-        XmlCase{"ReferencedSpaceKeptByTheTrim",
-                Session(Block(Entity(1, "    take&#32;"))),
-                {"take "}},
+        XmlCase{
+            "ReferencedSpaceKeptByTheTrim", Session(Block(Entity(1, "    take&#32;"))), {"take "}},
         XmlCase{"PathTrimmedOfSpacesOnly",
                 Session(Block(Entity(1, " \tC:\\a.wav\t "))),
                 {"\tC:\\a.wav\t"}},

@@ -177,7 +177,8 @@ TEST_F(RealDataSesx, EverySessionYieldsItsAbsolutePaths) {
 
 TEST_F(RealDataSesx, EachPathComesWithTheRelativePathOfItsElement) {
     const std::map<std::string, std::vector<std::string>> expected = {
-        {"RxLaboratory_Duik__test_export.sesx", {"Bell.wav", "Conformed Files/Felindra 48000 3.wav"}},
+        {"RxLaboratory_Duik__test_export.sesx",
+         {"Bell.wav", "Conformed Files/Felindra 48000 3.wav"}},
         {"eremmele_Thesis__Untitled Session 2.sesx",
          {"Imported Files/Radiohead - Up On The Ladder.mp3", "Imported Files/Juno Audio.mp4",
           "Imported Files/Juno Audio_audio.wav"}},

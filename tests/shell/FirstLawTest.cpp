@@ -143,6 +143,10 @@ const FolderCase kCases[] = {
      [] { return Rpp({"a\tb.wav"}); }, false, {"u.wav"}},
     {"ReferenceBytesThatAreNotUtf8", SessionKind::Rpp, {"caf\xE9.wav", "u.wav"}, "Song.rpp",
      [] { return Rpp({"caf\xE9.wav"}); }, false, {"u.wav"}},
+    {"BothTheDecodedAndTheRawNameExist", SessionKind::Rpp, {"caf\xE9.wav", "caf\xC3\xA9.wav", "u.wav"},
+     "Song.rpp", [] { return Rpp({"caf\xE9.wav"}); }, false, {"u.wav"}},
+    {"BinaryNameWithAndWithoutItsBlank", SessionKind::Ses, {" lead.wav", "lead.wav", "u.wav"},
+     "Song.ses", [] { return test::SesSession({" lead.wav"}); }, false, {"u.wav"}},
     {"SesxEntities", SessionKind::Sesx, {"Tom & Jerry & Co.wav", "it's \"<x>\".wav", "u.wav"},
      "Song.sesx",
      [] {
