@@ -52,41 +52,13 @@ int TabPosition(SessionKind kind) {
     return static_cast<int>(tab - tabs.begin()) + 1;
 }
 
-// Starts the window on the folder with the kind's tab selected (the load applies
-// the tab's row in full, as its click would, and lists the folder once for both)
-// and clicks the session; with --all and no session, checks "Check All" and
-// clicks the first session file.
-void OpenAndClickSession(MainWindow& window, const ScanTarget& target,
-                         const FileSystem& fileSystem) {
-    StartSettings settings;
-    settings.lastFolder = target.folder;
-    settings.activeFileTab = TabPosition(target.kind);
-    window.Form_Load(settings);
-    const MainWindowState& state = window.State();
-    if (target.session) {
-        if (!window.ClickSession(*target.session)) {
-            RequireReadableFolder(fileSystem, target.folder);
-            throw UsageError{"\"" + *target.session + "\" is not among the " +
-                             std::string(RowForKind(target.kind).sessionPattern) + " files of " +
-                             target.folder};
-        }
-        return;
-    }
-    window.SetScanAll(true);
-    if (state.SESFile.ListCount() == 0) {
-        RequireReadableFolder(fileSystem, target.folder);
-        return;
-    }
-    window.ClickSession(state.SESFile.List(0));
-}
-
-// Each option as the click on its control, after the session's click, in one
-// fixed order whatever the order given: the boxes (the peak box while the media
-// type still enables it), the media type, the sub-folder box, and last the
-// sub-folder's folder, which a rescan by any box would set back.
-void ApplyOptions(HeadlessWindow& headless, const ScanOptions& options, const ScanTarget& target) {
-    MainWindow& window = headless.Window();
-    if (options.all && target.session) {
+// The option boxes and the media type, in one fixed order whatever the order
+// given (the peak box while the media type still enables it). They are set before
+// the session's click: with no session current they start no scan, and the one
+// scan of the click then shows what a user sees after clicking the session and
+// then each of them.
+void SetOptionBoxes(MainWindow& window, const ScanOptions& options) {
+    if (options.all) {
         window.SetScanAll(true);
     }
     if (options.trimFolders) {
@@ -101,10 +73,40 @@ void ApplyOptions(HeadlessWindow& headless, const ScanOptions& options, const Sc
     if (options.subFolder) {
         window.SetAddSubFolder(true);
     }
+}
+
+// Starts the window on the folder with the kind's tab selected (the load applies
+// the tab's row in full, as its click would), sets the options and clicks the
+// session (with --all and no session, the first session file); the sub-folder's
+// folder is chosen last, since the scan sets it back. One batch: every folder is
+// listed once for the whole run.
+void RunScan(HeadlessWindow& headless, const ScanOptions& options, const ScanTarget& target,
+             const FileSystem& fileSystem) {
+    MainWindow& window = headless.Window();
+    window.BeginBatch();
+    StartSettings settings;
+    settings.lastFolder = target.folder;
+    settings.activeFileTab = TabPosition(target.kind);
+    window.Form_Load(settings);
+    SetOptionBoxes(window, options);
+    const MainWindowState& state = window.State();
+    if (target.session) {
+        if (!window.ClickSession(*target.session)) {
+            RequireReadableFolder(fileSystem, target.folder);
+            throw UsageError{"\"" + *target.session + "\" is not among the " +
+                             std::string(RowForKind(target.kind).sessionPattern) + " files of " +
+                             target.folder};
+        }
+    } else if (state.SESFile.ListCount() == 0) {
+        RequireReadableFolder(fileSystem, target.folder);
+    } else {
+        window.ClickSession(state.SESFile.List(0));
+    }
     if (options.subFolderFolder) {
         headless.Picker().folder = *options.subFolderFolder;
         window.ChooseSubFolder();
     }
+    window.EndBatch();
 }
 
 std::string OneLine(std::string text) {
@@ -144,8 +146,7 @@ int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::o
     }
     const ScanTarget target = ResolveScanTarget(options, fileSystem);
     HeadlessWindow headless(fileSystem);
-    OpenAndClickSession(headless.Window(), target, fileSystem);
-    ApplyOptions(headless, options, target);
+    RunScan(headless, options, target, fileSystem);
 
     const MainWindowState& state = headless.Window().State();
     if (options.text) {
