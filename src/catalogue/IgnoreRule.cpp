@@ -5,14 +5,19 @@
 
 namespace orphanix {
 
-bool IgnoreRule::Ignores(std::string_view fileName) const {
+IgnoreRule IgnoreRule::Name(std::string name) {
+    std::string upper = UpperCase(name);
+    return {Kind::Name, std::move(name), std::move(upper)};
+}
+
+bool IgnoreRule::Ignores(std::string_view fileName, std::string_view upperFileName) const {
     switch (kind) {
         case Kind::None:
             return false;
         case Kind::Pattern:
             return !text.empty() && MatchesWildcard(fileName, text);
         case Kind::Name:
-            return !text.empty() && UpperCase(fileName) == UpperCase(text);
+            return !text.empty() && upperFileName == upperText;
     }
     return false;
 }

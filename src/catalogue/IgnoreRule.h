@@ -15,11 +15,13 @@ struct IgnoreRule {
     enum class Kind { None, Pattern, Name };
     Kind kind = Kind::None;
     std::string text;
+    std::string upperText;  // the name upper-cased, compared with each listed name
 
-    static IgnoreRule Pattern(std::string pattern) { return {Kind::Pattern, std::move(pattern)}; }
-    static IgnoreRule Name(std::string name) { return {Kind::Name, std::move(name)}; }
+    static IgnoreRule Pattern(std::string pattern) { return {Kind::Pattern, std::move(pattern), {}}; }
+    static IgnoreRule Name(std::string name);
 
-    bool Ignores(std::string_view fileName) const;
+    // `upperFileName` is `fileName` upper-cased, which the caller has at hand.
+    bool Ignores(std::string_view fileName, std::string_view upperFileName) const;
 };
 
 // The rule of one pass: `pattern` while all session files are scanned, the

@@ -17,6 +17,12 @@ bool HoldsSeparator(std::string_view name) {
     return name.find_first_of("\\/") != std::string_view::npos;
 }
 
+// Whether an upper-cased name ends in "." and the upper-cased extension.
+bool HasExtension(std::string_view upperName, std::string_view upperExtension) {
+    return upperName.size() > upperExtension.size() && upperName.ends_with(upperExtension) &&
+           upperName[upperName.size() - upperExtension.size() - 1] == '.';
+}
+
 // The path of a listed file: its folder's normal form, one separator, the name.
 std::string ListedPath(const std::string& normalFolder, const std::string& name) {
     std::string path = normalFolder;
@@ -97,10 +103,11 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
     std::string nameKey;
     for (const FolderEntry* file : files) {
         const std::string& name = file->name;
-        if (UpperCase(ExtensionOf(name)) == peakExtension) {
+        // A listed name holds no separator, so its comparison key is its upper case.
+        UsedFileIndex::ComparisonKey(name, nameKey);
+        if (HasExtension(nameKey, peakExtension)) {
             continue;
         }
-        UsedFileIndex::ComparisonKey(name, nameKey);
         if (HoldsSeparator(name)) {
             const CandidateTexts texts =
                 Candidates(pass.mpath, pass.sFolder, pass.recordMode, name);
@@ -114,7 +121,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
             continue;
         }
         std::string path = ListedPath(pass.listedFolder, name);
-        if (IsUsedAsFile(path, *file, nameKey) || pass.ignore->Ignores(name)) {
+        if (IsUsedAsFile(path, *file, nameKey) || pass.ignore->Ignores(name, nameKey)) {
             continue;
         }
         StageEntry(pass, *file, std::move(path));
