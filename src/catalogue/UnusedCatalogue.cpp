@@ -1,5 +1,7 @@
 #include "catalogue/UnusedCatalogue.h"
 
+#include <algorithm>
+
 #include "catalogue/PeakFiles.h"
 #include "common/FilePattern.h"
 #include "common/NormalPath.h"
@@ -97,6 +99,11 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
     UsedKeys prefixes;
     UsedFileIndex::ComparisonKey(folderParts.compared, prefixes.compared);
     UsedFileIndex::ComparisonKey(folderParts.comparedAgain, prefixes.comparedAgain);
+
+    // At least the files that no used entry can account for will be staged: room
+    // for them at once spares the list its growth by copies at 100,000 files.
+    const auto usedCount = static_cast<std::size_t>(state_.UsedFiles.ListCount());
+    state_.UnusedFiles.Reserve(files.size() - std::min(files.size(), usedCount));
 
     const std::string peakExtension = UpperCase(PeakRuleFor(*kind).extension);
     UsedKeys keys;

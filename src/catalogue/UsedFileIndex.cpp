@@ -19,28 +19,28 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
     }
     list_ = &usedFiles;
     revision_ = usedFiles.Revision();
-    withFolder_.clear();
-    withoutFolder_.clear();
-    baseNames_.clear();
+    withFolder_.Clear();
+    withoutFolder_.Clear();
+    baseNames_.Clear();
     baseNamesBuilt_ = false;
     identities_.Clear();
-    normalPaths_.clear();
+    normalPaths_.Clear();
     missingNames_.clear();
     std::string key;
     for (int i = 0; i < usedFiles.ListCount(); ++i) {
         const UsedEntry& entry = usedFiles.At(i);
         ComparisonKey(entry.text, key);
-        (ParentFolderOf(entry.text).empty() ? withoutFolder_ : withFolder_).insert(key);
+        (ParentFolderOf(entry.text).empty() ? withoutFolder_ : withFolder_).Insert(key);
         identities_.Insert(entry.identity);
         for (const FileIdentity& identity : entry.alsoUses) {
             identities_.Insert(identity);
         }
         // Files that exist are known by identity; the path matters where none is known.
         if (!entry.path.empty() && !entry.identity.Known()) {
-            normalPaths_.insert(LexicallyNormal(entry.path));
+            normalPaths_.Insert(LexicallyNormal(entry.path));
         }
         if (!entry.foundAt.empty()) {
-            normalPaths_.insert(LexicallyNormal(entry.foundAt));
+            normalPaths_.Insert(LexicallyNormal(entry.foundAt));
         }
         if (!entry.exists) {
             ComparisonKey(FileNameOf(entry.text), key);
@@ -51,7 +51,7 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
 
 bool UsedFileIndex::IsUsedFile(const std::string& normalPath, const FileIdentity& identity) const {
     return (identity.Known() && identities_.Contains(identity)) ||
-           (!normalPaths_.empty() && normalPaths_.contains(normalPath));
+           (!normalPaths_.Empty() && normalPaths_.Contains(normalPath));
 }
 
 int UsedFileIndex::MissingEntryWithName(const std::string& nameKey) const {
@@ -66,7 +66,7 @@ bool UsedFileIndex::KeepsPeakStem(std::string_view stem, const PeakRule& rule) {
     // Built only when the keep option asks, since most scans never need it.
     if (!baseNamesBuilt_ && list_ != nullptr) {
         for (const UsedEntry& entry : list_->Entries()) {
-            baseNames_.insert(UpperCase(BaseNameOf(entry.text)) + '\0' +
+            baseNames_.Insert(UpperCase(BaseNameOf(entry.text)) + '\0' +
                               LowerCase(ExtensionOf(entry.text)));
         }
         baseNamesBuilt_ = true;
@@ -74,7 +74,7 @@ bool UsedFileIndex::KeepsPeakStem(std::string_view stem, const PeakRule& rule) {
     const std::string upperStem = UpperCase(stem) + '\0';
     return std::any_of(rule.audioExtensions.begin(), rule.audioExtensions.end(),
                        [&](std::string_view extension) {
-                           return baseNames_.contains(upperStem + std::string(extension));
+                           return baseNames_.Contains(upperStem + std::string(extension));
                        });
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "catalogue/PeakFiles.h"
 #include "common/FileIdentity.h"
 #include "common/FileIdentitySet.h"
+#include "common/FlatTextSet.h"
 #include "common/TextHash.h"
 #include "common/UsedFileList.h"
 
@@ -21,8 +21,6 @@ namespace orphanix {
 // whether a listed file is the very file of a used entry: the same identity, or
 // the same normalised path. Rebuilt when the list's revision changes.
 class UsedFileIndex {
-    using TextSet = std::unordered_set<std::string, TextHasher, std::equal_to<>>;
-
   public:
     void Update(const UsedFileList& usedFiles);
     // The list changed only by a found-at note this index made itself.
@@ -34,8 +32,8 @@ class UsedFileIndex {
 
     // Whether a used entry with a folder part, or one without (a bare name), has
     // the comparison key `key`.
-    bool HasEntryWithFolder(const std::string& key) const { return withFolder_.contains(key); }
-    bool HasBareEntry(const std::string& key) const { return withoutFolder_.contains(key); }
+    bool HasEntryWithFolder(const std::string& key) const { return withFolder_.Contains(key); }
+    bool HasBareEntry(const std::string& key) const { return withoutFolder_.Contains(key); }
 
     // Whether the file at `normalPath` (absolute, in its lexical normal form), of
     // identity `identity`, is a used file.
@@ -52,13 +50,13 @@ class UsedFileIndex {
   private:
     std::uint64_t revision_ = ~std::uint64_t{0};
     const UsedFileList* list_ = nullptr;
-    TextSet withFolder_;
-    TextSet withoutFolder_;
+    FlatTextSet withFolder_;
+    FlatTextSet withoutFolder_;
     // Upper-cased base name + '\0' + lower-cased extension of every used entry.
-    TextSet baseNames_;
+    FlatTextSet baseNames_;
     bool baseNamesBuilt_ = false;
     FileIdentitySet identities_;
-    TextSet normalPaths_;
+    FlatTextSet normalPaths_;
     // Upper-cased file name of each missing entry -> its index (the first one).
     std::unordered_map<std::string, int, TextHasher, std::equal_to<>> missingNames_;
 };

@@ -112,6 +112,20 @@ std::string JsonQuote(std::string_view text) {
     return out;
 }
 
+void JsonWriter::Flush() {
+    if (sink_ != nullptr && !text_.empty()) {
+        sink_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+}
+
+void JsonWriter::FlushWhenFull() {
+    constexpr std::size_t kBlock = 64 * 1024;
+    if (text_.size() >= kBlock) {
+        Flush();
+    }
+}
+
 void JsonWriter::BeforeValue() {
     if (afterKey_) {
         afterKey_ = false;
@@ -135,6 +149,7 @@ JsonWriter& JsonWriter::BeginObject() {
 JsonWriter& JsonWriter::EndObject() {
     text_.push_back('}');
     firstInScope_.pop_back();
+    FlushWhenFull();
     return *this;
 }
 
@@ -148,6 +163,7 @@ JsonWriter& JsonWriter::BeginArray() {
 JsonWriter& JsonWriter::EndArray() {
     text_.push_back(']');
     firstInScope_.pop_back();
+    FlushWhenFull();
     return *this;
 }
 

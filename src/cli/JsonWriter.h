@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,18 @@ namespace orphanix {
 // UTF-8: in a text that is not (a file name made of other bytes), each byte outside
 // a valid UTF-8 sequence is read as Windows-1252; a caller that needs the exact
 // bytes writes them beside it (see Base64).
+//
+// Built on a stream, it hands its text on in blocks as it goes, so that a report of
+// hundreds of thousands of entries never stands whole in memory; built without one,
+// it keeps the whole text for Text().
 class JsonWriter {
   public:
+    JsonWriter() = default;
+    explicit JsonWriter(std::ostream& sink) : sink_(&sink) {}
+    ~JsonWriter() { Flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -24,11 +35,16 @@ class JsonWriter {
     JsonWriter& Bool(bool value);
     JsonWriter& StringArray(const std::vector<std::string>& values);
 
+    // The text written so far (all of it when there is no stream).
     const std::string& Text() const { return text_; }
+    // Hands what is held on to the stream, if there is one.
+    void Flush();
 
   private:
     void BeforeValue();
+    void FlushWhenFull();
 
+    std::ostream* sink_ = nullptr;
     std::string text_;
     std::vector<bool> firstInScope_;
     bool afterKey_ = false;

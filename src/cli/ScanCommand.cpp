@@ -152,7 +152,7 @@ int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::o
     if (options.text) {
         WriteScanReportText(out, state, headless.Messages());
     } else {
-        out << ScanReportJson(state, headless.Messages()) << '\n';
+        WriteScanReportJson(out, state, headless.Messages());
     }
     return ReportFailures(state, headless.Messages(), err) ? kExitFailed : kExitOk;
 }

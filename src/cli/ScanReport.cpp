@@ -85,9 +85,10 @@ void WriteUsedText(std::ostream& out, const MainWindowState& state) {
 
 }  // namespace
 
-std::string ScanReportJson(const MainWindowState& state, const std::vector<Message>& messages) {
+void WriteScanReportJson(std::ostream& out, const MainWindowState& state,
+                         const std::vector<Message>& messages) {
     const OtherFileList& others = state.UnusedFiles;
-    JsonWriter json;
+    JsonWriter json(out);
     json.BeginObject();
     json.Key("format").Number(kFormat);
     json.Key("used");
@@ -111,7 +112,8 @@ std::string ScanReportJson(const MainWindowState& state, const std::vector<Messa
     json.Key("no_media").Bool(state.UsedFiles.NoMedia());
     json.Key("sessions_not_read").StringArray(state.SessionsNotRead);
     json.EndObject();
-    return json.Text();
+    json.Flush();
+    out << '\n';
 }
 
 void WriteScanReportText(std::ostream& out, const MainWindowState& state,

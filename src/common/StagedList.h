@@ -38,8 +38,9 @@ class StagedList {
     }
 
     void SetObserver(ListObserver* observer) { observer_ = observer; }
-    // Room for `count` more entries, where a caller knows how many may come.
-    void Reserve(std::size_t count) { entries_.reserve(entries_.size() + count); }
+    // Room for `count` more entries, where a caller knows how many may come: the
+    // stage takes them, and the first commit hands its array to the list whole.
+    void Reserve(std::size_t count) { staged_.reserve(staged_.size() + count); }
     std::uint64_t Revision() const { return revision_; }
 
   protected:
@@ -69,7 +70,7 @@ class StagedList {
         if (observer_) {
             observer_->AboutToInsert(first, last);
         }
-        if (entries_.empty()) {
+        if (entries_.empty() && entries_.capacity() <= staged_.capacity()) {
             entries_.swap(staged_);  // the usual first pass: no copy, no second array
         } else {
             // No exact reserve: one entry at a time must still grow geometrically.

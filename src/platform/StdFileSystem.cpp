@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "common/FilePattern.h"
 #include "common/PathText.h"
@@ -277,12 +278,22 @@ void SortItemsByName(std::vector<Item>& items, NameOf nameOf) {
         const int byKey = keys[a].compare(keys[b]);
         return byKey != 0 ? byKey < 0 : nameOf(items[a]) < nameOf(items[b]);
     });
-    std::vector<Item> sorted;
-    sorted.reserve(items.size());
-    for (const std::size_t index : order) {
-        sorted.push_back(std::move(items[index]));
+    // Items move into sorted order in place, cycle by cycle, without a second array.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        Item held = std::move(items[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            items[at] = std::move(items[from]);
+            order[at] = at;
+            at = from;
+        }
+        items[at] = std::move(held);
+        order[at] = at;
     }
-    items = std::move(sorted);
 }
 
 [[maybe_unused]] FileStatus::Type TypeOf(const fs::file_status& status) {
@@ -312,31 +323,65 @@ FileStatus StatusOf(const struct stat& info) {
     return status;
 }
 
-// One pass over the folder: each entry's status is read relative to the open
-// folder, so the path is not resolved again per file.
+// Reads the status of entries [first, last) relative to the open folder, so the
+// folder's path is not resolved again per file.
+void ReadStatuses(int descriptor, std::vector<FolderEntry>& entries, std::size_t first,
+                  std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+        FolderEntry& entry = entries[i];
+        struct stat info {};
+        if (::fstatat(descriptor, entry.name.c_str(), &info, 0) == 0) {
+            entry.status = StatusOf(info);
+        } else if (::fstatat(descriptor, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.status.type = FileStatus::Type::Other;  // a link that leads nowhere
+        }
+    }
+}
+
+// The statuses of a large folder are read by a few threads at once: one status
+// call a file is most of a listing's time, and the calls do not wait on each other.
+void ReadAllStatuses(int descriptor, std::vector<FolderEntry>& entries) {
+    constexpr std::size_t kEntriesPerThread = 2048;
+    constexpr std::size_t kMaxThreads = 4;
+    const std::size_t wanted = entries.size() / kEntriesPerThread;
+    const std::size_t threads =
+        std::min({wanted, kMaxThreads, std::size_t{std::thread::hardware_concurrency()}});
+    if (threads < 2) {
+        ReadStatuses(descriptor, entries, 0, entries.size());
+        return;
+    }
+    const std::size_t share = (entries.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        const std::size_t first = std::min(entries.size(), t * share);
+        const std::size_t last = std::min(entries.size(), first + share);
+        helpers.emplace_back(ReadStatuses, descriptor, std::ref(entries), first, last);
+    }
+    ReadStatuses(descriptor, entries, 0, std::min(entries.size(), share));
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+// The names first, in one pass over the folder; then the status of each.
 std::optional<std::vector<FolderEntry>> ReadFolder(const fs::path& folder) {
     DIR* directory = ::opendir(folder.c_str());
     if (directory == nullptr) {
         return std::nullopt;
     }
-    const int descriptor = ::dirfd(directory);
     std::vector<FolderEntry> entries;
     while (const dirent* item = ::readdir(directory)) {
         const std::string_view name(item->d_name);
         if (name == "." || name == "..") {
             continue;
         }
-        FolderEntry entry;
+        FolderEntry& entry = entries.emplace_back();
         entry.name.assign(name);
         entry.hidden = name.front() == '.';
-        struct stat info {};
-        if (::fstatat(descriptor, item->d_name, &info, 0) == 0) {
-            entry.status = StatusOf(info);
-        } else if (::fstatat(descriptor, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            entry.status.type = FileStatus::Type::Other;  // a link that leads nowhere
-        }
-        entries.push_back(std::move(entry));
     }
+    // A listing stays for the whole action: it gives back what its growth left over.
+    entries.shrink_to_fit();
+    ReadAllStatuses(::dirfd(directory), entries);
     ::closedir(directory);
     return entries;
 }

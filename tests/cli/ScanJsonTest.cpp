@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -205,6 +207,29 @@ TEST(JsonText, StringsAreValidUtf8WhateverTheBytes) {
         EXPECT_EQ(quoted, c.quoted) << c.text;
         EXPECT_TRUE(IsStrictUtf8(quoted)) << quoted;
     }
+}
+
+// A writer on a stream hands its text on in blocks; what arrives is exactly what a
+// writer that keeps its text holds, across many blocks.
+TEST(JsonText, AStreamedWriterWritesWhatAKeptOneHolds) {
+    auto write = [](JsonWriter& json) {
+        json.BeginObject().Key("entries").BeginArray();
+        for (int i = 0; i < 20000; ++i) {
+            json.BeginObject().Key("text").String("Take " + std::to_string(i) + ".wav");
+            json.Key("size").Number(i).Key("selected").Bool(i % 2 == 0).EndObject();
+        }
+        json.EndArray().Key("names").StringArray({"a", "b\xFF"}).EndObject();
+    };
+    JsonWriter kept;
+    write(kept);
+    std::ostringstream stream;
+    {
+        JsonWriter streamed(stream);
+        write(streamed);
+        EXPECT_LT(streamed.Text().size(), kept.Text().size() / 4);  // it did not keep it all
+    }
+    EXPECT_GT(kept.Text().size(), std::size_t{200000});
+    EXPECT_EQ(stream.str(), kept.Text());
 }
 
 TEST(Base64Text, EncodesAsRfc4648) {

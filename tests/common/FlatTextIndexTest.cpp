@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/FileIdentity.h"
+#include "common/FlatTextSet.h"
 #include "common/TextHash.h"
 
 namespace orphanix {
@@ -158,6 +159,26 @@ TEST(FileIdentityTest, HashIsKeyedOverBothNumbers) {
     const std::unordered_set<FileIdentity, FileIdentityHasher> seen = {file, {1, 1}};
     EXPECT_EQ(seen.count(FileIdentity{2049, 131'077}), 1u);
     EXPECT_EQ(seen.count(FileIdentity{1, 2}), 0u);
+}
+
+TEST(FlatTextSetTest, HoldsEachTextOnceAndTellsPrefixesApart) {
+    FlatTextSet set;
+    EXPECT_TRUE(set.Empty());
+    EXPECT_FALSE(set.Contains(""));
+    for (const char* text : {"AB", "A", "", "ABC", "AB", "B\\A"}) {
+        set.Insert(text);
+    }
+    for (const char* text : {"AB", "A", "", "ABC", "B\\A"}) {
+        EXPECT_TRUE(set.Contains(text)) << text;
+    }
+    for (const char* text : {"ABCD", "BA", "B", "ab"}) {
+        EXPECT_FALSE(set.Contains(text)) << text;
+    }
+    set.Clear();
+    EXPECT_TRUE(set.Empty());
+    EXPECT_FALSE(set.Contains("AB"));
+    set.Insert("AB");
+    EXPECT_TRUE(set.Contains("AB"));
 }
 
 }  // namespace

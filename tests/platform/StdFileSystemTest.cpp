@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FileIdentitySet.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -80,6 +81,38 @@ TEST_F(StdFileSystemListingTest, AMissingFolderListsNothing) {
     EXPECT_EQ(fs_.ListFiles(temp_.Text() + "missing", "*.*"), Names{});
     EXPECT_EQ(fs_.ListFolders(temp_.Text() + "missing"), Names{});
     EXPECT_EQ(fs_.ListFiles(temp_.Text() + "b.wav", "*.*"), Names{});
+}
+
+// A folder large enough that its statuses are read by several threads: every entry
+// keeps its own size and identity, and the order is the sorted one.
+TEST(StdFileSystemLargeListingTest, EveryEntryKeepsItsOwnStatusInSortedOrder) {
+    TempFolder temp;
+    constexpr int kFiles = 9000;
+    for (int i = 0; i < kFiles; ++i) {
+        // The size tells the file: file i holds i % 97 bytes.
+        temp.Write("take " + std::to_string(kFiles - i) + ".wav", std::string(i % 97, 'x'));
+    }
+    fs::create_directory(temp.Path() / "Sub");
+    const auto entries = StdFileSystem{}.ListFolder(temp.Text());
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), std::size_t{kFiles + 1});
+    Names listed;
+    FileIdentitySet identities;
+    for (const FolderEntry& entry : *entries) {
+        listed.push_back(entry.name);
+        if (entry.name == "Sub") {
+            EXPECT_TRUE(entry.status.IsFolder());
+            continue;
+        }
+        const int number = std::stoi(entry.name.substr(5));
+        ASSERT_TRUE(entry.status.IsFile()) << entry.name;
+        EXPECT_EQ(entry.status.size, (kFiles - number) % 97) << entry.name;
+        EXPECT_FALSE(identities.Contains(entry.status.identity)) << entry.name;
+        identities.Insert(entry.status.identity);
+    }
+    Names sorted = listed;
+    SortByName(sorted);
+    EXPECT_EQ(listed, sorted);
 }
 
 TEST(SortByNameTest, FoldsCaseAndBreaksTiesByteByByte) {
