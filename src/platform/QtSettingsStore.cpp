@@ -46,9 +46,15 @@ std::string QtSettingsStore::Read(const std::string& section, const std::string&
     return value.toString().toStdString();
 }
 
-void QtSettingsStore::Write(const std::string& section, const std::string& key,
+bool QtSettingsStore::Write(const std::string& section, const std::string& key,
                             const std::string& value) {
+    // QSettings keeps writes in memory until it syncs; a store that cannot be
+    // written (a read-only file) says so up front.
+    if (!settings_->isWritable()) {
+        return false;
+    }
     settings_->setValue(KeyPath(section, key), ToQString(value));
+    return true;
 }
 
 bool QtSettingsStore::DeleteSection(const std::string& section) {

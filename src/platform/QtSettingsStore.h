@@ -24,7 +24,7 @@ class QtSettingsStore final : public SettingsStore {
 
     std::string Read(const std::string& section, const std::string& key,
                      const std::string& defaultValue) const override;
-    void Write(const std::string& section, const std::string& key,
+    bool Write(const std::string& section, const std::string& key,
                const std::string& value) override;
     bool DeleteSection(const std::string& section) override;
 

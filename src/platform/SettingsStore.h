@@ -14,7 +14,8 @@ class SettingsStore {
     virtual std::string Read(const std::string& section, const std::string& key,
                              const std::string& defaultValue) const = 0;
 
-    virtual void Write(const std::string& section, const std::string& key,
+    // False when the store cannot take the value (it is not written).
+    virtual bool Write(const std::string& section, const std::string& key,
                        const std::string& value) = 0;
 
     // Removes a whole section; false when there was no such section.

@@ -19,6 +19,7 @@
 #include "scan/ScanDriver.h"
 #include "scan/ScanSettings.h"
 #include "scan/UsedMediaList.h"
+#include "settings/StartSettings.h"
 
 namespace orphanix {
 
@@ -35,19 +36,6 @@ struct MainWindowServices {
     // The folder the program was started in: the fall-back of a stored folder that
     // no longer exists. The core never asks the process for it.
     std::string startFolder = {};
-};
-
-// The stored settings the window starts from (the defaults of a first start).
-struct StartSettings {
-    bool trimFolders = false;
-    bool keepPKFiles = false;
-    std::string lastFolder;  // empty: the start folder
-    std::string moveFolder;
-    std::string copyFolder;
-    bool checkAllFiles = false;
-    std::vector<std::string> excludedSpecs;
-    bool storeInSubFolder = false;
-    int activeFileTab = 1;  // tab position, 1 to 5
 };
 
 // The three selection buttons of the other files.

@@ -12,9 +12,16 @@ std::string MemorySettingsStore::Read(const std::string& section, const std::str
     return value == found->second.end() ? defaultValue : value->second;
 }
 
-void MemorySettingsStore::Write(const std::string& section, const std::string& key,
+bool MemorySettingsStore::Write(const std::string& section, const std::string& key,
                                 const std::string& value) {
+    if (writesBeforeFailure == 0) {
+        return false;
+    }
+    if (writesBeforeFailure > 0) {
+        --writesBeforeFailure;
+    }
     sections[section][key] = value;
+    return true;
 }
 
 bool MemorySettingsStore::DeleteSection(const std::string& section) {

@@ -13,13 +13,16 @@ class MemorySettingsStore final : public SettingsStore {
   public:
     std::string Read(const std::string& section, const std::string& key,
                      const std::string& defaultValue) const override;
-    void Write(const std::string& section, const std::string& key,
+    // Fails (and writes nothing) once `writesBeforeFailure` writes have been made,
+    // when it is not negative.
+    bool Write(const std::string& section, const std::string& key,
                const std::string& value) override;
     bool DeleteSection(const std::string& section) override;
 
     bool Has(const std::string& section, const std::string& key) const;
 
     std::map<std::string, std::map<std::string, std::string>> sections;
+    int writesBeforeFailure = -1;
 };
 
 }  // namespace orphanix::test
