@@ -108,7 +108,13 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
     const std::string peakExtension = UpperCase(PeakRuleFor(*kind).extension);
     UsedKeys keys;
     std::string nameKey;
+    std::size_t done = 0;
     for (const FolderEntry* file : files) {
+        // A pass over 100,000 files takes a good part of a second: the window
+        // gets a turn every few thousand of them.
+        if ((++done & 4095) == 0) {
+            yield_.ToMessageLoop();
+        }
         const std::string& name = file->name;
         // A listed name holds no separator, so its comparison key is its upper case.
         UsedFileIndex::ComparisonKey(name, nameKey);

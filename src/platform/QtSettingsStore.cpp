@@ -37,13 +37,20 @@ std::string QtSettingsStore::Read(const std::string& section, const std::string&
     }
     // An INI file edited by hand may hold an unquoted list ("a, b"), which
     // QSettings reads as a string list.
+    QString text;
     if (value.typeId() == QMetaType::QStringList) {
-        return value.toStringList().join(QStringLiteral(", ")).toStdString();
-    }
-    if (!value.canConvert<QString>()) {
+        text = value.toStringList().join(QStringLiteral(", "));
+    } else if (value.canConvert<QString>()) {
+        text = value.toString();
+    } else {
         return defaultValue;
     }
-    return value.toString().toStdString();
+    // A NUL character (an escaped "\0" or a byte array in a hand-edited file) is in
+    // no text the program writes, and a path holding one would be cut short.
+    if (text.contains(QChar(u'\0'))) {
+        return defaultValue;
+    }
+    return text.toStdString();
 }
 
 bool QtSettingsStore::Write(const std::string& section, const std::string& key,

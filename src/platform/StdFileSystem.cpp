@@ -1,5 +1,6 @@
 #include "platform/StdFileSystem.h"
 
+#include <QDir>
 #include <QStorageInfo>
 #include <QString>
 #include <algorithm>
@@ -507,14 +508,20 @@ std::vector<std::string> StdFileSystem::ListDrives() const {
         }
     }
 #else
+    // The places: the root, the home folder, then the mounted volumes.
     drives.push_back("/");
+    const std::string home = QDir::homePath().toStdString();
+    if (home != "/" && QDir(QDir::homePath()).exists()) {
+        drives.push_back(home);
+    }
     std::vector<std::string> volumes;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady()) {
             continue;
         }
         std::string root = volume.rootPath().toStdString();
-        if (root != "/" && std::find(volumes.begin(), volumes.end(), root) == volumes.end()) {
+        if (root != "/" && root != home &&
+            std::find(volumes.begin(), volumes.end(), root) == volumes.end()) {
             volumes.push_back(std::move(root));
         }
     }

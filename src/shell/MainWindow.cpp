@@ -1,6 +1,9 @@
 #include "shell/MainWindow.h"
 
+#include <cctype>
+
 #include "common/PathText.h"
+#include "readers/SessionKind.h"
 #include "scan/SessionKinds.h"
 
 namespace orphanix {
@@ -90,9 +93,104 @@ void MainWindow::ShowFolder(const std::string& folder) {
     RefreshSessionFiles(state_, listings_);
 }
 
+void MainWindow::SESDir_Change(const std::string& folder) {
+    ShowFolder(folder);
+    state_.UsedFiles.Clear();
+    state_.UnusedFiles.Clear();
+    state_.SESVersionLabel.caption.clear();
+    selection_.UpdateSelCounter();
+    subFolder_.UpdateSubFolder();
+}
+
 void MainWindow::OpenFolder(const std::string& folder) {
     BeginAction();
     ShowFolder(folder);
+}
+
+void MainWindow::ChangeFolder(const std::string& folder) {
+    BeginAction();
+    if (listings_.Listing(folder) == nullptr) {
+        return;
+    }
+    SESDir_Change(folder);
+}
+
+void MainWindow::OpenSubFolder(const std::string& name) {
+    BeginAction();
+    const std::string& current = state_.SESDir.path;
+    const std::string folder = name == ".." ? ParentFolderOf(current) : JoinPath(current, name);
+    services_.yield.ToMessageLoop();
+    if (folder.empty() || listings_.Listing(folder) == nullptr) {
+        return;
+    }
+    SESDir_Change(folder);
+}
+
+namespace {
+
+// How a message names a drive: its letter where drives have letters, else the
+// place itself ("/media/usb"), since a first character would say nothing.
+std::string DriveName(const std::string& drive) {
+    if (drive.size() >= 2 && drive[1] == ':') {
+        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
+    }
+    return drive;
+}
+
+}  // namespace
+
+void MainWindow::ChangeDrive(const std::string& drive) {
+    BeginAction();
+    const std::string remembered = state_.SESDir.path;
+    if (listings_.Listing(drive) == nullptr) {
+        services_.dialogs.ShowMessage(
+            {"Drive Error", "Error accessing drive " + DriveName(drive) + ".  " +
+                                "The drive cannot be read (no medium, or it is gone).",
+             MessageIcon::Information, MessageButtons::Ok});
+        SESDir_Change(remembered);
+        return;
+    }
+    SESDir_Change(drive);
+}
+
+bool MainWindow::OpenPath(const std::string& path) {
+    BeginAction();
+    const FileStatus status = listings_.Status(path);
+    if (status.IsFolder()) {
+        ChangeFolder(path);
+        return true;
+    }
+    const auto kind = KindFromPath(path);
+    const std::string folder = ParentFolderOf(path);
+    if (!status.IsFile() || !kind || folder.empty()) {
+        return false;
+    }
+    BeginBatch();  // one listing of the folder for the three steps
+    ChangeFolder(folder);
+    SelectKind(*kind);
+    const bool clicked = ClickSession(FileNameOf(path));
+    EndBatch();
+    return clicked;
+}
+
+void MainWindow::ChooseTargetFolder() {
+    BeginAction();
+    const std::string chosen = services_.folderPicker.BrowseForFolder(
+        "Please select a folder to move the unused files.", state_.TargetFolderName.text, true);
+    if (!chosen.empty()) {
+        state_.TargetFolderName.text = chosen;
+    }
+    state_.MoveFolder = state_.TargetFolderName.text;
+    subFolder_.UpdateSubFolder();
+}
+
+void MainWindow::SetStoreInSubFolder(bool checked) {
+    BeginAction();
+    state_.StoreInSubFolderCheck.checked = checked;
+}
+
+void MainWindow::Form_Unload() {
+    state_.LastFolder = state_.SESFile.Path();
 }
 
 void MainWindow::SelectKind(SessionKind kind) {

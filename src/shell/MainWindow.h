@@ -55,8 +55,25 @@ class MainWindow : private CatalogueCalls {
     // row applied in full, the scan range. Reads no session.
     void Form_Load(const StartSettings& settings);
 
-    // Points the drive, folder and session lists at `folder`.
+    // Points the drive, folder and session lists at `folder`; what the media lists
+    // hold stays (a script's or a test's start).
     void OpenFolder(const std::string& folder);
+    // The user moves the folder list to `folder` (a place chosen, a folder typed or
+    // dropped): both media lists are emptied, the session list shows the folder's
+    // sessions, no version is shown. A folder that cannot be listed changes nothing.
+    void ChangeFolder(const std::string& folder);
+    // A click on an item of the folder list: a sub-folder's name, or ".." for the
+    // parent folder. A folder that cannot be opened changes nothing, silently.
+    void OpenSubFolder(const std::string& name);
+    // Another drive (place) was chosen in the drive list; one that cannot be read
+    // shows "Drive Error" and the list goes back to where it was.
+    void ChangeDrive(const std::string& drive);
+    // The window's unload: the session list's folder becomes LastFolder.
+    void Form_Unload();
+    // A folder or a session file given from outside (the command line, a drop): a
+    // folder is opened; a session file's folder is opened in its kind's tab and the
+    // session scanned. False when `path` is neither.
+    bool OpenPath(const std::string& path);
     // Selects the tab of `kind` and runs its click (also when it is selected).
     void SelectKind(SessionKind kind);
     // Makes `fileName` the current session file and scans it; false when the
@@ -71,6 +88,9 @@ class MainWindow : private CatalogueCalls {
     void SetAddSubFolder(bool checked);
     // The sub-folder button: the folder picker chooses the folder.
     void ChooseSubFolder();
+    // The move target's button: the folder picker chooses the target folder.
+    void ChooseTargetFolder();
+    void SetStoreInSubFolder(bool checked);
 
     // The user toggled a used entry's check box (it is set back to existence).
     void ToggleUsed(int index);
@@ -109,6 +129,8 @@ class MainWindow : private CatalogueCalls {
 
     std::string ExistingFolderOrStart(const std::string& folder);
     void ShowFolder(const std::string& folder);
+    // The folder list's change: shows `folder` and empties what belonged to the last.
+    void SESDir_Change(const std::string& folder);
     // A user action starts: what earlier actions listed may have changed since.
     void BeginAction() {
         if (batchDepth_ == 0) {

@@ -5,7 +5,12 @@
 namespace orphanix {
 
 void QtYield::ToMessageLoop() {
+    constexpr qint64 kIntervalMs = 30;
+    if (sinceLast_.isValid() && sinceLast_.elapsed() < kIntervalMs) {
+        return;
+    }
     QCoreApplication::processEvents();
+    sinceLast_.start();
 }
 
 }  // namespace orphanix
