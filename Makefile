@@ -2,9 +2,13 @@
 SHELL := /bin/bash
 
 PACKAGES := cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev clang libclang-rt-14-dev
+            libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream \
+            xvfb xauth
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CLI := build/default/src/cli/orphanix-cli
+GUI := build/default/src/app/orphanix
+# The demo keeps its settings apart, so that it never changes a user's own.
+DEMO_SETTINGS := build/default/demo-settings.ini
 
 .PHONY: run test deps build build-ci build-fuzz bench format clean
 
@@ -29,8 +33,14 @@ build-fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 
+# The window on the demo folder when there is a display; the scan reports without.
 run: build
-	@tools/scan-examples.sh $(CLI) examples
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  $(GUI) --settings $(DEMO_SETTINGS) "$(CURDIR)/examples"; \
+	else \
+	  echo "No display: the scan report of each demo session instead of the window."; \
+	  tools/scan-examples.sh $(CLI) examples; \
+	fi
 
 test: build-ci build-fuzz
 	ctest --preset ci

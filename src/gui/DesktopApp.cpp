@@ -1,0 +1,41 @@
+#include "gui/DesktopApp.h"
+
+#include <QDate>
+
+#include "gui/MainWindowView.h"
+#include "platform/SettingsStore.h"
+#include "settings/SettingsFile.h"
+#include "shell/AboutBox.h"
+#include "shell/MainWindow.h"
+
+namespace orphanix {
+
+DesktopApp::DesktopApp(DesktopAppServices services) : services_(std::move(services)) {
+    MainWindowServices windowServices{services_.fileSystem, services_.dialogs, services_.shell,
+                                      services_.yield, services_.folderPicker};
+    windowServices.startFolder = services_.startFolder;
+    window_ = std::make_unique<MainWindow>(std::move(windowServices));
+    loaded_ = LoadSettings(services_.settings);
+    window_->Form_Load(loaded_.start);
+
+    const std::string webAddress = services_.webAddress;
+    MainWindowViewServices viewServices{
+        services_.shell,
+        [webAddress] {
+            return AboutBoxTexts(ORPHANIX_VERSION_MAJOR, ORPHANIX_VERSION_MINOR,
+                                 ORPHANIX_VERSION_PATCH, QDate::currentDate().year(), webAddress);
+        },
+        webAddress, [this](WindowPosition position) { Unload(position); }};
+    view_ = std::make_unique<MainWindowView>(*window_, std::move(viewServices));
+    view_->PlaceAt(loaded_.position);
+}
+
+DesktopApp::~DesktopApp() = default;
+
+void DesktopApp::Unload(WindowPosition position) {
+    const StoredSettings toSave =
+        SettingsToSave(window_->State(), position, loaded_.start.activeFileTab);
+    SaveSettings(services_.settings, toSave, services_.dialogs);
+}
+
+}  // namespace orphanix

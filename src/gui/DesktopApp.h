@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "settings/StartSettings.h"
+
+namespace orphanix {
+
+class Dialogs;
+class FileSystem;
+class FolderPicker;
+class MainWindow;
+class MainWindowView;
+class SettingsStore;
+class Shell;
+class Yield;
+
+// The outside world the program runs in; every member outlives the DesktopApp.
+struct DesktopAppServices {
+    const FileSystem& fileSystem;
+    Dialogs& dialogs;
+    Shell& shell;
+    Yield& yield;
+    FolderPicker& folderPicker;
+    SettingsStore& settings;
+    // The folder the program was started in: where stored folders that are gone fall
+    // back to.
+    std::string startFolder;
+    std::string webAddress;
+};
+
+// The program put together: the main window's state and commands, loaded from the
+// stored settings, and its Qt view, which saves them again when it closes.
+class DesktopApp {
+  public:
+    explicit DesktopApp(DesktopAppServices services);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    MainWindow& Window() { return *window_; }
+    MainWindowView& View() { return *view_; }
+    const StoredSettings& Loaded() const { return loaded_; }
+
+  private:
+    void Unload(WindowPosition position);
+
+    DesktopAppServices services_;
+    StoredSettings loaded_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<MainWindowView> view_;
+};
+
+}  // namespace orphanix

@@ -1,0 +1,499 @@
+#include "gui/MainWindowView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "common/TextDecoding.h"
+#include "gui/AboutDialog.h"
+#include "gui/InputBlocker.h"
+#include "gui/ListHelpers.h"
+#include "gui/OtherFilesModel.h"
+#include "gui/UsedFilesModel.h"
+#include "platform/Shell.h"
+#include "scan/SessionKinds.h"
+#include "shell/MainWindow.h"
+
+namespace orphanix {
+
+namespace {
+
+// A text of the state as the screen shows it; a name that is not UTF-8 is
+// decoded for display only.
+QString Shown(const std::string& text) {
+    return QString::fromStdString(DecodeText(text));
+}
+
+void ShowCheckBox(QCheckBox& box, const CheckBox& state) {
+    box.setText(Shown(state.caption));
+    box.setToolTip(Shown(state.toolTip));
+    box.setChecked(state.checked);
+    box.setEnabled(state.enabled);
+    box.setVisible(state.visible);
+}
+
+void ShowButton(QAbstractButton& button, const Button& state) {
+    if (!state.caption.empty()) {
+        button.setText(Shown(state.caption));
+    }
+    if (!state.toolTip.empty()) {
+        button.setToolTip(Shown(state.toolTip));
+    }
+    button.setEnabled(state.enabled);
+    button.setVisible(state.visible);
+}
+
+void ShowTextBox(QLineEdit& edit, const TextBox& state) {
+    const QString text = Shown(state.text);
+    if (edit.text() != text) {
+        edit.setText(text);
+        edit.setCursorPosition(0);
+    }
+    edit.setToolTip(state.toolTip.empty() ? text : Shown(state.toolTip));
+    edit.setEnabled(state.enabled);
+    edit.setVisible(state.visible);
+}
+
+void ShowFrame(QGroupBox& box, const Frame& state) {
+    box.setTitle(Shown(state.caption));
+    box.setEnabled(state.enabled);
+}
+
+// Replaces a list widget's items when they differ from `items`.
+template <typename Items, typename Text>
+void ShowItems(QListWidget& list, const Items& items, int count, Text textAt) {
+    bool same = list.count() == count;
+    for (int i = 0; same && i < count; ++i) {
+        same = list.item(i)->text() == textAt(items, i);
+    }
+    if (same) {
+        return;
+    }
+    list.clear();
+    for (int i = 0; i < count; ++i) {
+        list.addItem(textAt(items, i));
+    }
+}
+
+std::optional<SessionKind> KindOfTab(const MainWindowState& state, int index) {
+    if (index < 0 || index >= static_cast<int>(state.FileTypeTab.tabs.size())) {
+        return std::nullopt;
+    }
+    const SessionKindRow* row = RowForKey(state.FileTypeTab.tabs[static_cast<std::size_t>(index)].key);
+    return row ? std::optional<SessionKind>(row->kind) : std::nullopt;
+}
+
+std::string FolderItemName(const QListWidgetItem* item) {
+    return item ? item->data(Qt::UserRole).toString().toStdString() : std::string{};
+}
+
+}  // namespace
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/orphanix-%1.png").arg(size), QSize(size, size));
+    }
+    return QIcon::fromTheme(QStringLiteral("orphanix"), icon);
+}
+
+MainWindowView::MainWindowView(MainWindow& window, MainWindowViewServices services)
+    : window_(window), services_(std::move(services)) {
+    widgets_ = BuildMainWindowWidgets(*this);
+    setAcceptDrops(true);
+    setWindowIcon(ApplicationIcon());
+    MainWindowState& state = window_.State();
+    usedModel_ = std::make_unique<UsedFilesModel>(
+        state.UsedFiles, Shown(state.NoMediaText),
+        [this](int row) { Run([this, row] { window_.ToggleUsed(row); }); });
+    otherModel_ = std::make_unique<OtherFilesModel>(
+        state.UnusedFiles, [this] { return window_.State().SESDir.path; },
+        [this](int row, bool selected) {
+            // A check set by the keyboard is a click on the entry as well, so that the
+            // counter follows as it does for the mouse.
+            Run([this, row, selected] {
+                window_.SetOtherSelected(row, selected);
+                window_.ClickOther(row);
+            });
+        });
+    widgets_.usedList->setModel(usedModel_.get());
+    widgets_.otherList->setModel(otherModel_.get());
+    // Rows as wide as the widest text, so that a long name scrolls into view.
+    const QFontMetrics metrics = widgets_.usedList->fontMetrics();
+    auto measure = [metrics](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 16;
+    usedModel_->SetTextMeasure(measure, indicator, metrics.height() + 4);
+    otherModel_->SetTextMeasure(measure, indicator, metrics.height() + 4);
+    for (QListView* list : {widgets_.usedList, widgets_.otherList}) {
+        new ListTipFilter(*list);  // owned by the list
+    }
+    ConnectFiles();
+    ConnectLists();
+    ConnectOptions();
+    ConnectMove();
+    ConnectMenus();
+    resize(960, 715);
+    Render();
+}
+
+MainWindowView::~MainWindowView() {
+    // The models leave the lists before the lists' window goes.
+    widgets_.usedList->setModel(nullptr);
+    widgets_.otherList->setModel(nullptr);
+}
+
+void MainWindowView::Run(const std::function<void()>& command) {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    {
+        InputBlocker blocker(*this);
+        command();
+    }
+    running_ = false;
+    Render();
+}
+
+void MainWindowView::OpenFromOutside(const QString& path) {
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    bool opened = false;
+    Run([&] { opened = window_.OpenPath(QDir::toNativeSeparators(absolute).toStdString()); });
+    if (!opened) {
+        QMessageBox::information(
+            this, QStringLiteral("Orphanix"),
+            QStringLiteral("\"%1\" is neither a folder nor a session file that Orphanix reads "
+                           "(.ses, .sesx, .xml, .rpp, .veg).")
+                .arg(QDir::toNativeSeparators(absolute)));
+    }
+}
+
+// ---- Wiring: every user event becomes one command. ----
+
+void MainWindowView::ConnectFiles() {
+    MainWindowWidgets& w = widgets_;
+    connect(w.places, &QComboBox::activated, this, [this](int index) {
+        const std::string drive = widgets_.places->itemData(index).toString().toStdString();
+        Run([this, drive] { window_.ChangeDrive(drive); });
+    });
+    connect(w.folderPath, &QLineEdit::returnPressed, this, [this] {
+        OpenFromOutside(widgets_.folderPath->text());
+    });
+    // One click opens a folder (Enter too); styles that activate on a single click
+    // already turn that click into an activation.
+    auto openFolder = [this](QListWidgetItem* item) {
+        const std::string name = FolderItemName(item);
+        Run([this, name] { window_.OpenSubFolder(name); });
+    };
+    connect(w.folders, &QListWidget::itemActivated, this, openFolder);
+    if (!style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick)) {
+        connect(w.folders, &QListWidget::itemClicked, this, openFolder);
+    }
+    auto selectKind = [this](int index) {
+        if (const auto kind = KindOfTab(window_.State(), index)) {
+            Run([this, kind] { window_.SelectKind(*kind); });
+        }
+    };
+    connect(w.kindTabs, &QTabBar::currentChanged, this, selectKind);
+    // A click on the selected tab runs its click as well.
+    connect(w.kindTabs, &QTabBar::tabBarClicked, this, [this, selectKind](int index) {
+        if (index == widgets_.kindTabs->currentIndex()) {
+            selectKind(index);
+        }
+    });
+    // A session is scanned when it becomes current (click or arrow keys) and when
+    // the current one is clicked again.
+    auto scanSession = [this](int row) {
+        if (row < 0 || row >= widgets_.sessions->count()) {
+            return;
+        }
+        const std::string name = widgets_.sessions->item(row)->text().toStdString();
+        const MainWindowState& state = window_.State();
+        std::string exact = name;
+        for (int i = 0; i < state.SESFile.ListCount(); ++i) {
+            if (Shown(state.SESFile.List(i)).toStdString() == name) {
+                exact = state.SESFile.List(i);
+                break;
+            }
+        }
+        Run([this, exact] { window_.ClickSession(exact); });
+    };
+    connect(w.sessions, &QListWidget::currentRowChanged, this, [this, scanSession](int row) {
+        rowMadeCurrent_ = row;
+        QTimer::singleShot(0, this, [this] { rowMadeCurrent_ = -1; });
+        scanSession(row);
+    });
+    connect(w.sessions, &QListWidget::itemPressed, this, [this, scanSession](QListWidgetItem* item) {
+        const int row = widgets_.sessions->row(item);
+        if (row != rowMadeCurrent_) {
+            scanSession(row);
+        }
+    });
+}
+
+void MainWindowView::ConnectLists() {
+    connect(widgets_.otherList, &QListView::clicked, this, [this](const QModelIndex& index) {
+        Run([this, row = index.row()] { window_.ClickOther(row); });
+    });
+    connect(widgets_.otherList, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        Run([this, row = index.row()] { window_.OpenOther(row); });
+    });
+}
+
+void MainWindowView::ConnectOptions() {
+    MainWindowWidgets& w = widgets_;
+    auto onCheck = [this](QCheckBox* box, void (MainWindow::*command)(bool)) {
+        connect(box, &QCheckBox::clicked, this,
+                [this, command](bool checked) { Run([=, this] { (window_.*command)(checked); }); });
+    };
+    onCheck(w.scanAll, &MainWindow::SetScanAll);
+    onCheck(w.ignoreFolders, &MainWindow::SetTrimFolders);
+    onCheck(w.subFolderCheck, &MainWindow::SetAddSubFolder);
+    onCheck(w.keepPeaks, &MainWindow::SetKeepPeaks);
+    onCheck(w.keepOthers, &MainWindow::SetKeepOtherFiles);
+    onCheck(w.storeInSubFolder, &MainWindow::SetStoreInSubFolder);
+    connect(w.subFolderButton, &QToolButton::clicked, this,
+            [this] { Run([this] { window_.ChooseSubFolder(); }); });
+    connect(w.fileTypes, &QComboBox::activated, this,
+            [this](int index) { Run([this, index] { window_.ChooseMediaType(index); }); });
+    connect(w.fileTypes, &DropDownComboBox::aboutToDropDown, this,
+            [this] { SetComboDropWidth(*widgets_.fileTypes); });
+    const Selection selections[] = {Selection::All, Selection::None, Selection::Invert};
+    for (std::size_t i = 0; i < w.selectButtons.size(); ++i) {
+        connect(w.selectButtons[i], &QPushButton::clicked, this, [this, selection = selections[i]] {
+            Run([this, selection] { window_.SelectOthers(selection); });
+        });
+    }
+}
+
+void MainWindowView::ConnectMove() {
+    MainWindowWidgets& w = widgets_;
+    connect(w.folderButton, &QToolButton::clicked, this,
+            [this] { Run([this] { window_.ChooseTargetFolder(); }); });
+    connect(w.closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void MainWindowView::ConnectMenus() {
+    MainWindowWidgets& w = widgets_;
+    connect(w.exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(w.centreAction, &QAction::triggered, this, &MainWindowView::CentreOnScreen);
+    connect(w.aboutAction, &QAction::triggered, this, &MainWindowView::ShowAbout);
+    connect(w.donateAction, &QAction::triggered, this,
+            [this] { services_.shell.Open(services_.webAddress); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+// ---- Showing the state. ----
+
+void MainWindowView::Render() {
+    const MainWindowState& state = window_.State();
+    setWindowTitle(Shown(state.windowTitle));
+    RenderFiles();
+    RenderUsed();
+    RenderOthers();
+    RenderMove();
+    widgets_.infoLabel->setText(Shown(state.InfoLabel.caption));
+    ApplyFocusRequest();
+}
+
+void MainWindowView::RenderFiles() {
+    const MainWindowState& state = window_.State();
+    MainWindowWidgets& w = widgets_;
+    ShowFrame(*w.filesFrame, state.FilesFrame.caption.empty() ? Frame{"Files", true} : state.FilesFrame);
+
+    const QSignalBlocker placesBlocker(w.places);
+    if (w.places->count() != static_cast<int>(state.SESDrive.items.size())) {
+        w.places->clear();
+        for (const std::string& drive : state.SESDrive.items) {
+            w.places->addItem(Shown(drive), QString::fromStdString(drive));
+        }
+    }
+    w.places->setCurrentIndex(w.places->findData(QString::fromStdString(state.SESDrive.drive)));
+
+    if (w.folderPath->text() != Shown(state.SESDir.path) && !w.folderPath->hasFocus()) {
+        w.folderPath->setText(Shown(state.SESDir.path));
+    }
+    if (shownFolder_ != state.SESDir.path || shownFolderCount_ != state.SESDir.items.size()) {
+        const QSignalBlocker foldersBlocker(w.folders);
+        w.folders->clear();
+        const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+        if (QDir(QString::fromStdString(state.SESDir.path)).cdUp()) {
+            auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent),
+                                           QStringLiteral(".."), w.folders);
+            up->setData(Qt::UserRole, QStringLiteral(".."));
+            up->setToolTip(QStringLiteral("The parent folder"));
+        }
+        for (const std::string& name : state.SESDir.items) {
+            auto* item = new QListWidgetItem(folderIcon, Shown(name), w.folders);
+            item->setData(Qt::UserRole, QString::fromStdString(name));
+        }
+        shownFolder_ = state.SESDir.path;
+        shownFolderCount_ = state.SESDir.items.size();
+    }
+
+    const QSignalBlocker tabsBlocker(w.kindTabs);
+    while (w.kindTabs->count() < static_cast<int>(state.FileTypeTab.tabs.size())) {
+        w.kindTabs->addTab(QString());
+    }
+    for (int i = 0; i < static_cast<int>(state.FileTypeTab.tabs.size()); ++i) {
+        const Tab& tab = state.FileTypeTab.tabs[static_cast<std::size_t>(i)];
+        w.kindTabs->setTabText(i, Shown(tab.caption));
+        w.kindTabs->setTabToolTip(i, Shown(tab.toolTip));
+    }
+    w.kindTabs->setCurrentIndex(state.FileTypeTab.selected);
+
+    const QSignalBlocker sessionsBlocker(w.sessions);
+    if (shownSessionRevision_ != state.SESFile.Revision()) {
+        ShowItems(*w.sessions, state.SESFile, state.SESFile.ListCount(),
+                  [](const FileListBox& list, int i) { return Shown(list.List(i)); });
+        shownSessionRevision_ = state.SESFile.Revision();
+    }
+    w.sessions->setCurrentRow(state.SESFile.ListIndex());
+}
+
+void MainWindowView::RenderUsed() {
+    const MainWindowState& state = window_.State();
+    MainWindowWidgets& w = widgets_;
+    ShowFrame(*w.usedFrame, state.UsedFrame);
+    ShowCheckBox(*w.scanAll, state.ScanAll);
+    ShowCheckBox(*w.ignoreFolders, state.IgnoreFoldersCheck);
+    w.versionLabel->setText(Shown(state.SESVersionLabel.caption));
+    ShowButton(*w.copyFiles, state.CopyFilesButton);
+    // The copy comes with the file operations; until then the button only shows.
+    w.copyFiles->setEnabled(false);
+}
+
+void MainWindowView::RenderOthers() {
+    const MainWindowState& state = window_.State();
+    MainWindowWidgets& w = widgets_;
+    ShowFrame(*w.unusedFrame, state.UnusedFrame);
+    ShowCheckBox(*w.subFolderCheck, state.SubFolderCheck);
+    ShowTextBox(*w.subFolderName, state.SubFolderName);
+    w.subFolderName->setEnabled(true);  // display only: read-only, still readable
+    ShowButton(*w.subFolderButton, state.SubFolderButton);
+    ShowFrame(*w.selectionsFrame, state.Frame1);
+    for (std::size_t i = 0; i < w.selectButtons.size(); ++i) {
+        ShowButton(*w.selectButtons[i], state.SelectButton[i]);
+    }
+    ShowFrame(*w.fileTypesFrame, state.Frame2);
+    const QSignalBlocker comboBlocker(w.fileTypes);
+    if (w.fileTypes->count() != state.FileTypesCombo.ListCount()) {
+        w.fileTypes->clear();
+        for (const std::string& item : state.FileTypesCombo.items) {
+            w.fileTypes->addItem(Shown(item));
+        }
+    }
+    w.fileTypes->setCurrentIndex(state.FileTypesCombo.listIndex);
+    w.fileTypes->setEnabled(state.FileTypesCombo.enabled);
+    ShowCheckBox(*w.keepPeaks, state.KeepPKCheck);
+    ShowCheckBox(*w.keepOthers, state.ExcludedCheck);
+}
+
+void MainWindowView::RenderMove() {
+    const MainWindowState& state = window_.State();
+    MainWindowWidgets& w = widgets_;
+    ShowFrame(*w.moveFrame, state.MoveFrame);
+    ShowTextBox(*w.targetFolder, state.TargetFolderName);
+    w.targetFolder->setEnabled(true);
+    ShowButton(*w.folderButton, state.FolderButton);
+    ShowCheckBox(*w.storeInSubFolder, state.StoreInSubFolderCheck);
+    ShowButton(*w.moveButton, state.MoveButton);
+    // The move comes with the file operations; until then the button only shows.
+    w.moveButton->setEnabled(false);
+    ShowButton(*w.closeButton, state.CloseButton);
+}
+
+void MainWindowView::ApplyFocusRequest() {
+    std::string& request = window_.State().focusRequest;
+    if (request == "UnusedFiles") {
+        widgets_.otherList->setFocus();
+    }
+    request.clear();
+}
+
+// ---- Window commands of the view itself. ----
+
+void MainWindowView::PlaceAt(WindowPosition position) {
+    const QRect wanted(QPoint(position.left, position.top), size());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(wanted)) {
+            move(wanted.topLeft());
+            return;
+        }
+    }
+    CentreOnScreen();  // stored off every screen there is now
+}
+
+void MainWindowView::CentreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    move(area.left() + (area.width() - frame.width()) / 2,
+         area.top() + (area.height() - frame.height()) / 2);
+}
+
+void MainWindowView::ShowAbout() {
+    AboutDialog about(services_.aboutTexts(), windowIcon(),
+                      [this] { services_.shell.Open(services_.webAddress); }, this);
+    about.exec();
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        event->ignore();  // a scan is running; it ends within moments
+        return;
+    }
+    if (!unloaded_) {
+        unloaded_ = true;
+        window_.Form_Unload();
+        if (services_.unload) {
+            services_.unload(WindowPosition{pos().x(), pos().y()});
+        }
+    }
+    event->accept();
+}
+
+void MainWindowView::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* dropped = event->mimeData();
+    if (dropped->hasUrls() && !dropped->urls().isEmpty() && dropped->urls().first().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindowView::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) {
+        return;
+    }
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    // The drop finishes first; the scan then runs with the window free to repaint.
+    QTimer::singleShot(0, this, [this, path] { OpenFromOutside(path); });
+}
+
+}  // namespace orphanix

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/MainWindowWidgets.h"
+#include "settings/StartSettings.h"
+#include "shell/AboutBox.h"
+
+namespace orphanix {
+
+class MainWindow;
+class OtherFilesModel;
+class Shell;
+class UsedFilesModel;
+
+// The program's icon: the installed theme's, else the one built in.
+QIcon ApplicationIcon();
+
+// What the view needs beyond the window's state and commands.
+struct MainWindowViewServices {
+    Shell& shell;
+    // The About box's texts, made when the box opens (the year is that day's).
+    std::function<AboutTexts()> aboutTexts;
+    std::string webAddress;
+    // The window's unload: called once when the window closes, with its position.
+    std::function<void(WindowPosition)> unload;
+};
+
+// The Qt face of the main window: it shows the state of MainWindow after every
+// command and turns every user event into one of its commands. It holds no state
+// of its own beyond what Qt needs to show that state.
+class MainWindowView final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    MainWindowView(MainWindow& window, MainWindowViewServices services);
+    ~MainWindowView() override;
+
+    // Shows what the state holds now (after a command run from outside).
+    void Render();
+    // Runs one command of the window, then shows the state. Input to this window
+    // waits while it runs; a command that is asked for during another is dropped.
+    void Run(const std::function<void()>& command);
+    bool Running() const { return running_; }
+    // Opens a folder or a session file given from outside; tells the user when the
+    // path is neither.
+    void OpenFromOutside(const QString& path);
+    // The places, positions and splitter sizes the window starts with.
+    void PlaceAt(WindowPosition position);
+    const MainWindowWidgets& Widgets() const { return widgets_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void ConnectFiles();
+    void ConnectLists();
+    void ConnectOptions();
+    void ConnectMove();
+    void ConnectMenus();
+    void RenderFiles();
+    void RenderUsed();
+    void RenderOthers();
+    void RenderMove();
+    void ApplyFocusRequest();
+    void CentreOnScreen();
+    void ShowAbout();
+
+    MainWindow& window_;
+    MainWindowViewServices services_;
+    MainWindowWidgets widgets_;
+    std::unique_ptr<UsedFilesModel> usedModel_;
+    std::unique_ptr<OtherFilesModel> otherModel_;
+    bool running_ = false;
+    bool unloaded_ = false;
+    // What the session and folder lists show, to fill them only when it changed.
+    std::uint64_t shownSessionRevision_ = ~std::uint64_t{0};
+    std::string shownFolder_;
+    std::size_t shownFolderCount_ = ~std::size_t{0};
+    // The session row that the current press has just made current (and scanned).
+    int rowMadeCurrent_ = -1;
+};
+
+}  // namespace orphanix
