@@ -147,6 +147,9 @@ MainWindowView::MainWindowView(MainWindow& window, MainWindowViewServices servic
     for (QListView* list : {widgets_.usedList, widgets_.otherList}) {
         new ListTipFilter(*list);  // owned by the list
     }
+    // Text boxes the user tabs into select their whole text, so that typing replaces it.
+    widgets_.subFolderName->installEventFilter(this);
+    widgets_.folderPath->installEventFilter(this);
     ConnectFiles();
     ConnectLists();
     ConnectOptions();
@@ -461,6 +464,15 @@ void MainWindowView::ShowAbout() {
     AboutDialog about(services_.aboutTexts(), windowIcon(),
                       [this] { services_.shell.Open(services_.webAddress); }, this);
     about.exec();
+}
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            SelectAllText(*edit);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {

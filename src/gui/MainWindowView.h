@@ -56,6 +56,7 @@ class MainWindowView final : public QMainWindow {
     const MainWindowWidgets& Widgets() const { return widgets_; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
