@@ -2,32 +2,34 @@
 
 namespace orphanix {
 
-AppOptions ParseAppOptions(const QStringList& arguments) {
+AppOptions ParseAppOptions(const std::vector<std::string>& arguments) {
     AppOptions options;
     bool optionsEnded = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!optionsEnded && argument == QLatin1String("--")) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool option = !optionsEnded && argument.size() > 1 && argument.front() == '-';
+        if (!option) {
+            if (!options.open.empty()) {
+                options.error = QStringLiteral("only one folder or session file can be opened");
+                return options;
+            }
+            options.open = argument;
+        } else if (argument == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+        } else if (argument == "--help" || argument == "-h") {
             options.help = true;
-        } else if (!optionsEnded && argument == QLatin1String("--version")) {
+        } else if (argument == "--version") {
             options.version = true;
-        } else if (!optionsEnded && argument.startsWith(QLatin1String("--settings="))) {
-            options.settingsFile = argument.mid(11);
-        } else if (!optionsEnded && argument == QLatin1String("--settings")) {
+        } else if (argument.starts_with("--settings=")) {
+            options.settingsFile = argument.substr(11);
+        } else if (argument == "--settings") {
             if (i + 1 >= arguments.size()) {
                 options.error = QStringLiteral("--settings needs a file");
                 return options;
             }
             options.settingsFile = arguments[++i];
-        } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            options.error = QStringLiteral("unknown option: ") + argument;
-            return options;
-        } else if (options.open.isEmpty()) {
-            options.open = argument;
         } else {
-            options.error = QStringLiteral("only one folder or session file can be opened");
+            options.error = QStringLiteral("unknown option: ") + QString::fromStdString(argument);
             return options;
         }
     }

@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "AppOptions.h"
@@ -18,12 +22,29 @@
 
 namespace {
 
-std::unique_ptr<orphanix::QtSettingsStore> OpenSettings(const QString& file) {
-    if (file.isEmpty()) {
+std::unique_ptr<orphanix::QtSettingsStore> OpenSettings(const std::string& file) {
+    if (file.empty()) {
         return std::make_unique<orphanix::QtSettingsStore>();
     }
     return std::make_unique<orphanix::QtSettingsStore>(
-        QFileInfo(file).absoluteFilePath().toStdString());
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).absoluteFilePath().toStdString());
+}
+
+// The arguments after the program's name. File names are bytes: elsewhere than on
+// Windows they are taken as the system gives them, before Qt decodes them.
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> arguments;
+    const QStringList given = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < given.size(); ++i) {
+        arguments.push_back(given[i].toStdString());
+    }
+    return arguments;
+#else
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+#endif
 }
 
 }  // namespace
@@ -36,7 +57,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("org.orphanix.Orphanix"));
     QApplication::setWindowIcon(orphanix::ApplicationIcon());
 
-    const orphanix::AppOptions options = orphanix::ParseAppOptions(QApplication::arguments());
+    const orphanix::AppOptions options = orphanix::ParseAppOptions(ArgumentsOf(argc, argv));
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "orphanix: %s\n%s", qPrintable(options.error),
                      qPrintable(orphanix::AppUsage()));
@@ -62,7 +83,7 @@ int main(int argc, char** argv) {
     orphanix::MainWindowView& view = app.View();
     view.show();
     QApplication::processEvents();
-    if (!options.open.isEmpty()) {
+    if (!options.open.empty()) {
         view.OpenFromOutside(options.open);
     }
     const int code = QApplication::exec();

@@ -1,11 +1,13 @@
 #include "gui/MainWindowView.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -101,8 +103,21 @@ std::optional<SessionKind> KindOfTab(const MainWindowState& state, int index) {
     return row ? std::optional<SessionKind>(row->kind) : std::nullopt;
 }
 
-std::string FolderItemName(const QListWidgetItem* item) {
-    return item ? item->data(Qt::UserRole).toString().toStdString() : std::string{};
+// The folder list's items carry the position of their name in the state (-1 for
+// ".."), so that a name that is not UTF-8 is opened by its exact bytes.
+constexpr int kParentFolder = -1;
+
+std::string FolderItemName(const QListWidgetItem* item, const MainWindowState& state) {
+    if (item == nullptr) {
+        return {};
+    }
+    const int position = item->data(Qt::UserRole).toInt();
+    if (position == kParentFolder) {
+        return "..";
+    }
+    return position >= 0 && position < static_cast<int>(state.SESDir.items.size())
+               ? state.SESDir.items[static_cast<std::size_t>(position)]
+               : std::string{};
 }
 
 }  // namespace
@@ -178,16 +193,22 @@ void MainWindowView::Run(const std::function<void()>& command) {
     Render();
 }
 
-void MainWindowView::OpenFromOutside(const QString& path) {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+void MainWindowView::OpenFromOutside(const std::string& path) {
+    // The path's bytes as they are (a name need not be UTF-8), made absolute
+    // against the folder the program was started in.
+    const QString shown = QString::fromStdString(DecodeText(path));
+    std::string absolute = path;
+    if (!QDir::isAbsolutePath(QFile::decodeName(QByteArray::fromStdString(path)))) {
+        absolute = QFile::encodeName(QDir::currentPath()).toStdString() + "/" + path;
+    }
     bool opened = false;
-    Run([&] { opened = window_.OpenPath(QDir::toNativeSeparators(absolute).toStdString()); });
+    Run([&] { opened = window_.OpenPath(absolute); });
     if (!opened) {
         QMessageBox::information(
             this, QStringLiteral("Orphanix"),
             QStringLiteral("\"%1\" is neither a folder nor a session file that Orphanix reads "
                            "(.ses, .sesx, .xml, .rpp, .veg).")
-                .arg(QDir::toNativeSeparators(absolute)));
+                .arg(QDir::toNativeSeparators(shown)));
     }
 }
 
@@ -196,16 +217,21 @@ void MainWindowView::OpenFromOutside(const QString& path) {
 void MainWindowView::ConnectFiles() {
     MainWindowWidgets& w = widgets_;
     connect(w.places, &QComboBox::activated, this, [this](int index) {
-        const std::string drive = widgets_.places->itemData(index).toString().toStdString();
+        const std::vector<std::string>& drives = window_.State().SESDrive.items;
+        const int position = widgets_.places->itemData(index).toInt();
+        if (position < 0 || position >= static_cast<int>(drives.size())) {
+            return;
+        }
+        const std::string drive = drives[static_cast<std::size_t>(position)];
         Run([this, drive] { window_.ChangeDrive(drive); });
     });
     connect(w.folderPath, &QLineEdit::returnPressed, this, [this] {
-        OpenFromOutside(widgets_.folderPath->text());
+        OpenFromOutside(QFile::encodeName(widgets_.folderPath->text()).toStdString());
     });
     // One click opens a folder (Enter too); styles that activate on a single click
     // already turn that click into an activation.
     auto openFolder = [this](QListWidgetItem* item) {
-        const std::string name = FolderItemName(item);
+        const std::string name = FolderItemName(item, window_.State());
         Run([this, name] { window_.OpenSubFolder(name); });
     };
     connect(w.folders, &QListWidget::itemActivated, this, openFolder);
@@ -227,19 +253,13 @@ void MainWindowView::ConnectFiles() {
     // A session is scanned when it becomes current (click or arrow keys) and when
     // the current one is clicked again.
     auto scanSession = [this](int row) {
-        if (row < 0 || row >= widgets_.sessions->count()) {
+        const FileListBox& sessions = window_.State().SESFile;
+        if (row < 0 || row >= sessions.ListCount()) {
             return;
         }
-        const std::string name = widgets_.sessions->item(row)->text().toStdString();
-        const MainWindowState& state = window_.State();
-        std::string exact = name;
-        for (int i = 0; i < state.SESFile.ListCount(); ++i) {
-            if (Shown(state.SESFile.List(i)).toStdString() == name) {
-                exact = state.SESFile.List(i);
-                break;
-            }
-        }
-        Run([this, exact] { window_.ClickSession(exact); });
+        // The list shows the state's names in their order: the row gives the exact bytes.
+        const std::string name = sessions.List(row);
+        Run([this, name] { window_.ClickSession(name); });
     };
     connect(w.sessions, &QListWidget::currentRowChanged, this, [this, scanSession](int row) {
         rowMadeCurrent_ = row;
@@ -329,11 +349,14 @@ void MainWindowView::RenderFiles() {
     const QSignalBlocker placesBlocker(w.places);
     if (w.places->count() != static_cast<int>(state.SESDrive.items.size())) {
         w.places->clear();
-        for (const std::string& drive : state.SESDrive.items) {
-            w.places->addItem(Shown(drive), QString::fromStdString(drive));
+        for (std::size_t i = 0; i < state.SESDrive.items.size(); ++i) {
+            w.places->addItem(Shown(state.SESDrive.items[i]), static_cast<int>(i));
         }
     }
-    w.places->setCurrentIndex(w.places->findData(QString::fromStdString(state.SESDrive.drive)));
+    const auto& drives = state.SESDrive.items;
+    const auto current = std::find(drives.begin(), drives.end(), state.SESDrive.drive);
+    w.places->setCurrentIndex(current == drives.end() ? -1
+                                                      : static_cast<int>(current - drives.begin()));
 
     if (w.folderPath->text() != Shown(state.SESDir.path) && !w.folderPath->hasFocus()) {
         w.folderPath->setText(Shown(state.SESDir.path));
@@ -345,12 +368,12 @@ void MainWindowView::RenderFiles() {
         if (QDir(QString::fromStdString(state.SESDir.path)).cdUp()) {
             auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent),
                                            QStringLiteral(".."), w.folders);
-            up->setData(Qt::UserRole, QStringLiteral(".."));
+            up->setData(Qt::UserRole, kParentFolder);
             up->setToolTip(QStringLiteral("The parent folder"));
         }
-        for (const std::string& name : state.SESDir.items) {
-            auto* item = new QListWidgetItem(folderIcon, Shown(name), w.folders);
-            item->setData(Qt::UserRole, QString::fromStdString(name));
+        for (std::size_t i = 0; i < state.SESDir.items.size(); ++i) {
+            auto* item = new QListWidgetItem(folderIcon, Shown(state.SESDir.items[i]), w.folders);
+            item->setData(Qt::UserRole, static_cast<int>(i));
         }
         shownFolder_ = state.SESDir.path;
         shownFolderCount_ = state.SESDir.items.size();
@@ -503,7 +526,7 @@ void MainWindowView::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    const QString path = urls.first().toLocalFile();
+    const std::string path = QFile::encodeName(urls.first().toLocalFile()).toStdString();
     // The drop finishes first; the scan then runs with the window free to repaint.
     QTimer::singleShot(0, this, [this, path] { OpenFromOutside(path); });
 }

@@ -48,9 +48,10 @@ class MainWindowView final : public QMainWindow {
     // waits while it runs; a command that is asked for during another is dropped.
     void Run(const std::function<void()>& command);
     bool Running() const { return running_; }
-    // Opens a folder or a session file given from outside; tells the user when the
-    // path is neither.
-    void OpenFromOutside(const QString& path);
+    // Opens a folder or a session file given from outside (its bytes as the system
+    // gives them; a relative path is taken from the start folder); tells the user
+    // when the path is neither.
+    void OpenFromOutside(const std::string& path);
     // The places, positions and splitter sizes the window starts with.
     void PlaceAt(WindowPosition position);
     const MainWindowWidgets& Widgets() const { return widgets_; }
