@@ -212,8 +212,11 @@ TEST_F(MainWindowViewTest, AGarbageSettingsFileStartsWithTheDefaults) {
 
 TEST_F(MainWindowViewTest, ADriveThatCannotBeReadIsReportedAndLeft) {
     Start();
+    // A removable drive that was there when the list was made and is gone now.
+    app->Window().State().SESDrive.items.push_back(folder.Text() + "NoMedium");
+    app->View().Render();
     QComboBox& places = *Widgets().places;
-    places.addItem(QStringLiteral("gone"), QString::fromStdString(folder.Text()) + QStringLiteral("/NoMedium"));
+    ASSERT_EQ(places.itemText(places.count() - 1).toStdString(), folder.Text() + "NoMedium");
     emit places.activated(places.count() - 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Drive Error");
