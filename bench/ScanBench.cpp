@@ -9,6 +9,8 @@
 //   orphanix-bench --benchmark_filter=PeakMemory
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -34,7 +36,9 @@ using orphanix::bench::SharedScanFolder;
 // The main window over the real file system, headless as orphanix-cli drives it,
 // loaded on `folder` in the Reaper kind.
 struct ReaperWindow {
-    explicit ReaperWindow(const std::string& folder) : window(Services()) {
+    // `turns` receives the window's yields (none are counted by default).
+    explicit ReaperWindow(const std::string& folder, orphanix::Yield* turns = nullptr)
+        : yield(turns ? *turns : noYield), window(Services()) {
         orphanix::StartSettings settings;
         settings.lastFolder = folder;
         window.Form_Load(settings);
@@ -44,6 +48,7 @@ struct ReaperWindow {
     orphanix::MainWindowServices Services() {
         orphanix::MainWindowServices services{fileSystem, dialogs, shell, yield, picker};
         services.locale = QLocale(QLocale::English);
+        services.listInBackground = &yield != &noYield;  // as the window on screen does
         return services;
     }
 
@@ -56,9 +61,32 @@ struct ReaperWindow {
     orphanix::StdFileSystem fileSystem;
     orphanix::CollectedDialogs dialogs;
     orphanix::NoDesktopShell shell;
-    orphanix::NoYield yield;
+    orphanix::NoYield noYield;
+    orphanix::Yield& yield;
     orphanix::GivenFolderPicker picker;
     orphanix::MainWindow window;
+};
+
+// The longest time between two turns the window is given, as a GUI's repaint
+// waits on it.
+class GapYield final : public orphanix::Yield {
+  public:
+    void Start() {
+        last_ = Clock::now();
+        longest_ = {};
+    }
+    void ToMessageLoop() override { Note(); }
+    void Note() {
+        const auto now = Clock::now();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    double LongestMs() const { return std::chrono::duration<double, std::milli>(longest_).count(); }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last_ = Clock::now();
+    Clock::duration longest_{};
 };
 
 void BM_ListFiles_Baseline(benchmark::State& state) {
@@ -95,6 +123,24 @@ void BM_FullScan(benchmark::State& state) {
     for (auto _ : state) {
         bench.window.ClickSession(folder.projectName);
     }
+    bench.ReportLists(state);
+}
+
+// A click on the session of 100,000 files as the window runs it: longest_gap_ms is
+// the longest stretch without a turn for the window to repaint (target: about
+// 100 ms, on the machine that runs the GUI).
+void BM_FullScan_LongestWithoutRepaint(benchmark::State& state) {
+    const ScanFolder& folder = SharedScanFolder();
+    GapYield turns;
+    ReaperWindow bench(folder.path, &turns);
+    double longest = 0;
+    for (auto _ : state) {
+        turns.Start();
+        bench.window.ClickSession(folder.projectName);
+        turns.Note();  // the click's end gives the window back
+        longest = std::max(longest, turns.LongestMs());
+    }
+    state.counters["longest_gap_ms"] = longest;
     bench.ReportLists(state);
 }
 
@@ -152,6 +198,7 @@ void BM_ToggleOther(benchmark::State& state) {
 BENCHMARK(BM_ListFiles_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Collection)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullScan_LongestWithoutRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef ORPHANIX_HAVE_RUSAGE
 BENCHMARK(BM_FullScan_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 #endif

@@ -14,6 +14,7 @@ DesktopApp::DesktopApp(DesktopAppServices services) : services_(std::move(servic
     MainWindowServices windowServices{services_.fileSystem, services_.dialogs, services_.shell,
                                       services_.yield, services_.folderPicker};
     windowServices.startFolder = services_.startFolder;
+    windowServices.listInBackground = true;
     window_ = std::make_unique<MainWindow>(std::move(windowServices));
     loaded_ = LoadSettings(services_.settings);
     window_->Form_Load(loaded_.start);

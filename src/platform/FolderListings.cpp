@@ -1,5 +1,8 @@
 #include "platform/FolderListings.h"
 
+#include <chrono>
+#include <future>
+
 #include "common/FilePattern.h"
 #include "common/NormalPath.h"
 #include "common/PathText.h"
@@ -41,6 +44,20 @@ std::vector<std::string> FolderListing::FolderNames() const {
     return names;
 }
 
+std::optional<std::vector<FolderEntry>> FolderListings::ListFolder(const std::string& folder) {
+    if (yield_ == nullptr) {
+        return fileSystem_.ListFolder(folder);
+    }
+    // The window waits for the listing, repainting meanwhile; nothing else of this
+    // object is touched until the listing is back.
+    auto listed = std::async(std::launch::async,
+                             [this, &folder] { return fileSystem_.ListFolder(folder); });
+    while (listed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        yield_->ToMessageLoop();
+    }
+    return listed.get();
+}
+
 const FolderListing* FolderListings::Listing(const std::string& folder) {
     std::string key = LexicallyNormal(folder);
     const auto found = folders_.find(key);
@@ -48,7 +65,7 @@ const FolderListing* FolderListings::Listing(const std::string& folder) {
         return found->second.get();
     }
     std::unique_ptr<FolderListing> listing;
-    if (auto entries = fileSystem_.ListFolder(key)) {
+    if (auto entries = ListFolder(key)) {
         listing = std::make_unique<FolderListing>(std::move(*entries));
     }
     const FolderListing* result = listing.get();

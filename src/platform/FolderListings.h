@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "common/FlatTextIndex.h"
 #include "common/TextHash.h"
 #include "platform/FileSystem.h"
+#include "platform/Yield.h"
 
 namespace orphanix {
 
@@ -40,7 +42,10 @@ class FolderListing {
 // Forget() starts the next action. Paths are compared in their lexical normal form.
 class FolderListings {
   public:
-    explicit FolderListings(const FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+    // With `yield`, a folder is listed on a thread of its own while the window gets
+    // its turns: a folder of 100,000 files takes a good part of a second to list.
+    explicit FolderListings(const FileSystem& fileSystem, Yield* yield = nullptr)
+        : fileSystem_(fileSystem), yield_(yield) {}
 
     void Forget() { folders_.clear(); }
 
@@ -56,7 +61,10 @@ class FolderListings {
     const FileSystem& Files() const { return fileSystem_; }
 
   private:
+    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
+
     const FileSystem& fileSystem_;
+    Yield* yield_;
     // A folder that could not be listed is remembered as nullptr.
     std::unordered_map<std::string, std::unique_ptr<FolderListing>, TextHasher, std::equal_to<>>
         folders_;

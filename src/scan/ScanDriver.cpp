@@ -85,7 +85,13 @@ void ScanDriver::ScanTextFile(SessionKind kind, const std::string& fullPath) {
     }
     dialogs_.SetBusyPointer(false);
     state_.UsedFiles.Reserve(references.size());
+    std::size_t added = 0;
     for (Reference& reference : references) {
+        // Tens of thousands of references take a while to resolve: the window gets
+        // a turn every thousand of them.
+        if ((++added & 1023) == 0) {
+            yield_.ToMessageLoop();
+        }
         AddUsedEntry(FormsOf(std::move(reference)));
     }
     ApplyNoMediaRule();

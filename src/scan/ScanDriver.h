@@ -7,6 +7,7 @@
 #include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderListings.h"
+#include "platform/Yield.h"
 #include "readers/ReaderResult.h"
 #include "readers/SessionKind.h"
 #include "scan/CatalogueCalls.h"
@@ -18,11 +19,12 @@ namespace orphanix {
 // into the used-media list, then has the catalogue rebuild the other files.
 class ScanDriver {
   public:
-    ScanDriver(MainWindowState& state, FolderListings& listings, Dialogs& dialogs,
+    ScanDriver(MainWindowState& state, FolderListings& listings, Dialogs& dialogs, Yield& yield,
                CatalogueCalls& catalogue)
         : state_(state),
           listings_(listings),
           dialogs_(dialogs),
+          yield_(yield),
           catalogue_(catalogue),
           resolver_(state, listings) {}
 
@@ -51,6 +53,7 @@ class ScanDriver {
     MainWindowState& state_;
     FolderListings& listings_;
     Dialogs& dialogs_;
+    Yield& yield_;
     CatalogueCalls& catalogue_;
     ReferenceResolver resolver_;
 };

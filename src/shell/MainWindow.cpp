@@ -15,8 +15,9 @@ std::string MainWindowTitle(int major, int minor, int revision) {
 
 MainWindow::MainWindow(MainWindowServices services)
     : services_(std::move(services)),
-      listings_(services_.fileSystem),
-      driver_(state_, listings_, services_.dialogs, *this),
+      listings_(services_.fileSystem,
+                services_.listInBackground ? &services_.yield : nullptr),
+      driver_(state_, listings_, services_.dialogs, services_.yield, *this),
       kinds_(state_, listings_, *this, driver_, services_.widenComboDropDown),
       used_(state_, listings_, services_.dialogs),
       catalogue_(state_, listings_, services_.dialogs, services_.yield),

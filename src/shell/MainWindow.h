@@ -36,6 +36,9 @@ struct MainWindowServices {
     // The folder the program was started in: the fall-back of a stored folder that
     // no longer exists. The core never asks the process for it.
     std::string startFolder = {};
+    // A window on screen lists folders on a thread of its own and keeps repainting
+    // meanwhile; a script lists them where it runs.
+    bool listInBackground = false;
 };
 
 // The three selection buttons of the other files.
