@@ -187,6 +187,12 @@ void MainWindowView::Run(const std::function<void()>& command) {
     running_ = true;
     {
         InputBlocker blocker(*this);
+        // While the command gives the window its turns, the title says what it is
+        // doing ("Reading ...Please Wait").
+        QTimer progress;
+        connect(&progress, &QTimer::timeout, this,
+                [this] { setWindowTitle(Shown(window_.State().windowTitle)); });
+        progress.start(100);
         command();
     }
     running_ = false;
