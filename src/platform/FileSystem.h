@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/FileIdentity.h"
@@ -87,12 +88,35 @@ class FileSystem {
     virtual FileOpResult CreateFolder(const std::string& path) = 0;
 
     // Copies through a temporary name in the destination folder and renames it into
-    // place once complete and of the source's size, so that an interrupted copy never
-    // leaves a partial file under the final name. Copying a file onto itself fails.
+    // place once complete: of the source's size, and read back with the same content
+    // as was written. An interrupted or failed copy (a full disk) never leaves a
+    // partial file under the final name. Copying a file onto itself fails, whatever
+    // name (a hard link, a linked folder) reaches it. A link is followed.
     virtual FileOpResult CopyFile(const std::string& from, const std::string& to,
                                   bool overwrite) = 0;
 
+    // Deletes a plain file or a link, without forcing: a read-only file stays and
+    // the delete fails.
     virtual FileOpResult DeleteFile(const std::string& path) = 0;
+
+    // Whether `path` itself is a symbolic link (not what it leads to). A file system
+    // without links has none.
+    virtual bool IsLink(const std::string& path) const {
+        (void)path;
+        return false;
+    }
+
+    // Makes `to` a symbolic link to the file that the link `from` leads to (a relative
+    // target is taken from `from`'s folder, so the new link leads to the same file),
+    // through a temporary name renamed into place. The link `from` and the file it
+    // leads to are left alone; a `to` that is that file, or `from` itself, fails.
+    virtual FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) {
+        (void)from;
+        (void)to;
+        (void)overwrite;
+        return FileOpResult::Failure(static_cast<int>(std::errc::operation_not_supported),
+                                     "Links are not supported here");
+    }
 };
 
 }  // namespace orphanix

@@ -38,6 +38,8 @@ class StdFileSystem final : public FileSystem {
     FileOpResult CreateFolder(const std::string& path) override;
     FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
     FileOpResult DeleteFile(const std::string& path) override;
+    bool IsLink(const std::string& path) const override;
+    FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override;
 };
 
 }  // namespace orphanix

@@ -59,6 +59,10 @@ class RefusingFileSystem final : public FileSystem {
         return real_.CopyFile(from, to, overwrite);
     }
     FileOpResult DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
+    bool IsLink(const std::string& path) const override { return real_.IsLink(path); }
+    FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override {
+        return real_.CopyLink(from, to, overwrite);
+    }
 
   private:
     bool Refused(std::string path) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/FileIdentitySet.h"
+#include "fileops/SmallDisk.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -234,6 +235,31 @@ TEST(StdFileSystemTest, DeleteFileRemovesPlainFilesOnly) {
     EXPECT_TRUE(fs::is_directory(temp.Path() / "Sub"));
 }
 
+TEST(StdFileSystemTest, DeleteFileDoesNotForceAReadOnlyFile) {
+    TempFolder temp;
+    const fs::path file = temp.Write("read-only.wav", "kept");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const FileOpResult refused = StdFileSystem().DeleteFile(file.string());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.errorNumber, EACCES);
+    EXPECT_EQ(ReadFileBytes(file), "kept");
+}
+
+#ifndef _WIN32
+TEST(StdFileSystemTest, DeleteFileRemovesALinkAndLeavesItsFile) {
+    TempFolder temp;
+    const fs::path real = temp.Write("real.wav", "real");
+    fs::permissions(real, fs::perms::owner_read);
+    fs::create_symlink(real, temp.Path() / "link.wav");
+    StdFileSystem fileSystem;
+    EXPECT_TRUE(fileSystem.IsLink(temp.Text() + "link.wav"));
+    EXPECT_FALSE(fileSystem.IsLink(real.string()));
+    EXPECT_TRUE(fileSystem.DeleteFile(temp.Text() + "link.wav").ok);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp.Path() / "link.wav")));
+    EXPECT_EQ(ReadFileBytes(real), "real");
+}
+#endif
+
 class StdFileSystemCopyTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -322,11 +348,101 @@ TEST_F(StdFileSystemCopyTest, FailuresLeaveNothingBehind) {
     EXPECT_EQ(EveryEntry(temp_.Path() / "Song"), Names{"take.wav"});
 }
 
+TEST_F(StdFileSystemCopyTest, CopiesAFileOfManyChunksByteForByteWithItsPermissions) {
+    // Larger than the copy's chunk, and not a multiple of it.
+    std::string bytes((3 << 20) + 12345, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 131) >> 3);
+    }
+    const fs::path source = temp_.Write("Song/long.wav", bytes);
+    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read);
+    const FileOpResult result = fs_.CopyFile(source.string(), Text("Target/long.wav"), false);
+    ASSERT_TRUE(result.ok) << result.errorText;
+    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "long.wav"), bytes);
+    EXPECT_EQ(fs::status(temp_.Path() / "Target" / "long.wav").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"long.wav"});
+}
+
+#ifndef _WIN32
+TEST_F(StdFileSystemCopyTest, CopyingThroughALinkedFolderOntoItselfFails) {
+    fs::create_directory_symlink(temp_.Path() / "Song", temp_.Path() / "Linked");
+    ExpectFailureLeavesSourceIntact(
+        fs_.CopyFile(Text("Song/take.wav"), Text("Linked/take.wav"), true));
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Song"), Names{"take.wav"});
+}
+#endif
+
+TEST_F(StdFileSystemCopyTest, AFullDiskLeavesNeitherAPartNorTheFinalName) {
+    test::SmallDisk disk;
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    const std::string bytes(200 * 1024, 'x');
+    const fs::path source = temp_.Write("Song/large.wav", bytes);
+    temp_.Write("Song/older.wav", "older");
+    ASSERT_TRUE(fs_.CopyFile(Text("Song/older.wav"), disk.Text() + "large.wav", false).ok);
+
+    const FileOpResult full = fs_.CopyFile(source.string(), disk.Text() + "large.wav", true);
+    EXPECT_FALSE(full.ok);
+    EXPECT_EQ(full.errorNumber, ENOSPC);
+    EXPECT_EQ(ReadFileBytes(source), bytes);
+    EXPECT_EQ(EveryEntry(disk.Path()), Names{"large.wav"});
+    EXPECT_EQ(ReadFileBytes(disk.Path() / "large.wav"), "older") << "the old file stays whole";
+}
+
 TEST_F(StdFileSystemCopyTest, CopiesAnEmptyFile) {
     temp_.Write("Song/empty.wav", "");
     ASSERT_TRUE(fs_.CopyFile(Text("Song/empty.wav"), Text("Target/empty.wav"), false).ok);
     EXPECT_EQ(fs::file_size(temp_.Path() / "Target" / "empty.wav"), 0u);
 }
+
+#ifndef _WIN32
+class StdFileSystemLinkTest : public StdFileSystemCopyTest {
+  protected:
+    void SetUp() override {
+        StdFileSystemCopyTest::SetUp();
+        fs::create_symlink(source_, temp_.Path() / "Song" / "absolute.wav");
+        fs::create_symlink("take.wav", temp_.Path() / "Song" / "relative.wav");
+    }
+};
+
+TEST_F(StdFileSystemLinkTest, CopiesALinkAsALinkToTheSameFile) {
+    for (const char* name : {"absolute.wav", "relative.wav"}) {
+        SCOPED_TRACE(name);
+        const FileOpResult result =
+            fs_.CopyLink(Text("Song/") + name, Text("Target/") + name, false);
+        ASSERT_TRUE(result.ok) << result.errorText;
+        const fs::path copy = temp_.Path() / "Target" / name;
+        EXPECT_TRUE(fs::is_symlink(copy));
+        EXPECT_TRUE(fs::equivalent(copy, source_));
+        EXPECT_TRUE(fs::is_symlink(temp_.Path() / "Song" / name)) << "the link itself stays";
+    }
+    EXPECT_EQ(ReadFileBytes(source_), "source bytes");
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), (Names{"absolute.wav", "relative.wav"}));
+}
+
+TEST_F(StdFileSystemLinkTest, NeverReplacesTheLinkOrItsFile) {
+    // Onto itself, and onto the file it leads to (which would become a link to itself).
+    const FileOpResult onItself =
+        fs_.CopyLink(Text("Song/absolute.wav"), Text("Song/absolute.wav"), true);
+    EXPECT_FALSE(onItself.ok);
+    const FileOpResult onItsFile =
+        fs_.CopyLink(Text("Song/absolute.wav"), Text("Song/take.wav"), true);
+    EXPECT_FALSE(onItsFile.ok);
+    EXPECT_FALSE(fs::is_symlink(source_));
+    EXPECT_EQ(ReadFileBytes(source_), "source bytes");
+
+    temp_.Write("Target/absolute.wav", "older");
+    const FileOpResult taken =
+        fs_.CopyLink(Text("Song/absolute.wav"), Text("Target/absolute.wav"), false);
+    EXPECT_EQ(taken.errorNumber, EEXIST);
+    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "absolute.wav"), "older");
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"absolute.wav"});
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Song"),
+              (Names{"absolute.wav", "relative.wav", "take.wav"}));
+}
+#endif
 
 }  // namespace
 }  // namespace orphanix

@@ -123,6 +123,21 @@ TEST_F(TrashTest, ATrashThatCannotBeMadeIsAFailureAndTheFileStays) {
     EXPECT_FALSE(fs::exists(work_ / "files" / "take.wav"));
 }
 
+TEST_F(TrashTest, ALinkGoesToTheTrashAndItsFileStays) {
+    const fs::path dataHome = home_ / ".local" / "share";
+    ScopedEnvironment xdg("XDG_DATA_HOME", dataHome.string());
+    const fs::path real = temp_.Write("home/Library/real.wav", "real");
+    const fs::path link = home_ / "Audio" / "take.wav";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(real, link);
+
+    const FileOpResult result = MoveFileToTrash(link.string());
+    ASSERT_TRUE(result.ok) << result.errorText;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::is_symlink(dataHome / "Trash" / "files" / "take.wav"));
+    EXPECT_EQ(test::ReadFileBytes(real), "real");
+}
+
 TEST_F(TrashTest, AMissingFileIsAFailure) {
     ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / ".local" / "share").string());
     const FileOpResult result = MoveFileToTrash((home_ / "missing.wav").string());

@@ -1,0 +1,64 @@
+#include "fileops/MoveLog.h"
+
+#include <QLocale>
+
+#include "common/NumberPicture.h"
+
+namespace orphanix {
+
+namespace {
+
+constexpr std::string_view kCountPicture = "###,###,###,###,##0";
+constexpr std::string_view kMegabytesPicture = "###,##0.00";
+const std::string kRule(50, '-');
+
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string HeaderLine(std::string_view folder) {
+    return Joined({"Moving selected files to...", folder, kLogLineBreak});
+}
+
+std::string CommencedLines(std::string_view dateTime) {
+    return Joined({"Commenced ", dateTime, kLogLineBreak, kRule, kLogLineBreak});
+}
+
+std::string EntryLine(std::string_view sourceFolder, std::string_view entry,
+                      std::string_view result) {
+    return Joined({"Moving...", sourceFolder, entry, result, kLogLineBreak});
+}
+
+std::string SummaryLines(std::int64_t filesMoved, std::int64_t bytesMoved, const QLocale& locale) {
+    const std::string files = FormatPicture(filesMoved, kCountPicture, locale);
+    const std::string bytes = FormatPicture(bytesMoved, kCountPicture, locale);
+    const std::string megabytes =
+        FormatPicture(static_cast<double>(bytesMoved) / 1048576.0, kMegabytesPicture, locale);
+    return Joined({kLogLineBreak, "Files Moved: ", files, " - Bytes Moved:  ", bytes, " (",
+                   megabytes, "Mb)", kLogLineBreak});
+}
+
+std::string FinishedLines(std::string_view dateTime) {
+    return Joined({kRule, kLogLineBreak, "Finished ", dateTime});
+}
+
+std::string MovedResult(std::int64_t size, const QLocale& locale) {
+    return Joined({"...OK - ", FormatPicture(size, kCountPicture, locale), " bytes moved."});
+}
+
+std::string ErrorResult(int number, std::string_view message) {
+    return Joined({"...Error ", std::to_string(number), " (", message, ")"});
+}
+
+std::string NotRemovedResult(int number, std::string_view message) {
+    return Joined({"...File copied.  Cannot remove source file.  Error ", std::to_string(number),
+                   " (", message, ")"});
+}
+
+}  // namespace orphanix

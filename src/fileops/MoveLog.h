@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class QLocale;
+
+namespace orphanix {
+
+// The texts of the move's results log. Every line break is CR LF.
+inline constexpr std::string_view kLogLineBreak = "\r\n";
+
+inline constexpr std::string_view kExcludedResult = "...File Excluded";
+inline constexpr std::string_view kSkippedResult = "Skipped";
+inline constexpr std::string_view kCancelledResult = "Operation cancelled.";
+
+// "Moving selected files to..." and the folder.
+std::string HeaderLine(std::string_view folder);
+// "Commenced " and the date, then the rule of 50 hyphens.
+std::string CommencedLines(std::string_view dateTime);
+// "Moving...", the source folder, the entry and its result text.
+std::string EntryLine(std::string_view sourceFolder, std::string_view entry,
+                      std::string_view result);
+// An empty line, then the files and bytes moved ("Files Moved: 1 - Bytes Moved:  ...").
+std::string SummaryLines(std::int64_t filesMoved, std::int64_t bytesMoved, const QLocale& locale);
+// The rule, then "Finished " and the date; no line break follows.
+std::string FinishedLines(std::string_view dateTime);
+
+// Result texts of one entry.
+std::string MovedResult(std::int64_t size, const QLocale& locale);
+std::string ErrorResult(int number, std::string_view message);
+std::string NotRemovedResult(int number, std::string_view message);
+
+}  // namespace orphanix

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/MainWindowState.h"
+
+namespace orphanix {
+
+// One checked entry of the other-files list: its place in the list, its text as
+// the list shows it, and the file it stands for. The file is always `path`, the
+// one the list resolved; the text is for the log and the exclusion test only.
+struct MoveItem {
+    int index = -1;
+    std::string text;
+    std::string path;
+};
+
+// What a move reads from the main window when it starts.
+struct MoveOrder {
+    std::vector<MoveItem> items;    // the checked entries, in list order
+    std::string sessionFolder;      // the folder of the session list
+    std::string sessionBaseName;    // the selected session file less its last extension
+    std::string targetFolder;       // the target folder's text, as it is
+    bool storeInSubFolder = false;  // "Store in sub-folder..."
+    bool keepExcluded = false;      // "&Keep other files..."
+    std::vector<std::string> excludedSpecs;
+    std::vector<std::string> sessionsNotRead;
+};
+
+MoveOrder MoveOrderOf(const MainWindowState& state);
+
+// The session folder with a trailing separator, as the log lines show it.
+std::string SourceFolderOf(const MoveOrder& order);
+
+// The folder the files go to, without a trailing separator added: the target
+// folder, or with the sub-folder option the target folder and the session's base
+// name less its leading and trailing blanks. The existence test before the
+// overwrite question and the copy both use this one folder.
+std::string DestinationFolderOf(const MoveOrder& order);
+
+}  // namespace orphanix

@@ -1,0 +1,298 @@
+#include "fileops/MoveRun.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/NormalPath.h"
+#include "common/PathText.h"
+#include "common/TextLines.h"
+#include "common/WildcardPattern.h"
+#include "fileops/MoveLog.h"
+
+namespace orphanix {
+
+namespace {
+
+FileOpResult FailureOf(std::errc condition) {
+    const std::error_code code = std::make_error_code(condition);
+    return FileOpResult::Failure(code.value(), code.message());
+}
+
+FileOpResult FailureOf(std::errc condition, std::string text) {
+    return FileOpResult::Failure(std::make_error_code(condition).value(), std::move(text));
+}
+
+// Why a source whose size is wanted has none.
+FileOpResult SourceProblem(const FileStatus& status) {
+    switch (status.type) {
+        case FileStatus::Type::File:
+            return FileOpResult::Success();
+        case FileStatus::Type::None:
+            return FailureOf(std::errc::no_such_file_or_directory);
+        case FileStatus::Type::Folder:
+            return FailureOf(std::errc::is_a_directory);
+        case FileStatus::Type::Other:
+            break;
+    }
+    return FailureOf(std::errc::invalid_argument, "Not a plain file");
+}
+
+}  // namespace
+
+MoveRun::MoveRun(MoveOrder order, MoveServices services)
+    : order_(std::move(order)), services_(std::move(services)) {
+    Form_Load();
+}
+
+void MoveRun::Form_Load() {
+    results_ = MoveResults{};
+    written_.Clear();
+    writtenPaths_.clear();
+}
+
+void MoveRun::Form_Activate() {
+    services_.yield.ToMessageLoop();
+    if (results_.RunStarted) {
+        return;
+    }
+    results_.RunStarted = true;
+    sourceFolder_ = SourceFolderOf(order_);
+    services_.dialogs.SetBusyPointer(true);
+    results_.records.reserve(order_.items.size());
+    results_.entriesChecked = static_cast<int>(order_.items.size());
+
+    results_.log +=
+        HeaderLine(order_.storeInSubFolder ? DestinationFolderOf(order_) : order_.targetFolder);
+    results_.log += CommencedLines(services_.clock.GeneralDateNow());
+    for (const MoveItem& item : order_.items) {
+        if (!MoveEntry(item)) {
+            break;
+        }
+    }
+    services_.dialogs.SetBusyPointer(false);
+    Summarise();
+    results_.buttonsEnabled = true;
+    if (observer_) {
+        observer_(results_);
+    }
+}
+
+bool MoveRun::MoveEntry(const MoveItem& item) {
+    const std::string destination = DestinationOf(item);
+    bool mayReplace = results_.yesToAll;
+    // A file this run put there is never offered for replacing: the move of this
+    // entry fails on it below.
+    if (!results_.yesToAll && !WrittenThisRun(destination) &&
+        services_.fileSystem.FileExists(destination)) {
+        services_.dialogs.SetBusyPointer(false);
+        const OverwriteAnswer answer = services_.overwrite.Ask(
+            "File '" + destination + "' Already Exists.  Overwrite Existing File?");
+        if (answer != OverwriteAnswer::Yes && answer != OverwriteAnswer::YesToAll) {
+            const bool cancelled = answer == OverwriteAnswer::Cancel;
+            const std::string_view word = cancelled ? kCancelledResult : kSkippedResult;
+            results_.records.push_back({item.index, item.text, item.path, destination,
+                                        cancelled ? MoveOutcome::Cancelled : MoveOutcome::Skipped,
+                                        std::string(word), 0, 0});
+            AddLine(item, std::string(word));
+            services_.dialogs.SetBusyPointer(true);
+            EntryDone();
+            return !cancelled;
+        }
+        mayReplace = true;
+        results_.yesToAll = answer == OverwriteAnswer::YesToAll;
+    }
+    services_.dialogs.SetBusyPointer(true);
+    MoveSelectedFile(item, mayReplace);
+    const MoveRecord& record = results_.records.back();
+    AddLine(item, record.resultText);
+    if (record.outcome == MoveOutcome::Moved) {
+        ++results_.FilesMoved;
+    }
+    EntryDone();
+    return true;
+}
+
+int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
+    FileSystem& files = services_.fileSystem;
+    MoveRecord& record = results_.records.emplace_back();
+    record.index = fileToMove.index;
+    record.text = fileToMove.text;
+    record.sourcePath = fileToMove.path;
+    record.destinationPath = DestinationOf(fileToMove);
+    if (IsExcluded(fileToMove)) {
+        record.outcome = MoveOutcome::Excluded;
+        record.resultText = kExcludedResult;
+        return 0;
+    }
+    // Failures before the source is touched: the entry fails with the error's
+    // text, the source stays, and the last one recorded is returned.
+    auto fail = [&record](const FileOpResult& failure) {
+        record.outcome = MoveOutcome::Failed;
+        record.resultText = ErrorResult(failure.errorNumber, failure.errorText);
+        record.errorNumber = failure.errorNumber;
+    };
+
+    // The entry's resolved path is the file, never a path rebuilt from its text.
+    const std::string& source = fileToMove.path;
+    const std::string& destination = record.destinationPath;
+    // A link moves as a link: its target stays where it is, and the link holds no
+    // bytes of its own to count.
+    const bool link = files.IsLink(source);
+    const FileStatus status = files.Status(source);
+    if (FileOpResult problem = SourceProblem(status); !link && !problem.ok) {
+        fail(problem);
+        return record.errorNumber;
+    }
+    const std::int64_t size = link ? 0 : status.size;
+    record.outcome = MoveOutcome::Moved;
+    record.resultText = MovedResult(size, services_.locale);
+
+    // A failed folder is still followed by the copy, which then fails as well and
+    // gives the text shown.
+    if (FileOpResult made = MakeDestinationFolder(DestinationFolder()); !made.ok) {
+        fail(made);
+    }
+    FileOpResult copied;
+    if (WrittenThisRun(destination)) {
+        copied = FailureOf(std::errc::file_exists,
+                           "A file of this name was moved there earlier in this run");
+    } else {
+        copied = link ? files.CopyLink(source, destination, overWriteFlag)
+                      : files.CopyFile(source, destination, overWriteFlag);
+    }
+    if (!copied.ok) {
+        fail(copied);
+    } else {
+        NoteWritten(destination);
+        // The copy must be in place, whole, and not the source itself before the
+        // source goes.
+        const FileStatus copy = files.Status(destination);
+        const bool whole = link ? files.IsLink(destination)
+                                : copy.IsFile() && copy.size == size &&
+                                      !(copy.identity.Known() && copy.identity == status.identity);
+        if (!whole) {
+            fail(FailureOf(std::errc::io_error, "The copy could not be verified"));
+        }
+    }
+    if (record.outcome != MoveOutcome::Moved) {
+        return record.errorNumber;
+    }
+
+    // From here the copy is in place: a source that cannot be removed leaves both,
+    // and its bytes count as copied.
+    record.bytes = size;
+    results_.BytesMoved += size;
+    if (!RecycleFile(source)) {
+        if (const FileOpResult removed = files.DeleteFile(source); !removed.ok) {
+            record.outcome = MoveOutcome::CopiedNotRemoved;
+            record.resultText = NotRemovedResult(removed.errorNumber, removed.errorText);
+            record.errorNumber = removed.errorNumber;
+        }
+    }
+    return record.errorNumber;
+}
+
+bool MoveRun::RecycleFile(const std::string& path) {
+    return services_.shell.MoveToTrash(path).ok;
+}
+
+void MoveRun::CopyButton_Click() {
+    if (!results_.buttonsEnabled) {
+        return;
+    }
+    Clipboard& clipboard = services_.clipboard;
+    clipboard.SetText({});
+    clipboard.SetText(results_.log);
+    if (clipboard.Text() == results_.log) {
+        services_.dialogs.ShowMessage(
+            {"Copy", "Text Copied to Clipboard.", MessageIcon::Information, MessageButtons::Ok, 1});
+    } else {
+        services_.dialogs.ShowMessage({"Clipboard Error", "Cannot copy the text to the Clipboard.",
+                                       MessageIcon::Critical, MessageButtons::Ok, 1});
+    }
+}
+
+void MoveRun::ExploreButton_Click() {
+    if (!results_.buttonsEnabled) {
+        return;
+    }
+    // The folder the files went to, which is where a look is wanted.
+    const std::string folder = DestinationFolder();
+    if (!services_.shell.ShowFolder(folder).ok) {
+        services_.dialogs.ShowMessage(
+            {"Explore Error",
+             "Error Running  '" + services_.shell.ShowFolderCommandName() + " with " + folder +
+                 " as the target folder'.  Check that the program name and commands are correct.",
+             MessageIcon::Critical, MessageButtons::Ok, 1});
+    }
+    services_.yield.ToMessageLoop();
+}
+
+std::string MoveRun::DestinationFolder() const {
+    // Without a target folder the separator alone would name the root.
+    if (TrimSpaces(order_.targetFolder).empty()) {
+        return {};
+    }
+    std::string folder = DestinationFolderOf(order_);
+    return AddBackslash(folder);
+}
+
+std::string MoveRun::DestinationOf(const MoveItem& item) const {
+    return DestinationFolder() + FileNameOf(item.path);
+}
+
+bool MoveRun::IsExcluded(const MoveItem& item) const {
+    return order_.keepExcluded &&
+           std::any_of(
+               order_.excludedSpecs.begin(), order_.excludedSpecs.end(),
+               [&item](const std::string& spec) { return MatchesWildcard(item.text, spec); });
+}
+
+bool MoveRun::WrittenThisRun(const std::string& destination) const {
+    if (writtenPaths_.contains(LexicallyNormal(destination))) {
+        return true;
+    }
+    // Another spelling of the same file: a case-insensitive file system, a link.
+    const FileIdentity identity = services_.fileSystem.Status(destination).identity;
+    return identity.Known() && written_.Contains(identity);
+}
+
+void MoveRun::NoteWritten(const std::string& destination) {
+    writtenPaths_.insert(LexicallyNormal(destination));
+    written_.Insert(services_.fileSystem.Status(destination).identity);
+}
+
+FileOpResult MoveRun::MakeDestinationFolder(const std::string& folder) {
+    FileSystem& files = services_.fileSystem;
+    if (folder.empty()) {
+        return FailureOf(std::errc::no_such_file_or_directory, "No target folder has been chosen");
+    }
+    if (files.FolderExists(folder)) {
+        return FileOpResult::Success();
+    }
+    // One level only: a missing parent is a failure, not a chain of new folders.
+    const std::string parent = ParentFolderOf(folder);
+    if (!parent.empty() && !files.FolderExists(parent)) {
+        return FailureOf(std::errc::no_such_file_or_directory);
+    }
+    return files.CreateFolder(folder);
+}
+
+void MoveRun::AddLine(const MoveItem& item, const std::string& result) {
+    results_.log += EntryLine(sourceFolder_, item.text, result);
+}
+
+void MoveRun::EntryDone() {
+    ++results_.entriesDone;
+    services_.yield.ToMessageLoop();
+    if (observer_) {
+        observer_(results_);
+    }
+}
+
+void MoveRun::Summarise() {
+    results_.log += SummaryLines(results_.FilesMoved, results_.BytesMoved, services_.locale);
+    results_.log += FinishedLines(services_.clock.GeneralDateNow());
+}
+
+}  // namespace orphanix

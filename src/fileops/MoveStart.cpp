@@ -1,0 +1,66 @@
+#include "fileops/MoveStart.h"
+
+#include <algorithm>
+
+#include "common/PathText.h"
+
+namespace orphanix {
+
+namespace {
+
+constexpr const char* kBreak = "\r\n";
+constexpr const char* kConfirmTitle = "Move Selected Files";
+constexpr std::size_t kSessionsNamed = 10;
+
+bool AnsweredYes(Dialogs& dialogs, const std::string& text) {
+    const Message question{kConfirmTitle, text, MessageIcon::Question, MessageButtons::YesNo, 2};
+    return dialogs.ShowMessage(question) == MessageAnswer::Yes;
+}
+
+}  // namespace
+
+std::string MoveConfirmationText(const MoveOrder& order) {
+    std::string to = order.targetFolder;
+    if (order.storeInSubFolder) {
+        // The separator comes even after one that ends the target: this line shows
+        // the folders as the user chose them.
+        to += kNativeSeparator;
+        to += order.sessionBaseName;
+    }
+    return "Warning!  You are about to Move " + std::to_string(order.items.size()) +
+           " file(s) as follows:-" + kBreak + kBreak + "From : \"" + order.sessionFolder + "\"" +
+           kBreak + "To : \"" + to + "\"" + kBreak + kBreak + "Are you sure you wish to proceed?";
+}
+
+std::string UnreadSessionsText(const std::vector<std::string>& sessions) {
+    std::string text = "The last scan could not read:";
+    text += kBreak;
+    const std::size_t named = std::min(sessions.size(), kSessionsNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        text += sessions[i];
+        text += kBreak;
+    }
+    if (sessions.size() > named) {
+        text += "... and " + std::to_string(sessions.size() - named) + " more";
+        text += kBreak;
+    }
+    text +=
+        "Files that these sessions use may be listed as unused.  Move the selected files all "
+        "the same?";
+    return text;
+}
+
+bool ConfirmMove(const MoveOrder& order, Dialogs& dialogs) {
+    if (order.items.empty()) {
+        dialogs.ShowMessage({"Move Files", "You haven't selected any Other Files to move.",
+                             MessageIcon::Information, MessageButtons::Ok, 1});
+        return false;
+    }
+    if (!AnsweredYes(dialogs, MoveConfirmationText(order))) {
+        return false;
+    }
+    return order.sessionsNotRead.empty() ||
+           AnsweredYes(dialogs, UnreadSessionsText(order.sessionsNotRead));
+}
+
+}  // namespace orphanix

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fileops/MoveOrder.h"
+#include "platform/Dialogs.h"
+
+namespace orphanix {
+
+// The move button's checks before a run: something must be checked, the user
+// confirms, and when the last scan could not read a session the user confirms once
+// more (what that session uses may be listed as unused). True when the run starts.
+bool ConfirmMove(const MoveOrder& order, Dialogs& dialogs);
+
+// "Warning!  You are about to Move ..." with the folders from and to.
+std::string MoveConfirmationText(const MoveOrder& order);
+
+// The second question, naming the sessions that could not be read (the first few,
+// and how many more).
+std::string UnreadSessionsText(const std::vector<std::string>& sessions);
+
+}  // namespace orphanix

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/MainWindowState.h"
+#include "common/PathText.h"
+#include "fakes/FakeClipboard.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeShell.h"
+#include "fakes/ScriptedDialogs.h"
+#include "fileops/MoveOrder.h"
+#include "fileops/MoveRun.h"
+#include "fileops/OverwritePrompt.h"
+#include "platform/StdFileSystem.h"
+#include "platform/Yield.h"
+#include "support/TestSupport.h"
+
+namespace orphanix::test {
+
+// Answers the overwrite question from a script (No once it is used up) and keeps
+// every question asked.
+class ScriptedAsker final : public OverwriteAsker {
+  public:
+    OverwriteAnswer Ask(const std::string& message) override {
+        asked.push_back(message);
+        if (answers.empty()) {
+            return OverwriteAnswer::No;
+        }
+        const OverwriteAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<OverwriteAnswer> answers;
+    std::vector<std::string> asked;
+};
+
+// The real file system, watched: it counts the folders made and lets a test look
+// at the disk at the moment a file is deleted.
+class WatchedFileSystem final : public FileSystem {
+  public:
+    bool FileExists(const std::string& path) const override { return real_.FileExists(path); }
+    bool FolderExists(const std::string& path) const override { return real_.FolderExists(path); }
+    bool RootExists(const std::string& path) const override { return real_.RootExists(path); }
+    std::vector<std::string> ListFiles(const std::string& folder,
+                                       const std::string& pattern) const override {
+        return real_.ListFiles(folder, pattern);
+    }
+    std::vector<std::string> ListFolders(const std::string& folder) const override {
+        return real_.ListFolders(folder);
+    }
+    std::vector<std::string> ListDrives() const override { return real_.ListDrives(); }
+    FileStatus Status(const std::string& path) const override { return real_.Status(path); }
+    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override {
+        return real_.ListFolder(folder);
+    }
+    std::optional<std::int64_t> FileSize(const std::string& path) const override {
+        return real_.FileSize(path);
+    }
+    std::optional<std::string> ReadAll(const std::string& path,
+                                       std::string* error = nullptr) const override {
+        return real_.ReadAll(path, error);
+    }
+    FileOpResult CreateFolder(const std::string& path) override {
+        foldersMade.push_back(path);
+        return real_.CreateFolder(path);
+    }
+    FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+        return real_.CopyFile(from, to, overwrite);
+    }
+    FileOpResult DeleteFile(const std::string& path) override {
+        if (beforeDelete) {
+            beforeDelete(path);
+        }
+        return real_.DeleteFile(path);
+    }
+    bool IsLink(const std::string& path) const override { return real_.IsLink(path); }
+    FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override {
+        return real_.CopyLink(from, to, overwrite);
+    }
+
+    std::vector<std::string> foldersMade;
+    std::function<void(const std::string&)> beforeDelete;
+
+  private:
+    StdFileSystem real_;
+};
+
+// A session folder "Song" with a session "Song.ses", a target folder "Moved", and
+// the main window's state over them; entries are added as the catalogue lists
+// them (text, resolved path, size). Run() moves what is checked.
+class MoveFixture : public ::testing::Test {
+  protected:
+    MoveFixture() {
+        std::filesystem::create_directories(temp_.Path() / "Song");
+        std::filesystem::create_directories(temp_.Path() / "Moved");
+        state_.SESFile.SetPath(SessionFolder());
+        state_.SESFile.SetItems({"Song.ses"});
+        state_.SESFile.SetListIndex(0);
+        state_.TargetFolderName.text = Target();
+        shell_.removeTrashedFiles = true;
+    }
+
+    std::string SessionFolder() const { return temp_.Text() + "Song"; }
+    std::string Target() const { return temp_.Text() + "Moved"; }
+    std::filesystem::path SessionPath() const { return temp_.Path() / "Song"; }
+    std::filesystem::path TargetPath() const { return temp_.Path() / "Moved"; }
+
+    // Writes `relative` below the session folder and lists it with `text`.
+    std::filesystem::path AddFile(const std::string& text, std::string_view bytes,
+                                  bool checked = true) {
+        const std::string relative = WithSeparators(text, '/');
+        const std::filesystem::path file = temp_.Write("Song/" + relative, bytes);
+        AddEntry(text, file.string(), checked);
+        return file;
+    }
+
+    void AddEntry(const std::string& text, const std::string& path, bool checked = true) {
+        OtherEntry entry;
+        entry.text = text;
+        entry.path = path;
+        entry.size = static_cast<std::int64_t>(StdFileSystem().Status(path).size);
+        entry.selected = checked;
+        entry.identity = StdFileSystem().Status(path).identity;
+        state_.UnusedFiles.Stage(std::move(entry));
+        state_.UnusedFiles.Commit();
+    }
+
+    MoveServices Services(FileSystem& files) {
+        return {files, shell_, dialogs_, clock_, clipboard_, yield_, asker_, locale_};
+    }
+
+    // The move button's run, as the results window does it.
+    MoveRun& Run() { return Run(files_); }
+    MoveRun& Run(FileSystem& files) {
+        run_ = std::make_unique<MoveRun>(MoveOrderOf(state_), Services(files));
+        run_->Form_Activate();
+        return *run_;
+    }
+
+    const MoveRecord& Record(std::size_t i) const { return run_->Results().records.at(i); }
+
+    // "Moving..." with the session folder, the entry and its result.
+    std::string Line(const std::string& text, const std::string& result) const {
+        return "Moving..." + SessionFolder() + "/" + text + result + "\r\n";
+    }
+    bool LogHas(const std::string& text) const {
+        return run_->Results().log.find(text) != std::string::npos;
+    }
+
+    TempFolder temp_;
+    MainWindowState state_;
+    StdFileSystem files_;
+    FakeShell shell_;
+    ScriptedDialogs dialogs_;
+    FakeClock clock_;
+    FakeClipboard clipboard_;
+    NoYield yield_;
+    ScriptedAsker asker_;
+    QLocale locale_{QLocale::English, QLocale::UnitedStates};
+    std::unique_ptr<MoveRun> run_;
+};
+
+}  // namespace orphanix::test
