@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/PathText.h"
+#include "fileops/MoveStart.h"
 #include "readers/SessionKind.h"
 #include "scan/SessionKinds.h"
 
@@ -276,6 +277,35 @@ void MainWindow::OpenOther(int index) {
     BeginAction();
     state_.UnusedFiles.SetListIndex(index);
     selection_.UnusedFiles_DblClick();
+}
+
+std::optional<MoveOrder> MainWindow::StartMove() {
+    BeginAction();
+    MoveOrder order = MoveOrderOf(state_);
+    if (!ConfirmMove(order, services_.dialogs)) {
+        return std::nullopt;
+    }
+    return order;
+}
+
+void MainWindow::FinishMove(const std::string& notedSession) {
+    listings_.Forget();  // the move changed the folders, in a script's batch as well
+    selection_.UpdateSelCounter();
+    RefreshSessionFiles(state_, listings_);
+    for (int i = 0; i < state_.SESFile.ListCount(); ++i) {
+        if (state_.SESFile.List(i) == notedSession) {
+            state_.SESFile.SetListIndex(i);
+            driver_.SESFile_Click();
+            return;
+        }
+    }
+}
+
+UsedFilesCopyResult MainWindow::CopyUsedFiles(FileSystem& files, CopyProgress progress) {
+    BeginAction();
+    UsedFilesCopy copy(state_, files, services_.folderPicker, services_.dialogs, services_.shell,
+                       services_.yield, std::move(progress));
+    return copy.CopyFilesButton_Click();
 }
 
 void MainWindow::SelectOthers(Selection selection) {

@@ -3,12 +3,15 @@
 #include <QLocale>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/SelectionCounters.h"
 #include "catalogue/SubFolderScope.h"
 #include "catalogue/UnusedCatalogue.h"
+#include "fileops/MoveOrder.h"
+#include "fileops/UsedFilesCopy.h"
 #include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -104,6 +107,17 @@ class MainWindow : private CatalogueCalls {
     // A double-click on an other-files entry: opens its file.
     void OpenOther(int index);
     void SelectOthers(Selection selection);
+
+    // The move button: the checks and the confirmation; the order for the results
+    // window to run, or nothing when there is nothing to move or the user stopped.
+    std::optional<MoveOrder> StartMove();
+    // The results window has closed: the selection is recounted, the session list
+    // read again and the session that was selected when the move started is
+    // selected and scanned again, so that the moved files leave the lists.
+    void FinishMove(const std::string& notedSession);
+    // The copy button: every used file that exists, into a folder the user picks.
+    // `files` is the file system the copy may change.
+    UsedFilesCopyResult CopyUsedFiles(FileSystem& files, CopyProgress progress = {});
 
     const MainWindowState& State() const { return state_; }
     MainWindowState& State() { return state_; }
