@@ -34,6 +34,12 @@
 #include "scan/SessionKinds.h"
 #include "shell/MainWindow.h"
 
+// The icons are built into this static library; a program that links it must
+// register them itself (Qt's rule for resources of static libraries).
+static void RegisterIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace orphanix {
 
 namespace {
@@ -123,6 +129,7 @@ std::string FolderItemName(const QListWidgetItem* item, const MainWindowState& s
 }  // namespace
 
 QIcon ApplicationIcon() {
+    RegisterIconResources();
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         icon.addFile(QStringLiteral(":/icons/orphanix-%1.png").arg(size), QSize(size, size));
