@@ -16,6 +16,7 @@
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeShell.h"
+#include "fakes/ForwardingFileSystem.h"
 #include "fakes/ScriptedDialogs.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
@@ -46,36 +47,11 @@ class ScriptedAsker final : public OverwriteAsker {
 
 // The real file system, watched: it counts the folders made and lets a test look
 // at the disk at the moment a file is deleted.
-class WatchedFileSystem final : public FileSystem {
+class WatchedFileSystem final : public ForwardingFileSystem {
   public:
-    bool FileExists(const std::string& path) const override { return real_.FileExists(path); }
-    bool FolderExists(const std::string& path) const override { return real_.FolderExists(path); }
-    bool RootExists(const std::string& path) const override { return real_.RootExists(path); }
-    std::vector<std::string> ListFiles(const std::string& folder,
-                                       const std::string& pattern) const override {
-        return real_.ListFiles(folder, pattern);
-    }
-    std::vector<std::string> ListFolders(const std::string& folder) const override {
-        return real_.ListFolders(folder);
-    }
-    std::vector<std::string> ListDrives() const override { return real_.ListDrives(); }
-    FileStatus Status(const std::string& path) const override { return real_.Status(path); }
-    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override {
-        return real_.ListFolder(folder);
-    }
-    std::optional<std::int64_t> FileSize(const std::string& path) const override {
-        return real_.FileSize(path);
-    }
-    std::optional<std::string> ReadAll(const std::string& path,
-                                       std::string* error = nullptr) const override {
-        return real_.ReadAll(path, error);
-    }
     FileOpResult CreateFolder(const std::string& path) override {
         foldersMade.push_back(path);
         return real_.CreateFolder(path);
-    }
-    FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
-        return real_.CopyFile(from, to, overwrite);
     }
     FileOpResult DeleteFile(const std::string& path) override {
         if (beforeDelete) {
@@ -83,16 +59,9 @@ class WatchedFileSystem final : public FileSystem {
         }
         return real_.DeleteFile(path);
     }
-    bool IsLink(const std::string& path) const override { return real_.IsLink(path); }
-    FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override {
-        return real_.CopyLink(from, to, overwrite);
-    }
 
     std::vector<std::string> foldersMade;
     std::function<void(const std::string&)> beforeDelete;
-
-  private:
-    StdFileSystem real_;
 };
 
 // A session folder "Song" with a session "Song.ses", a target folder "Moved", and

@@ -17,6 +17,7 @@
 
 #include "fakes/FakeFolderPicker.h"
 #include "fakes/FakeShell.h"
+#include "fakes/ForwardingFileSystem.h"
 #include "fakes/ScriptedDialogs.h"
 #include "platform/StdFileSystem.h"
 #include "scan/ScanFixtures.h"
@@ -35,7 +36,7 @@ constexpr const char* kCaption = "Orphanix - Version 1.27";
 
 // The real file system, with scripted failures of CopyFile per source and a note
 // of what the window showed at each copy.
-class WatchedFileSystem final : public FileSystem {
+class WatchedFileSystem final : public test::ForwardingFileSystem {
   public:
     struct CopyCall {
         std::string from;
@@ -47,30 +48,6 @@ class WatchedFileSystem final : public FileSystem {
 
     WatchedFileSystem(const MainWindowState& state, const test::ScriptedDialogs& dialogs)
         : state_(state), dialogs_(dialogs) {}
-
-    bool FileExists(const std::string& path) const override { return real_.FileExists(path); }
-    bool FolderExists(const std::string& path) const override { return real_.FolderExists(path); }
-    bool RootExists(const std::string& path) const override { return real_.RootExists(path); }
-    std::vector<std::string> ListFiles(const std::string& folder,
-                                       const std::string& pattern) const override {
-        return real_.ListFiles(folder, pattern);
-    }
-    std::vector<std::string> ListFolders(const std::string& folder) const override {
-        return real_.ListFolders(folder);
-    }
-    std::vector<std::string> ListDrives() const override { return real_.ListDrives(); }
-    FileStatus Status(const std::string& path) const override { return real_.Status(path); }
-    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override {
-        return real_.ListFolder(folder);
-    }
-    std::optional<std::int64_t> FileSize(const std::string& path) const override {
-        return real_.FileSize(path);
-    }
-    std::optional<std::string> ReadAll(const std::string& path, std::string* error) const override {
-        return real_.ReadAll(path, error);
-    }
-    FileOpResult CreateFolder(const std::string& path) override { return real_.CreateFolder(path); }
-    FileOpResult DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
 
     FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
         EXPECT_TRUE(overwrite);
@@ -94,7 +71,6 @@ class WatchedFileSystem final : public FileSystem {
   private:
     const MainWindowState& state_;
     const test::ScriptedDialogs& dialogs_;
-    StdFileSystem real_;
 };
 
 // The names a folder holds, temporary files of a copy included.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/StdFileSystem.h"
+
+namespace orphanix::test {
+
+// The real file system, every call passed on: a test derives from it and
+// overrides only the calls it watches or scripts.
+class ForwardingFileSystem : public FileSystem {
+  public:
+    bool FileExists(const std::string& path) const override { return real_.FileExists(path); }
+    bool FolderExists(const std::string& path) const override { return real_.FolderExists(path); }
+    bool RootExists(const std::string& path) const override { return real_.RootExists(path); }
+    std::vector<std::string> ListFiles(const std::string& folder,
+                                       const std::string& pattern) const override {
+        return real_.ListFiles(folder, pattern);
+    }
+    std::vector<std::string> ListFolders(const std::string& folder) const override {
+        return real_.ListFolders(folder);
+    }
+    std::vector<std::string> ListDrives() const override { return real_.ListDrives(); }
+    FileStatus Status(const std::string& path) const override { return real_.Status(path); }
+    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override {
+        return real_.ListFolder(folder);
+    }
+    std::optional<std::int64_t> FileSize(const std::string& path) const override {
+        return real_.FileSize(path);
+    }
+    std::optional<std::string> ReadAll(const std::string& path,
+                                       std::string* error = nullptr) const override {
+        return real_.ReadAll(path, error);
+    }
+    FileOpResult CreateFolder(const std::string& path) override { return real_.CreateFolder(path); }
+    FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+        return real_.CopyFile(from, to, overwrite);
+    }
+    FileOpResult DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
+    bool IsLink(const std::string& path) const override { return real_.IsLink(path); }
+    FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override {
+        return real_.CopyLink(from, to, overwrite);
+    }
+
+  protected:
+    StdFileSystem real_;
+};
+
+}  // namespace orphanix::test
