@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <array>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -101,6 +102,29 @@ void ShowItems(QListWidget& list, const Items& items, int count, Text textAt) {
     }
 }
 
+// The width of a list text in the list's font. Names of takes are mostly ASCII:
+// those are summed from one advance per character (a few pixels more for what
+// kerning might add), since shaping 300,000 names one by one takes over a second;
+// the others are shaped.
+std::function<int(std::string_view)> AsciiTextWidth(const QFontMetrics& metrics) {
+    std::array<int, 128> advances{};
+    for (int c = 0; c < 128; ++c) {
+        advances[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+    }
+    return [metrics, advances](std::string_view text) {
+        int width = 4;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 128) {
+                return metrics.horizontalAdvance(
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            }
+            width += advances[byte];
+        }
+        return width;
+    };
+}
+
 std::optional<SessionKind> KindOfTab(const MainWindowState& state, int index) {
     if (index < 0 || index >= static_cast<int>(state.FileTypeTab.tabs.size())) {
         return std::nullopt;
@@ -160,8 +184,8 @@ MainWindowView::MainWindowView(MainWindow& window, MainWindowViewServices servic
     widgets_.otherList->setModel(otherModel_.get());
     // Rows as wide as the widest text, so that a long name scrolls into view.
     const QFontMetrics metrics = widgets_.usedList->fontMetrics();
-    auto measure = [metrics](std::string_view text) {
-        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    auto measure = [widths = AsciiTextWidth(metrics)](std::string_view text) {
+        return widths(text);
     };
     const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 16;
     usedModel_->SetTextMeasure(measure, indicator, metrics.height() + 4);
