@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ArgumentList.h"
+#include "cli/CopyCommand.h"
+#include "cli/MoveCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
@@ -12,19 +14,22 @@ namespace {
 void PrintUsage(std::ostream& out) {
     out << "Usage: orphanix-cli COMMAND [OPTIONS]\n"
            "Reads audio editors' session files (.ses, .sesx, .xml, .rpp, .veg) and reports\n"
-           "the media files they use, and the other files of a session folder. Output is one\n"
-           "JSON object on standard output.\n\n"
+           "the media files they use, and the other files of a session folder; moves the\n"
+           "other files away, or copies the used ones. Output is one JSON object on standard\n"
+           "output (move and copy: a readable report unless --json is given).\n\n"
            "Commands:\n"
         << kReadUsage << '\n'
-        << ScanUsage()
+        << ScanUsage() << '\n'
+        << MoveUsage() << '\n'
+        << CopyUsage()
         << "\nOther options:\n"
            "  --help       show this help\n"
            "  --version    show the program's version\n"
            "\nExit codes:\n"
            "  0  done\n"
            "  1  a session file could not be read or a critical message was raised (the\n"
-           "     report is printed all the same), or standard output could not be written;\n"
-           "     standard error names the file\n"
+           "     report is printed all the same), a move or copy did not do every file, or\n"
+           "     standard output could not be written; standard error names the file\n"
            "  2  a command line that cannot be run; standard error says why\n";
 }
 
@@ -51,6 +56,12 @@ int RunCommand(const std::string& command, ArgumentList& list, FileSystem& fileS
     }
     if (command == "scan") {
         return RunScanCommand(list, fileSystem, out, err);
+    }
+    if (command == "move") {
+        return RunMoveCommand(list, fileSystem, out, err);
+    }
+    if (command == "copy") {
+        return RunCopyCommand(list, fileSystem, out, err);
     }
     throw UsageError{"unknown command \"" + command + "\""};
 }

@@ -1,5 +1,8 @@
 #include "cli/HeadlessServices.h"
 
+#include "cli/ArgumentList.h"
+#include "platform/Trash.h"
+
 namespace orphanix {
 
 namespace {
@@ -12,7 +15,7 @@ FileOpResult Unavailable() {
 
 MessageAnswer CollectedDialogs::ShowMessage(const Message& message) {
     messages.push_back(message);
-    return DefaultAnswer(message);
+    return answer ? answer(message) : DefaultAnswer(message);
 }
 
 FileOpResult NoDesktopShell::Open(const std::string&) {
@@ -25,6 +28,27 @@ FileOpResult NoDesktopShell::MoveToTrash(const std::string&) {
 
 FileOpResult NoDesktopShell::ShowFolder(const std::string&) {
     return Unavailable();
+}
+
+FileOpResult TrashOnlyShell::Open(const std::string&) {
+    return Unavailable();
+}
+
+FileOpResult TrashOnlyShell::MoveToTrash(const std::string& path) {
+    return MoveFileToTrash(path);
+}
+
+FileOpResult TrashOnlyShell::ShowFolder(const std::string&) {
+    return Unavailable();
+}
+
+HeadlessWindow::HeadlessWindow(const FileSystem& fileSystem, Shell& shell)
+    : window_(Services(fileSystem, shell)) {}
+
+MainWindowServices HeadlessWindow::Services(const FileSystem& fileSystem, Shell& shell) {
+    MainWindowServices services{fileSystem, dialogs_, shell, yield_, picker_};
+    services.startFolder = CurrentFolderText();
+    return services;
 }
 
 }  // namespace orphanix

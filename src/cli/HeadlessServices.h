@@ -1,22 +1,29 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 #include "platform/FolderPicker.h"
 #include "platform/Shell.h"
+#include "platform/Yield.h"
+#include "shell/MainWindow.h"
 
 namespace orphanix {
 
 // Message boxes on the command line: each is collected for the report and
-// answered with its default button.
+// answered with its default button, or as `answer` says while a command sets it
+// (the user asked on the command line).
 class CollectedDialogs final : public Dialogs {
   public:
     MessageAnswer ShowMessage(const Message& message) override;
     void SetBusyPointer(bool) override {}
 
     std::vector<Message> messages;
+    std::function<MessageAnswer(const Message&)> answer;
 };
 
 // The folder picker answers with the folder given on the command line.
@@ -36,6 +43,44 @@ class NoDesktopShell final : public Shell {
     FileOpResult MoveToTrash(const std::string& path) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override { return "orphanix-cli"; }
+};
+
+// The trash is there without a desktop; opening a file or showing a folder is not.
+class TrashOnlyShell final : public Shell {
+  public:
+    FileOpResult Open(const std::string& pathOrUrl) override;
+    FileOpResult MoveToTrash(const std::string& path) override;
+    FileOpResult ShowFolder(const std::string& folder) override;
+    std::string ShowFolderCommandName() const override { return "orphanix-cli"; }
+};
+
+// No clipboard: what is set is dropped, and it reads back empty.
+class NoClipboard final : public Clipboard {
+  public:
+    void SetText(const std::string&) override {}
+    std::string Text() const override { return {}; }
+};
+
+// The main window with the command line's services: message boxes collected, the
+// folder picker answering with the folder given, the desktop as `shell` offers it.
+class HeadlessWindow {
+  public:
+    // `shell` outlives the window.
+    HeadlessWindow(const FileSystem& fileSystem, Shell& shell);
+
+    MainWindow& Window() { return window_; }
+    GivenFolderPicker& Picker() { return picker_; }
+    CollectedDialogs& MessageBoxes() { return dialogs_; }
+    Yield& Yielding() { return yield_; }
+    const std::vector<Message>& Messages() const { return dialogs_.messages; }
+
+  private:
+    MainWindowServices Services(const FileSystem& fileSystem, Shell& shell);
+
+    CollectedDialogs dialogs_;
+    NoYield yield_;
+    GivenFolderPicker picker_;
+    MainWindow window_;
 };
 
 }  // namespace orphanix

@@ -22,11 +22,13 @@ int ParseMediaType(const std::string& text) {
     return value;
 }
 
+}  // namespace
+
 bool IsOption(const std::string& argument) {
     return argument.size() > 1 && argument.front() == '-';
 }
 
-void ParseOption(const std::string& option, ArgumentList& arguments, ScanOptions& options) {
+bool ParseScanOption(const std::string& option, ArgumentList& arguments, ScanOptions& options) {
     if (option == "--kind") {
         options.kind = KindArgument(arguments.RequireValue(option));
     } else if (option == "--all") {
@@ -48,11 +50,11 @@ void ParseOption(const std::string& option, ArgumentList& arguments, ScanOptions
     } else if (option == "--help" || option == "-h") {
         options.help = true;
     } else {
-        throw UsageError{"unknown option " + option};
+        return false;
     }
+    return true;
 }
 
-// An absolute folder text without the separators that may end it (a root keeps its own).
 std::string FolderText(const std::string& path) {
     std::string folder = AbsolutePathText(path);
     while (folder.size() > 1 && IsSeparator(folder.back()) &&
@@ -71,6 +73,8 @@ void RequireFolder(const FileSystem& fileSystem, const std::string& folder) {
         throw UsageError{"folder not found: " + folder};
     }
 }
+
+namespace {
 
 bool HasFolderPart(const std::string& path) {
     return std::any_of(path.begin(), path.end(), IsSeparator);
@@ -134,7 +138,9 @@ ScanOptions ParseScanOptions(ArgumentList& arguments) {
     while (!arguments.AtEnd()) {
         const std::string argument = arguments.Take();
         if (IsOption(argument)) {
-            ParseOption(argument, arguments, options);
+            if (!ParseScanOption(argument, arguments, options)) {
+                throw UsageError{"unknown option " + argument};
+            }
         } else {
             options.operands.push_back(argument);
         }

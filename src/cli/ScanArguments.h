@@ -29,6 +29,21 @@ struct ScanOptions {
 // option or a bad value.
 ScanOptions ParseScanOptions(ArgumentList& arguments);
 
+// Whether an argument is an option (a '-' and more).
+bool IsOption(const std::string& argument);
+
+// Takes one of the scan's options (and its value) into `options`; false for an
+// option that is not the scan's, so that a command with options of its own can
+// take the scan's as well. A usage error for a bad value.
+bool ParseScanOption(const std::string& option, ArgumentList& arguments, ScanOptions& options);
+
+// A folder given on the command line: absolute, without the separators that may
+// end it (a root keeps its own).
+std::string FolderText(const std::string& path);
+
+// A usage error, naming the folder, when `folder` is a file or is not there.
+void RequireFolder(const FileSystem& fileSystem, const std::string& folder);
+
 // What the scan runs on: the session folder, the session file's name in it (none
 // for --all without SESSION) and the kind.
 struct ScanTarget {

@@ -9,38 +9,12 @@
 #include "cli/HeadlessServices.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanReport.h"
-#include "platform/Yield.h"
 #include "scan/SessionKinds.h"
 #include "shell/MainWindow.h"
 
 namespace orphanix {
 
 namespace {
-
-// The main window with the command line's services: message boxes collected and
-// answered with their default button, the folder picker answering with the folder
-// given, no desktop.
-class HeadlessWindow {
-  public:
-    explicit HeadlessWindow(const FileSystem& fileSystem) : window_(Services(fileSystem)) {}
-
-    MainWindow& Window() { return window_; }
-    GivenFolderPicker& Picker() { return picker_; }
-    const std::vector<Message>& Messages() const { return dialogs_.messages; }
-
-  private:
-    MainWindowServices Services(const FileSystem& fileSystem) {
-        MainWindowServices services{fileSystem, dialogs_, shell_, yield_, picker_};
-        services.startFolder = CurrentFolderText();
-        return services;
-    }
-
-    CollectedDialogs dialogs_;
-    NoDesktopShell shell_;
-    NoYield yield_;
-    GivenFolderPicker picker_;
-    MainWindow window_;
-};
 
 // The position (1 to 5) of the kind's tab, as the stored settings name it.
 int TabPosition(SessionKind kind) {
@@ -75,40 +49,6 @@ void SetOptionBoxes(MainWindow& window, const ScanOptions& options) {
     }
 }
 
-// Starts the window on the folder with the kind's tab selected (the load applies
-// the tab's row in full, as its click would), sets the options and clicks the
-// session (with --all and no session, the first session file); the sub-folder's
-// folder is chosen last, since the scan sets it back. One batch: every folder is
-// listed once for the whole run.
-void RunScan(HeadlessWindow& headless, const ScanOptions& options, const ScanTarget& target,
-             const FileSystem& fileSystem) {
-    MainWindow& window = headless.Window();
-    window.BeginBatch();
-    StartSettings settings;
-    settings.lastFolder = target.folder;
-    settings.activeFileTab = TabPosition(target.kind);
-    window.Form_Load(settings);
-    SetOptionBoxes(window, options);
-    const MainWindowState& state = window.State();
-    if (target.session) {
-        if (!window.ClickSession(*target.session)) {
-            RequireReadableFolder(fileSystem, target.folder);
-            throw UsageError{"\"" + *target.session + "\" is not among the " +
-                             std::string(RowForKind(target.kind).sessionPattern) + " files of " +
-                             target.folder};
-        }
-    } else if (state.SESFile.ListCount() == 0) {
-        RequireReadableFolder(fileSystem, target.folder);
-    } else {
-        window.ClickSession(state.SESFile.List(0));
-    }
-    if (options.subFolderFolder) {
-        headless.Picker().folder = *options.subFolderFolder;
-        window.ChooseSubFolder();
-    }
-    window.EndBatch();
-}
-
 std::string OneLine(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
@@ -137,6 +77,34 @@ bool ReportFailures(const MainWindowState& state, const std::vector<Message>& me
 
 }  // namespace
 
+void RunScan(HeadlessWindow& headless, const ScanOptions& options, const ScanTarget& target,
+             const FileSystem& fileSystem, StartSettings settings) {
+    MainWindow& window = headless.Window();
+    window.BeginBatch();
+    settings.lastFolder = target.folder;
+    settings.activeFileTab = TabPosition(target.kind);
+    window.Form_Load(settings);
+    SetOptionBoxes(window, options);
+    const MainWindowState& state = window.State();
+    if (target.session) {
+        if (!window.ClickSession(*target.session)) {
+            RequireReadableFolder(fileSystem, target.folder);
+            throw UsageError{"\"" + *target.session + "\" is not among the " +
+                             std::string(RowForKind(target.kind).sessionPattern) + " files of " +
+                             target.folder};
+        }
+    } else if (state.SESFile.ListCount() == 0) {
+        RequireReadableFolder(fileSystem, target.folder);
+    } else {
+        window.ClickSession(state.SESFile.List(0));
+    }
+    if (options.subFolderFolder) {
+        headless.Picker().folder = *options.subFolderFolder;
+        window.ChooseSubFolder();
+    }
+    window.EndBatch();
+}
+
 int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::ostream& out,
                    std::ostream& err) {
     const ScanOptions options = ParseScanOptions(arguments);
@@ -145,7 +113,8 @@ int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::o
         return kExitOk;
     }
     const ScanTarget target = ResolveScanTarget(options, fileSystem);
-    HeadlessWindow headless(fileSystem);
+    NoDesktopShell shell;
+    HeadlessWindow headless(fileSystem, shell);
     RunScan(headless, options, target, fileSystem);
 
     const MainWindowState& state = headless.Window().State();

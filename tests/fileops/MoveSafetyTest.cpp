@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileops/MoveFixture.h"
-#include "fileops/SmallDisk.h"
+#include "support/SmallDisk.h"
 
 namespace orphanix {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/FileIdentitySet.h"
-#include "fileops/SmallDisk.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {

@@ -1,0 +1,284 @@
+#include "cli/CopyCommand.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/HeadlessServices.h"
+#include "cli/JsonWriter.h"
+#include "cli/MessageJson.h"
+#include "cli/ScanArguments.h"
+#include "cli/ScanCommand.h"
+#include "fileops/UsedFilesCopy.h"
+
+namespace orphanix {
+
+namespace {
+
+constexpr int kFormat = 1;
+// A file that keeps failing is left out after this many retries, so that
+// --on-error retry never loops for ever.
+constexpr int kMaxRetries = 3;
+
+struct CopyOptions {
+    ScanOptions scan;
+    std::optional<std::string> to;  // absolute
+    MessageAnswer onError = MessageAnswer::Abort;
+    bool json = false;
+    bool help = false;
+};
+
+MessageAnswer OnErrorArgument(const std::string& value) {
+    static constexpr std::pair<const char*, MessageAnswer> kAnswers[] = {
+        {"abort", MessageAnswer::Abort},
+        {"retry", MessageAnswer::Retry},
+        {"ignore", MessageAnswer::Ignore},
+    };
+    for (const auto& [name, answer] : kAnswers) {
+        if (value == name) {
+            return answer;
+        }
+    }
+    throw UsageError{"--on-error takes abort, retry or ignore, not \"" + value + "\""};
+}
+
+bool ParseCopyOption(const std::string& option, ArgumentList& arguments, CopyOptions& options) {
+    if (option == "--to") {
+        options.to = FolderText(arguments.RequireValue(option));
+    } else if (option == "--on-error") {
+        options.onError = OnErrorArgument(arguments.RequireValue(option));
+    } else if (option == "--json") {
+        options.json = true;
+    } else if (option == "--text") {
+        options.json = false;
+    } else if (option == "--help" || option == "-h") {
+        options.help = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+CopyOptions ParseCopyOptions(ArgumentList& arguments) {
+    CopyOptions options;
+    while (!arguments.AtEnd()) {
+        const std::string argument = arguments.Take();
+        if (!IsOption(argument)) {
+            options.scan.operands.push_back(argument);
+        } else if (!ParseCopyOption(argument, arguments, options) &&
+                   !ParseScanOption(argument, arguments, options.scan)) {
+            throw UsageError{"unknown option " + argument};
+        }
+    }
+    return options;
+}
+
+// The copy's questions as the command line answers them: the warning Yes (the
+// user asked for the copy), a failure as --on-error says, and the closing offer to
+// show the folder No (there is no desktop).
+class CopyAnswers {
+  public:
+    explicit CopyAnswers(MessageAnswer onError) : onError_(onError) {}
+
+    MessageAnswer Answer(const Message& message) {
+        switch (message.buttons) {
+            case MessageButtons::AbortRetryIgnore:
+                return AnswerFailure();
+            case MessageButtons::YesNo:
+                // The warning comes before the first file is copied; the only other
+                // yes/no question is the offer at the end.
+                if (!warned_) {
+                    warned_ = true;
+                    return MessageAnswer::Yes;
+                }
+                return MessageAnswer::No;
+            default:
+                return DefaultAnswer(message);
+        }
+    }
+    // A file was copied or left out: the next one starts with no retries.
+    void FileDone() { retries_ = 0; }
+
+  private:
+    MessageAnswer AnswerFailure() {
+        if (onError_ != MessageAnswer::Retry) {
+            return onError_;
+        }
+        if (retries_ < kMaxRetries) {
+            ++retries_;
+            return MessageAnswer::Retry;
+        }
+        return MessageAnswer::Ignore;
+    }
+
+    MessageAnswer onError_;
+    bool warned_ = false;
+    int retries_ = 0;
+};
+
+UsedFilesCopyResult RunCopy(HeadlessWindow& headless, FileSystem& fileSystem,
+                            const CopyOptions& options) {
+    headless.Picker().folder = *options.to;
+    CopyAnswers answers(options.onError);
+    CollectedDialogs& boxes = headless.MessageBoxes();
+    boxes.answer = [&answers](const Message& message) { return answers.Answer(message); };
+    UsedFilesCopyResult result =
+        headless.Window().CopyUsedFiles(fileSystem, [&answers](int, int) { answers.FileDone(); });
+    boxes.answer = nullptr;
+    return result;
+}
+
+const char* OutcomeName(CopyOutcome outcome) {
+    switch (outcome) {
+        case CopyOutcome::Copied:
+            return "copied";
+        case CopyOutcome::LeftOut:
+            return "failed";
+        case CopyOutcome::Aborted:
+            return "aborted";
+        case CopyOutcome::NotReached:
+            return "not-reached";
+    }
+    return "not-reached";
+}
+
+const char* EndingName(CopyEnding ending) {
+    switch (ending) {
+        case CopyEnding::NothingToCopy:
+            return "nothing-to-copy";
+        case CopyEnding::Cancelled:
+            return "cancelled";
+        case CopyEnding::NotConfirmed:
+            return "not-confirmed";
+        case CopyEnding::Aborted:
+            return "aborted";
+        case CopyEnding::Finished:
+            return "finished";
+    }
+    return "aborted";
+}
+
+// "Error N (text)", as the failure question names it.
+std::string FailureText(const FileOpResult& failure) {
+    return "Error " + std::to_string(failure.errorNumber) + " (" + failure.errorText + ")";
+}
+
+bool Failed(const CopiedFile& file) {
+    return file.outcome == CopyOutcome::LeftOut || file.outcome == CopyOutcome::Aborted;
+}
+
+void WriteCopyJson(std::ostream& out, const UsedFilesCopyResult& result,
+                   const std::vector<Message>& messages) {
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("format").Number(kFormat);
+    json.Key("files").BeginArray();
+    for (const CopiedFile& file : result.files) {
+        json.BeginObject();
+        json.Key("text").String(file.text);
+        json.Key("source").String(file.source);
+        json.Key("destination").String(file.destination);
+        json.Key("outcome").String(OutcomeName(file.outcome));
+        json.Key("error").Number(Failed(file) ? file.lastFailure.errorNumber : 0);
+        json.Key("error_text").String(Failed(file) ? file.lastFailure.errorText : std::string());
+        json.Key("attempts").Number(file.attempts);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("copied").Number(result.copied);
+    json.Key("total").Number(result.total);
+    json.Key("ending").String(EndingName(result.ending));
+    json.Key("messages");
+    WriteMessages(json, messages);
+    json.EndObject();
+    json.Flush();
+    out << '\n';
+}
+
+void WriteCopyText(std::ostream& out, const UsedFilesCopyResult& result,
+                   const std::vector<Message>& messages) {
+    for (const CopiedFile& file : result.files) {
+        if (file.outcome == CopyOutcome::Copied) {
+            out << "Copied " << file.source << " -> " << file.destination << '\n';
+        } else if (Failed(file)) {
+            out << "Failed " << file.source << ": " << FailureText(file.lastFailure) << '\n';
+        } else if (result.ending == CopyEnding::Aborted) {
+            out << "Not reached " << file.source << '\n';
+        }
+    }
+    const std::string copied = std::to_string(result.copied) + " of " +
+                               std::to_string(result.total) + " file(s) copied to " +
+                               result.targetFolder;
+    if (result.ending == CopyEnding::Finished) {
+        out << copied << '\n';
+    } else if (result.ending == CopyEnding::Aborted) {
+        out << "Aborted: " << copied << '\n';
+    } else if (!messages.empty()) {
+        // Nothing was copied; the window's message says why.
+        out << messages.back().text << '\n';
+    }
+}
+
+// One line on `err` when not every file was copied; whether every one was.
+bool ReportNotCopied(const UsedFilesCopyResult& result, std::ostream& err) {
+    if (result.ending == CopyEnding::Aborted) {
+        err << "orphanix-cli: the copy was aborted; " << result.copied << " of " << result.total
+            << " file(s) copied\n";
+        return false;
+    }
+    if (result.copied < result.total) {
+        err << "orphanix-cli: " << result.total - result.copied << " of " << result.total
+            << " file(s) could not be copied\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunCopyCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream& out,
+                   std::ostream& err) {
+    const CopyOptions options = ParseCopyOptions(arguments);
+    if (options.help || options.scan.help) {
+        out << CopyUsage();
+        return kExitOk;
+    }
+    if (!options.to) {
+        throw UsageError{"copy needs --to DIR, the folder to copy the used files to"};
+    }
+    RequireFolder(fileSystem, *options.to);
+    const ScanTarget target = ResolveScanTarget(options.scan, fileSystem);
+
+    NoDesktopShell shell;
+    HeadlessWindow headless(fileSystem, shell);
+    RunScan(headless, options.scan, target, fileSystem);
+    const UsedFilesCopyResult result = RunCopy(headless, fileSystem, options);
+    if (options.json) {
+        WriteCopyJson(out, result, headless.Messages());
+    } else {
+        WriteCopyText(out, result, headless.Messages());
+    }
+    return ReportNotCopied(result, err) ? kExitOk : kExitFailed;
+}
+
+std::string CopyUsage() {
+    return "orphanix-cli copy FOLDER [SESSION] | SESSION-PATH --to DIR [--on-error ANSWER]\n"
+           "                  [--json] [scan options]\n"
+           "  Scans as \"scan\" does (with its options) and copies every used file found on\n"
+           "  disk into DIR, as the window's copy button does: files of the same name there\n"
+           "  are replaced (never one that the session uses itself). Prints one line for\n"
+           "  each file and a summary.\n"
+           "  --to DIR                the folder to copy the files to (it must exist)\n"
+           "  --on-error ANSWER       when a file cannot be copied: abort (default), retry\n"
+           "                          (up to 3 times, then leave it out) or ignore (leave it\n"
+           "                          out and go on)\n"
+           "  --json                  one JSON object (\"format\":1): \"files\" (each \"text\",\n"
+           "                          \"source\", \"destination\", \"outcome\" (copied, failed,\n"
+           "                          aborted or not-reached), \"error\", \"error_text\",\n"
+           "                          \"attempts\"), \"copied\", \"total\", \"ending\", "
+           "\"messages\"\n"
+           "  Exit code 1 when a file could not be copied or the copy was aborted.\n";
+}
+
+}  // namespace orphanix

@@ -1,0 +1,409 @@
+#include "cli/MoveCommand.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/HeadlessServices.h"
+#include "cli/JsonWriter.h"
+#include "cli/MessageJson.h"
+#include "cli/ScanArguments.h"
+#include "cli/ScanCommand.h"
+#include "common/PathText.h"
+#include "common/WildcardPattern.h"
+#include "fileops/MoveLog.h"
+#include "fileops/MoveOrder.h"
+#include "fileops/MoveRun.h"
+#include "fileops/OverwritePrompt.h"
+#include "platform/SystemClock.h"
+
+namespace orphanix {
+
+namespace {
+
+constexpr int kFormat = 1;
+
+struct MoveOptions {
+    ScanOptions scan;
+    std::optional<std::string> to;  // absolute
+    bool selectAll = false;
+    std::vector<std::string> patterns;
+    bool storeInSubFolder = false;
+    std::vector<std::string> excludedSpecs;
+    // Nothing that is there is replaced unless the command line says so.
+    OverwriteAnswer onExists = OverwriteAnswer::No;
+    bool dryRun = false;
+    bool force = false;
+    bool json = false;
+    bool help = false;
+};
+
+OverwriteAnswer OnExistsArgument(const std::string& value) {
+    static constexpr std::pair<const char*, OverwriteAnswer> kAnswers[] = {
+        {"yes", OverwriteAnswer::Yes},
+        {"yes-to-all", OverwriteAnswer::YesToAll},
+        {"no", OverwriteAnswer::No},
+        {"cancel", OverwriteAnswer::Cancel},
+    };
+    for (const auto& [name, answer] : kAnswers) {
+        if (value == name) {
+            return answer;
+        }
+    }
+    throw UsageError{"--on-exists takes yes, yes-to-all, no or cancel, not \"" + value + "\""};
+}
+
+bool ParseMoveOption(const std::string& option, ArgumentList& arguments, MoveOptions& options) {
+    if (option == "--to") {
+        options.to = FolderText(arguments.RequireValue(option));
+    } else if (option == "--select") {
+        std::string pattern = arguments.RequireValue(option);
+        if (pattern == "all") {
+            options.selectAll = true;
+        } else {
+            options.patterns.push_back(std::move(pattern));
+        }
+    } else if (option == "--store-in-subfolder") {
+        options.storeInSubFolder = true;
+    } else if (option == "--exclude") {
+        options.excludedSpecs.push_back(arguments.RequireValue(option));
+    } else if (option == "--on-exists") {
+        options.onExists = OnExistsArgument(arguments.RequireValue(option));
+    } else if (option == "--dry-run") {
+        options.dryRun = true;
+    } else if (option == "--force") {
+        options.force = true;
+    } else if (option == "--json") {
+        options.json = true;
+    } else if (option == "--text") {
+        options.json = false;
+    } else if (option == "--help" || option == "-h") {
+        options.help = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+MoveOptions ParseMoveOptions(ArgumentList& arguments) {
+    MoveOptions options;
+    while (!arguments.AtEnd()) {
+        const std::string argument = arguments.Take();
+        if (!IsOption(argument)) {
+            options.scan.operands.push_back(argument);
+        } else if (!ParseMoveOption(argument, arguments, options) &&
+                   !ParseScanOption(argument, arguments, options.scan)) {
+            throw UsageError{"unknown option " + argument};
+        }
+    }
+    return options;
+}
+
+// The target must be a folder, or one that the run can make: the move makes one
+// level only, and with the sub-folder option that level is the session's folder.
+void RequireTargetFolder(const FileSystem& fileSystem, const MoveOptions& options) {
+    if (!options.to) {
+        throw UsageError{"move needs --to DIR, the folder to move the files to"};
+    }
+    const std::string& target = *options.to;
+    const FileStatus status = fileSystem.Status(target);
+    if (status.IsFolder()) {
+        return;
+    }
+    if (status.type != FileStatus::Type::None || options.storeInSubFolder) {
+        RequireFolder(fileSystem, target);
+    }
+    RequireFolder(fileSystem, FolderText(ParentFolderOf(target)));
+}
+
+// Checks the other files that --select names: every one for "all", else each one
+// whose text matches one of the patterns.
+void SelectEntries(MainWindow& window, const MoveOptions& options) {
+    if (options.selectAll) {
+        window.SelectOthers(Selection::All);
+        return;
+    }
+    const OtherFileList& list = window.State().UnusedFiles;
+    for (int i = 0; i < list.ListCount(); ++i) {
+        const std::string& text = list.At(i).text;
+        if (std::any_of(
+                options.patterns.begin(), options.patterns.end(),
+                [&text](const std::string& pattern) { return MatchesWildcard(text, pattern); })) {
+            window.SetOtherSelected(i, true);
+        }
+    }
+}
+
+// The move button, its questions answered Yes: the user asked for the move on the
+// command line (and, where a session could not be read, with --force).
+std::optional<MoveOrder> ConfirmedOrder(HeadlessWindow& headless) {
+    CollectedDialogs& boxes = headless.MessageBoxes();
+    boxes.answer = [](const Message& message) {
+        return message.buttons == MessageButtons::YesNo ? MessageAnswer::Yes
+                                                        : DefaultAnswer(message);
+    };
+    std::optional<MoveOrder> order = headless.Window().StartMove();
+    boxes.answer = nullptr;
+    return order;
+}
+
+// Answers every overwrite question alike, as --on-exists says.
+class FixedOverwriteAnswer final : public OverwriteAsker {
+  public:
+    explicit FixedOverwriteAnswer(OverwriteAnswer answer) : answer_(answer) {}
+    OverwriteAnswer Ask(const std::string&) override { return answer_; }
+
+  private:
+    OverwriteAnswer answer_;
+};
+
+// The results window's load and activation, which runs the move.
+MoveResults RunMove(MoveOrder order, FileSystem& fileSystem, Shell& shell, HeadlessWindow& headless,
+                    OverwriteAnswer onExists) {
+    SystemClock clock;
+    NoClipboard clipboard;
+    FixedOverwriteAnswer overwrite(onExists);
+    MoveRun run(std::move(order), MoveServices{fileSystem, shell, headless.MessageBoxes(), clock,
+                                               clipboard, headless.Yielding(), overwrite});
+    run.Form_Load();
+    run.Form_Activate();
+    return run.Results();
+}
+
+const char* OutcomeName(MoveOutcome outcome) {
+    switch (outcome) {
+        case MoveOutcome::Moved:
+            return "moved";
+        case MoveOutcome::Excluded:
+            return "excluded";
+        case MoveOutcome::Skipped:
+            return "skipped";
+        case MoveOutcome::Cancelled:
+            return "cancelled";
+        case MoveOutcome::Failed:
+            return "failed";
+        case MoveOutcome::CopiedNotRemoved:
+            return "copied-not-removed";
+    }
+    return "failed";
+}
+
+void WriteResultsJson(std::ostream& out, const MoveResults& results,
+                      const std::vector<Message>& messages) {
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("format").Number(kFormat);
+    json.Key("log").String(results.log);
+    json.Key("entries").BeginArray();
+    for (const MoveRecord& record : results.records) {
+        json.BeginObject();
+        json.Key("text").String(record.text);
+        json.Key("source").String(record.sourcePath);
+        json.Key("destination").String(record.destinationPath);
+        json.Key("outcome").String(OutcomeName(record.outcome));
+        json.Key("result").String(record.resultText);
+        json.Key("bytes").Number(record.bytes);
+        json.Key("error").Number(record.errorNumber);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("files_moved").Number(results.FilesMoved);
+    json.Key("bytes_moved").Number(results.BytesMoved);
+    json.Key("messages");
+    WriteMessages(json, messages);
+    json.EndObject();
+    json.Flush();
+    out << '\n';
+}
+
+// The log as the results window shows it, its last line ended like the others.
+void WriteResultsText(std::ostream& out, const MoveResults& results) {
+    out << results.log << kLogLineBreak;
+}
+
+// One line on `err` for each checked file that was not moved (an excluded one is
+// kept as asked); whether every one was.
+bool ReportNotMoved(const MoveOrder& order, const MoveResults& results, std::ostream& err) {
+    bool all = results.records.size() == order.items.size();
+    for (const MoveRecord& record : results.records) {
+        if (record.outcome != MoveOutcome::Moved && record.outcome != MoveOutcome::Excluded) {
+            err << "orphanix-cli: not moved: " << record.sourcePath << " (" << record.resultText
+                << ")\n";
+            all = false;
+        }
+    }
+    return all;
+}
+
+// What the run would do with one checked entry.
+struct PlannedMove {
+    const MoveItem* item = nullptr;
+    std::string destination;
+    bool excluded = false;
+    bool exists = false;
+};
+
+std::vector<PlannedMove> PlanOf(const MoveOrder& order, const FileSystem& fileSystem) {
+    std::string folder = DestinationFolderOf(order);
+    AddBackslash(folder);
+    std::vector<PlannedMove> plan;
+    plan.reserve(order.items.size());
+    for (const MoveItem& item : order.items) {
+        PlannedMove planned{&item, folder + FileNameOf(item.path)};
+        planned.excluded = order.keepExcluded &&
+                           std::any_of(order.excludedSpecs.begin(), order.excludedSpecs.end(),
+                                       [&item](const std::string& spec) {
+                                           return MatchesWildcard(item.text, spec);
+                                       });
+        planned.exists = fileSystem.FileExists(planned.destination);
+        plan.push_back(std::move(planned));
+    }
+    return plan;
+}
+
+void WritePlanJson(std::ostream& out, const std::vector<PlannedMove>& plan,
+                   const std::vector<Message>& messages) {
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("format").Number(kFormat);
+    json.Key("dry_run").Bool(true);
+    json.Key("entries").BeginArray();
+    for (const PlannedMove& planned : plan) {
+        json.BeginObject();
+        json.Key("text").String(planned.item->text);
+        json.Key("source").String(planned.item->path);
+        json.Key("destination").String(planned.destination);
+        json.Key("excluded").Bool(planned.excluded);
+        json.Key("exists").Bool(planned.exists);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("messages");
+    WriteMessages(json, messages);
+    json.EndObject();
+    json.Flush();
+    out << '\n';
+}
+
+void WritePlanText(std::ostream& out, const std::vector<PlannedMove>& plan) {
+    for (const PlannedMove& planned : plan) {
+        if (planned.excluded) {
+            out << "Would keep " << planned.item->path << " (excluded)\n";
+        } else {
+            out << "Would move " << planned.item->path << " -> " << planned.destination
+                << (planned.exists ? " (exists)" : "") << '\n';
+        }
+    }
+}
+
+// Nothing was checked: the window's message, and an empty report.
+int ReportNothingChecked(const MoveOptions& options, const std::vector<Message>& messages,
+                         std::ostream& out, std::ostream& err) {
+    err << "orphanix-cli: "
+        << (messages.empty() ? std::string("nothing to move") : messages.back().text) << '\n';
+    if (options.json && options.dryRun) {
+        WritePlanJson(out, {}, messages);
+    } else if (options.json) {
+        WriteResultsJson(out, MoveResults{}, messages);
+    }
+    return kExitFailed;
+}
+
+}  // namespace
+
+int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream& out,
+                   std::ostream& err) {
+    const MoveOptions options = ParseMoveOptions(arguments);
+    if (options.help || options.scan.help) {
+        out << MoveUsage();
+        return kExitOk;
+    }
+    RequireTargetFolder(fileSystem, options);
+    const ScanTarget target = ResolveScanTarget(options.scan, fileSystem);
+
+    TrashOnlyShell shell;
+    HeadlessWindow headless(fileSystem, shell);
+    StartSettings settings;
+    settings.excludedSpecs = options.excludedSpecs;
+    RunScan(headless, options.scan, target, fileSystem, settings);
+    MainWindow& window = headless.Window();
+    const MainWindowState& state = window.State();
+    if (!state.SessionsNotRead.empty() && !options.force) {
+        for (const std::string& path : state.SessionsNotRead) {
+            err << "orphanix-cli: could not read the session " << path
+                << "; nothing moved (--force moves all the same)\n";
+        }
+        return kExitFailed;
+    }
+
+    SelectEntries(window, options);
+    headless.Picker().folder = *options.to;
+    window.ChooseTargetFolder();
+    if (options.storeInSubFolder) {
+        window.SetStoreInSubFolder(true);
+    }
+    if (!options.excludedSpecs.empty()) {
+        window.SetKeepOtherFiles(true);
+    }
+    const std::string notedSession = state.SESFile.FileName();
+    std::optional<MoveOrder> order = ConfirmedOrder(headless);
+    if (!order) {
+        return ReportNothingChecked(options, headless.Messages(), out, err);
+    }
+
+    if (options.dryRun) {
+        const std::vector<PlannedMove> plan = PlanOf(*order, fileSystem);
+        if (options.json) {
+            WritePlanJson(out, plan, headless.Messages());
+        } else {
+            WritePlanText(out, plan);
+        }
+        return kExitOk;
+    }
+
+    const MoveResults results = RunMove(*order, fileSystem, shell, headless, options.onExists);
+    window.FinishMove(notedSession);
+    if (options.json) {
+        WriteResultsJson(out, results, headless.Messages());
+    } else {
+        WriteResultsText(out, results);
+    }
+    return ReportNotMoved(*order, results, err) ? kExitOk : kExitFailed;
+}
+
+std::string MoveUsage() {
+    return "orphanix-cli move FOLDER [SESSION] | SESSION-PATH --to DIR [--select all|PATTERN]...\n"
+           "                  [--store-in-subfolder] [--exclude SPEC]... [--on-exists ANSWER]\n"
+           "                  [--dry-run] [--force] [--json] [scan options]\n"
+           "  Scans as \"scan\" does (with its options), checks the other files that --select\n"
+           "  names and moves them into DIR as the window's move button does: each file is\n"
+           "  copied, checked, then its source is sent to the trash. Prints the results log\n"
+           "  as the results window shows it.\n"
+           "  --to DIR                the folder to move the files to (made when missing; its\n"
+           "                          parent must exist)\n"
+           "  --select all|PATTERN    check every other file, or those whose text matches\n"
+           "                          PATTERN (? * # [list], any letter case); may be given\n"
+           "                          more than once; without it nothing is checked\n"
+           "  --store-in-subfolder    move into DIR's sub-folder named after the session\n"
+           "  --exclude SPEC          keep the files that match SPEC where they are (\"Keep\n"
+           "                          other files...\"); may be given more than once\n"
+           "  --on-exists ANSWER      when a file of that name is in the target already:\n"
+           "                          yes, yes-to-all, no (default: skip it) or cancel\n"
+           "  --dry-run               print what would be moved; touch nothing\n"
+           "  --force                 move even when a session could not be read (what it\n"
+           "                          uses may be listed as unused)\n"
+           "  --json                  one JSON object (\"format\":1): \"log\", \"entries\" (each\n"
+           "                          \"text\", \"source\", \"destination\", \"outcome\" (moved,\n"
+           "                          excluded, skipped, cancelled, failed or\n"
+           "                          copied-not-removed), \"result\", \"bytes\", \"error\"),\n"
+           "                          \"files_moved\", \"bytes_moved\", \"messages\"; with\n"
+           "                          --dry-run \"dry_run\", \"entries\" (each \"text\",\n"
+           "                          \"source\", \"destination\", \"excluded\", \"exists\"),\n"
+           "                          \"messages\"\n"
+           "  Exit code 1 when nothing was checked, a file was not moved, or a session could\n"
+           "  not be read (without --force).\n";
+}
+
+}  // namespace orphanix

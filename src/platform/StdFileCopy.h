@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/FileSystem.h"
+
+namespace orphanix {
+
+// The copies behind StdFileSystem, on native full paths (the caller checks that
+// they are rooted). Each is written under a temporary name in the destination
+// folder and only then renamed into place, so that an interrupted copy never
+// leaves a partial file under the final name nor truncates one that is there.
+
+// Copies a file's bytes, permissions and modification time. The bytes are synced
+// and read back against a checksum of what was written before the rename. Never
+// copies a file onto itself (under any spelling, link or linked folder) nor over a
+// folder; replaces an existing file only when `overwrite` is set.
+FileOpResult CopyFileVerified(const std::filesystem::path& source,
+                              const std::filesystem::path& destination, bool overwrite);
+
+// Makes `destination` a link to where the link `source` leads (a relative target
+// taken from the source's folder); replaces neither the link itself nor the file it
+// leads to, and an existing entry only when `overwrite` is set.
+FileOpResult CopySymlink(const std::filesystem::path& source,
+                         const std::filesystem::path& destination, bool overwrite);
+
+}  // namespace orphanix
