@@ -256,34 +256,10 @@ struct ContentSum {
 
 constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
 
-// Writes the bytes of `source` into the new file `out` and makes them durable.
-std::error_code WriteContent(const fs::path& source, Descriptor& out, ContentSum& written) {
-    Descriptor in = OpenForReading(source);
-    if (!in.Valid()) {
-        return LastError();
-    }
-    std::vector<char> buffer(kCopyChunk);
-    for (;;) {
-        const std::ptrdiff_t got = ReadChunk(in.Get(), buffer);
-        if (got < 0) {
-            return LastError();
-        }
-        if (got == 0) {
-            break;
-        }
-        const auto count = static_cast<std::size_t>(got);
-        if (const std::error_code error = WriteAll(out.Get(), buffer.data(), count)) {
-            return error;
-        }
-        written.Add(buffer, count);
-    }
-    if (const std::error_code error = SyncToDisk(out.Get())) {
-        return error;
-    }
-    return out.Close();
-}
-
-std::error_code ReadBack(const fs::path& file, ContentSum& read) {
+// Reads `file` through in chunks, handing each to `take`; the first error of
+// reading or of `take` ends it.
+template <typename Take>
+std::error_code ReadInChunks(const fs::path& file, Take&& take) {
     Descriptor in = OpenForReading(file);
     if (!in.Valid()) {
         return LastError();
@@ -297,8 +273,36 @@ std::error_code ReadBack(const fs::path& file, ContentSum& read) {
         if (got == 0) {
             return {};
         }
-        read.Add(buffer, static_cast<std::size_t>(got));
+        if (const std::error_code error = take(buffer, static_cast<std::size_t>(got))) {
+            return error;
+        }
     }
+}
+
+// Writes the bytes of `source` into the new file `out` and makes them durable.
+std::error_code WriteContent(const fs::path& source, Descriptor& out, ContentSum& written) {
+    const std::error_code error =
+        ReadInChunks(source, [&](const std::vector<char>& buffer, std::size_t count) {
+            if (const std::error_code failed = WriteAll(out.Get(), buffer.data(), count)) {
+                return failed;
+            }
+            written.Add(buffer, count);
+            return std::error_code{};
+        });
+    if (error) {
+        return error;
+    }
+    if (const std::error_code failed = SyncToDisk(out.Get())) {
+        return failed;
+    }
+    return out.Close();
+}
+
+std::error_code ReadBack(const fs::path& file, ContentSum& read) {
+    return ReadInChunks(file, [&](const std::vector<char>& buffer, std::size_t count) {
+        read.Add(buffer, count);
+        return std::error_code{};
+    });
 }
 
 FileOpResult IoFailure(const char* text) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "fakes/ForwardingFileSystem.h"
 #include "platform/StdFileSystem.h"
 
 namespace orphanix::test {
@@ -19,13 +20,10 @@ struct CliRun {
 // The real file system, except that the folders and files named are refused as a
 // folder or file without read permission is (the process may run as root, which
 // reads everything): a refused folder cannot be listed, a refused file not read.
-class RefusingFileSystem final : public FileSystem {
+class RefusingFileSystem final : public test::ForwardingFileSystem {
   public:
     std::set<std::string> refused;
 
-    bool FileExists(const std::string& path) const override { return real_.FileExists(path); }
-    bool FolderExists(const std::string& path) const override { return real_.FolderExists(path); }
-    bool RootExists(const std::string& path) const override { return real_.RootExists(path); }
     std::vector<std::string> ListFiles(const std::string& folder,
                                        const std::string& pattern) const override {
         return Refused(folder) ? std::vector<std::string>{} : real_.ListFiles(folder, pattern);
@@ -33,16 +31,11 @@ class RefusingFileSystem final : public FileSystem {
     std::vector<std::string> ListFolders(const std::string& folder) const override {
         return Refused(folder) ? std::vector<std::string>{} : real_.ListFolders(folder);
     }
-    std::vector<std::string> ListDrives() const override { return real_.ListDrives(); }
-    FileStatus Status(const std::string& path) const override { return real_.Status(path); }
     std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override {
         if (Refused(folder)) {
             return std::nullopt;
         }
         return real_.ListFolder(folder);
-    }
-    std::optional<std::int64_t> FileSize(const std::string& path) const override {
-        return real_.FileSize(path);
     }
     std::optional<std::string> ReadAll(const std::string& path,
                                        std::string* error = nullptr) const override {
@@ -54,15 +47,6 @@ class RefusingFileSystem final : public FileSystem {
         }
         return real_.ReadAll(path, error);
     }
-    FileOpResult CreateFolder(const std::string& path) override { return real_.CreateFolder(path); }
-    FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
-        return real_.CopyFile(from, to, overwrite);
-    }
-    FileOpResult DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
-    bool IsLink(const std::string& path) const override { return real_.IsLink(path); }
-    FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override {
-        return real_.CopyLink(from, to, overwrite);
-    }
 
   private:
     bool Refused(std::string path) const {
@@ -71,8 +55,6 @@ class RefusingFileSystem final : public FileSystem {
         }
         return refused.contains(path);
     }
-
-    StdFileSystem real_;
 };
 
 // orphanix-cli run in-process over `fileSystem`.
