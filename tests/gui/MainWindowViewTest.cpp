@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -221,6 +222,26 @@ TEST_F(MainWindowViewTest, ADriveThatCannotBeReadIsReportedAndLeft) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Drive Error");
     EXPECT_EQ(Widgets().folderPath->text().toStdString(), folder.Text());
+}
+
+// A command gives the window its turns; a click that arrives meanwhile must not
+// start a second command inside the first.
+TEST_F(MainWindowViewTest, InputDuringACommandStartsNoSecondCommand) {
+    Start();
+    ClickTab(*Widgets().kindTabs, 3);  // RPP
+    bool inner = false;
+    app->View().Run([&] {
+        ClickListItem(*Widgets().sessions, 0);  // as if the user clicked during a yield
+        QTest::keyClick(&app->View(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        inner = app->Window().State().SESFile.ListIndex() >= 0;
+    });
+    EXPECT_FALSE(inner);
+    EXPECT_TRUE(app->View().isVisible());  // Escape did not close it either
+    EXPECT_EQ(Widgets().usedList->model()->rowCount(), 0);
+
+    ClickListItem(*Widgets().sessions, 0);  // once the command is done, clicks count
+    EXPECT_EQ(app->Window().State().SESFile.FileName(), "Song.rpp");
 }
 
 TEST_F(MainWindowViewTest, AFolderClickOpensItAndEmptiesTheLists) {
