@@ -62,6 +62,7 @@ void BuildFilesSide(MainWindowWidgets& w, QWidget* parent) {
     w.kindTabs = new QTabBar(w.filesFrame);
     w.kindTabs->setExpanding(false);
     w.kindTabs->setDrawBase(false);
+    w.kindTabs->setUsesScrollButtons(false);  // the five kinds always in sight
     w.kindTabs->setFocusPolicy(Qt::StrongFocus);
     w.sessions = new QListWidget(w.filesFrame);
     w.sessions->setAccessibleName(QStringLiteral("Session files"));
