@@ -10,7 +10,7 @@
 #include <vector>
 #include <memory>
 
-#include "AppOptions.h"
+#include "gui/AppOptions.h"
 #include "gui/DesktopApp.h"
 #include "gui/MainWindowView.h"
 #include "platform/QtSettingsStore.h"

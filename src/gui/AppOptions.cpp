@@ -1,4 +1,4 @@
-#include "AppOptions.h"
+#include "gui/AppOptions.h"
 
 namespace orphanix {
 
