@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/CommandOptions.h"
 #include "cli/HeadlessServices.h"
 #include "cli/JsonWriter.h"
 #include "cli/MessageJson.h"
@@ -23,54 +24,30 @@ constexpr int kMaxRetries = 3;
 
 struct CopyOptions {
     ScanOptions scan;
+    OutputOptions output;
     std::optional<std::string> to;  // absolute
     MessageAnswer onError = MessageAnswer::Abort;
-    bool json = false;
-    bool help = false;
 };
 
-MessageAnswer OnErrorArgument(const std::string& value) {
-    static constexpr std::pair<const char*, MessageAnswer> kAnswers[] = {
-        {"abort", MessageAnswer::Abort},
-        {"retry", MessageAnswer::Retry},
-        {"ignore", MessageAnswer::Ignore},
-    };
-    for (const auto& [name, answer] : kAnswers) {
-        if (value == name) {
-            return answer;
-        }
-    }
-    throw UsageError{"--on-error takes abort, retry or ignore, not \"" + value + "\""};
-}
-
-bool ParseCopyOption(const std::string& option, ArgumentList& arguments, CopyOptions& options) {
-    if (option == "--to") {
-        options.to = FolderText(arguments.RequireValue(option));
-    } else if (option == "--on-error") {
-        options.onError = OnErrorArgument(arguments.RequireValue(option));
-    } else if (option == "--json") {
-        options.json = true;
-    } else if (option == "--text") {
-        options.json = false;
-    } else if (option == "--help" || option == "-h") {
-        options.help = true;
-    } else {
-        return false;
-    }
-    return true;
-}
+constexpr std::pair<const char*, MessageAnswer> kOnErrorAnswers[] = {
+    {"abort", MessageAnswer::Abort},
+    {"retry", MessageAnswer::Retry},
+    {"ignore", MessageAnswer::Ignore},
+};
 
 CopyOptions ParseCopyOptions(ArgumentList& arguments) {
     CopyOptions options;
-    while (!arguments.AtEnd()) {
-        const std::string argument = arguments.Take();
-        if (!IsOption(argument)) {
-            options.scan.operands.push_back(argument);
-        } else if (!ParseCopyOption(argument, arguments, options) &&
-                   !ParseScanOption(argument, arguments, options.scan)) {
-            throw UsageError{"unknown option " + argument};
+    ParseScanningCommand(arguments, options.scan, options.output, [&](const std::string& option) {
+        if (option == "--to") {
+            options.to = FolderText(arguments.RequireValue(option));
+        } else if (option == "--on-error") {
+            options.onError =
+                NamedValue(option, arguments.RequireValue(option), kOnErrorAnswers);
+        } else {
+            return false;
         }
-    }
+        return true;
+    });
     return options;
 }
 
@@ -240,7 +217,7 @@ bool ReportNotCopied(const UsedFilesCopyResult& result, std::ostream& err) {
 int RunCopyCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream& out,
                    std::ostream& err) {
     const CopyOptions options = ParseCopyOptions(arguments);
-    if (options.help || options.scan.help) {
+    if (options.output.help || options.scan.help) {
         out << CopyUsage();
         return kExitOk;
     }
@@ -254,7 +231,7 @@ int RunCopyCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
     HeadlessWindow headless(fileSystem, shell);
     RunScan(headless, options.scan, target, fileSystem);
     const UsedFilesCopyResult result = RunCopy(headless, fileSystem, options);
-    if (options.json) {
+    if (options.output.json) {
         WriteCopyJson(out, result, headless.Messages());
     } else {
         WriteCopyText(out, result, headless.Messages());

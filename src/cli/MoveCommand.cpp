@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/CommandOptions.h"
 #include "cli/HeadlessServices.h"
 #include "cli/JsonWriter.h"
 #include "cli/MessageJson.h"
@@ -27,6 +28,7 @@ constexpr int kFormat = 1;
 
 struct MoveOptions {
     ScanOptions scan;
+    OutputOptions output;
     std::optional<std::string> to;  // absolute
     bool selectAll = false;
     std::vector<std::string> patterns;
@@ -36,24 +38,14 @@ struct MoveOptions {
     OverwriteAnswer onExists = OverwriteAnswer::No;
     bool dryRun = false;
     bool force = false;
-    bool json = false;
-    bool help = false;
 };
 
-OverwriteAnswer OnExistsArgument(const std::string& value) {
-    static constexpr std::pair<const char*, OverwriteAnswer> kAnswers[] = {
-        {"yes", OverwriteAnswer::Yes},
-        {"yes-to-all", OverwriteAnswer::YesToAll},
-        {"no", OverwriteAnswer::No},
-        {"cancel", OverwriteAnswer::Cancel},
-    };
-    for (const auto& [name, answer] : kAnswers) {
-        if (value == name) {
-            return answer;
-        }
-    }
-    throw UsageError{"--on-exists takes yes, yes-to-all, no or cancel, not \"" + value + "\""};
-}
+constexpr std::pair<const char*, OverwriteAnswer> kOnExistsAnswers[] = {
+    {"yes", OverwriteAnswer::Yes},
+    {"yes-to-all", OverwriteAnswer::YesToAll},
+    {"no", OverwriteAnswer::No},
+    {"cancel", OverwriteAnswer::Cancel},
+};
 
 bool ParseMoveOption(const std::string& option, ArgumentList& arguments, MoveOptions& options) {
     if (option == "--to") {
@@ -70,17 +62,11 @@ bool ParseMoveOption(const std::string& option, ArgumentList& arguments, MoveOpt
     } else if (option == "--exclude") {
         options.excludedSpecs.push_back(arguments.RequireValue(option));
     } else if (option == "--on-exists") {
-        options.onExists = OnExistsArgument(arguments.RequireValue(option));
+        options.onExists = NamedValue(option, arguments.RequireValue(option), kOnExistsAnswers);
     } else if (option == "--dry-run") {
         options.dryRun = true;
     } else if (option == "--force") {
         options.force = true;
-    } else if (option == "--json") {
-        options.json = true;
-    } else if (option == "--text") {
-        options.json = false;
-    } else if (option == "--help" || option == "-h") {
-        options.help = true;
     } else {
         return false;
     }
@@ -89,15 +75,9 @@ bool ParseMoveOption(const std::string& option, ArgumentList& arguments, MoveOpt
 
 MoveOptions ParseMoveOptions(ArgumentList& arguments) {
     MoveOptions options;
-    while (!arguments.AtEnd()) {
-        const std::string argument = arguments.Take();
-        if (!IsOption(argument)) {
-            options.scan.operands.push_back(argument);
-        } else if (!ParseMoveOption(argument, arguments, options) &&
-                   !ParseScanOption(argument, arguments, options.scan)) {
-            throw UsageError{"unknown option " + argument};
-        }
-    }
+    ParseScanningCommand(arguments, options.scan, options.output, [&](const std::string& option) {
+        return ParseMoveOption(option, arguments, options);
+    });
     return options;
 }
 
@@ -303,9 +283,9 @@ int ReportNothingChecked(const MoveOptions& options, const std::vector<Message>&
                          std::ostream& out, std::ostream& err) {
     err << "orphanix-cli: "
         << (messages.empty() ? std::string("nothing to move") : messages.back().text) << '\n';
-    if (options.json && options.dryRun) {
+    if (options.output.json && options.dryRun) {
         WritePlanJson(out, {}, messages);
-    } else if (options.json) {
+    } else if (options.output.json) {
         WriteResultsJson(out, MoveResults{}, messages);
     }
     return kExitFailed;
@@ -316,7 +296,7 @@ int ReportNothingChecked(const MoveOptions& options, const std::vector<Message>&
 int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream& out,
                    std::ostream& err) {
     const MoveOptions options = ParseMoveOptions(arguments);
-    if (options.help || options.scan.help) {
+    if (options.output.help || options.scan.help) {
         out << MoveUsage();
         return kExitOk;
     }
@@ -355,7 +335,7 @@ int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
 
     if (options.dryRun) {
         const std::vector<PlannedMove> plan = PlanOf(*order, fileSystem);
-        if (options.json) {
+        if (options.output.json) {
             WritePlanJson(out, plan, headless.Messages());
         } else {
             WritePlanText(out, plan);
@@ -365,7 +345,7 @@ int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
 
     const MoveResults results = RunMove(*order, fileSystem, shell, headless, options.onExists);
     window.FinishMove(notedSession);
-    if (options.json) {
+    if (options.output.json) {
         WriteResultsJson(out, results, headless.Messages());
     } else {
         WriteResultsText(out, results);
