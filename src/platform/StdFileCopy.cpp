@@ -11,43 +11,13 @@
 
 #include "common/TextHash.h"
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-// windows.h maps these names to its own functions; the interface's members win.
-#undef CopyFile
-#undef DeleteFile
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/NativeFiles.h"
 
 namespace orphanix {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-FileOpResult FailureOf(const std::error_code& error) {
-    return FileOpResult::Failure(error.value(), error.message());
-}
-
-FileOpResult FailureOf(std::errc condition) {
-    return FailureOf(std::make_error_code(condition));
-}
-
-std::error_code LastError() {
-    return {errno, std::generic_category()};
-}
 
 // Renames `from` to `to` unless `to` exists, without a window in which another
 // file could appear under `to` and be replaced, where the platform offers that.

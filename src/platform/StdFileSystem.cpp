@@ -15,40 +15,13 @@
 #include "common/TextDecoding.h"
 #include "platform/StdFileCopy.h"
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-// windows.h maps these names to its own functions; the interface's members win.
-#undef CopyFile
-#undef DeleteFile
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/NativeFiles.h"
 
 namespace orphanix {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-FileOpResult FailureOf(const std::error_code& error) {
-    return FileOpResult::Failure(error.value(), error.message());
-}
-
-FileOpResult FailureOf(std::errc condition) {
-    return FailureOf(std::make_error_code(condition));
-}
 
 bool IsDriveLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -166,10 +139,6 @@ std::string FoldedKey(const std::string& name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
         .toCaseFolded()
         .toStdString();
-}
-
-std::error_code LastError() {
-    return {errno, std::generic_category()};
 }
 
 }  // namespace
