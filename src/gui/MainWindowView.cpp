@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -220,12 +222,20 @@ void MainWindowView::Run(const std::function<void()>& command) {
         InputBlocker blocker(*this);
         // While the command gives the window its turns, the title says what it is
         // doing ("Reading ...Please Wait").
+        // A command that takes longer than a moment shows that work goes on.
         QTimer progress;
-        connect(&progress, &QTimer::timeout, this,
-                [this] { setWindowTitle(Shown(window_.State().windowTitle)); });
+        QElapsedTimer running;
+        running.start();
+        connect(&progress, &QTimer::timeout, this, [this, &running] {
+            setWindowTitle(Shown(window_.State().windowTitle));
+            if (running.elapsed() >= 300) {
+                widgets_.busyBar->show();
+            }
+        });
         progress.start(100);
         command();
     }
+    widgets_.busyBar->hide();
     running_ = false;
     Render();
 }

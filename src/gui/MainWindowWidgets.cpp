@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -196,6 +197,12 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow& window) {
     w.infoLabel = new QLabel(&window);
     w.infoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     window.statusBar()->addWidget(w.infoLabel, 1);
+    w.busyBar = new QProgressBar(&window);
+    w.busyBar->setRange(0, 0);  // no end known: it only says that work goes on
+    w.busyBar->setMaximumWidth(160);
+    w.busyBar->setTextVisible(false);
+    w.busyBar->hide();
+    window.statusBar()->addPermanentWidget(w.busyBar);
     window.statusBar()->setSizeGripEnabled(true);
     BuildMenus(w, window);
     return w;

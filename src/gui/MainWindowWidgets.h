@@ -11,6 +11,7 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class QMainWindow;
+class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTabBar;
@@ -72,6 +73,7 @@ struct MainWindowWidgets {
     QPushButton* closeButton = nullptr;
 
     QLabel* infoLabel = nullptr;
+    QProgressBar* busyBar = nullptr;  // shown while a long command runs
     QSplitter* sideSplitter = nullptr;
     QSplitter* listSplitter = nullptr;
 
