@@ -23,7 +23,7 @@ namespace orphanix {
 // What became of one checked entry.
 enum class MoveOutcome {
     Moved,             // copied, and the source is in the trash or deleted
-    Excluded,          // matched an exclusion specification: nothing done
+    Excluded,          // kept by the exclusion list ("Keep other files..."): nothing done
     Skipped,           // "No" at the overwrite question
     Cancelled,         // "Cancel" at the overwrite question; the run stopped here
     Failed,            // the folder, the copy or its check failed; the source stays

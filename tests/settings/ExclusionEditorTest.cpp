@@ -192,7 +192,7 @@ TEST_F(ExclusionEditorTest, OkWritesTheListInOrderAndCloses) {
     EXPECT_THAT(specs, ElementsAre("b.doc", "*.pk"));
 }
 
-TEST_F(ExclusionEditorTest, OkOnAnEmptiedListLeavesNoSpecification) {
+TEST_F(ExclusionEditorTest, OkOnAnEmptiedListLeavesTheExclusionListEmpty) {
     Open({"a.doc"});
     editor->SetListIndex(0);
     editor->ActionButton_Click(1);
