@@ -217,7 +217,7 @@ bool ReportNotCopied(const UsedFilesCopyResult& result, std::ostream& err) {
 int RunCopyCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream& out,
                    std::ostream& err) {
     const CopyOptions options = ParseCopyOptions(arguments);
-    if (options.output.help || options.scan.help) {
+    if (options.output.help) {
         out << CopyUsage();
         return kExitOk;
     }

@@ -226,18 +226,12 @@ struct PlannedMove {
 };
 
 std::vector<PlannedMove> PlanOf(const MoveOrder& order, const FileSystem& fileSystem) {
-    std::string folder = DestinationFolderOf(order);
-    AddBackslash(folder);
     std::vector<PlannedMove> plan;
     plan.reserve(order.items.size());
     for (const MoveItem& item : order.items) {
-        PlannedMove planned{&item, folder + FileNameOf(item.path)};
-        planned.excluded = order.keepExcluded &&
-                           std::any_of(order.excludedSpecs.begin(), order.excludedSpecs.end(),
-                                       [&item](const std::string& spec) {
-                                           return MatchesWildcard(item.text, spec);
-                                       });
-        planned.exists = fileSystem.FileExists(planned.destination);
+        PlannedMove planned{&item, DestinationOf(order, item)};
+        planned.excluded = IsExcluded(order, item);
+        planned.exists = !planned.destination.empty() && fileSystem.FileExists(planned.destination);
         plan.push_back(std::move(planned));
     }
     return plan;
@@ -296,7 +290,7 @@ int ReportNothingChecked(const MoveOptions& options, const std::vector<Message>&
 int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream& out,
                    std::ostream& err) {
     const MoveOptions options = ParseMoveOptions(arguments);
-    if (options.output.help || options.scan.help) {
+    if (options.output.help) {
         out << MoveUsage();
         return kExitOk;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FileIdentitySet.h"
 #include "common/MainWindowState.h"
 
 namespace orphanix {
@@ -14,6 +15,7 @@ struct MoveItem {
     int index = -1;
     std::string text;
     std::string path;
+    FileIdentity identity = {};  // of the file as the list was made
 };
 
 // What a move reads from the main window when it starts.
@@ -26,6 +28,8 @@ struct MoveOrder {
     bool keepExcluded = false;      // "&Keep other files..."
     std::vector<std::string> excludedSpecs;
     std::vector<std::string> sessionsNotRead;
+    // The files the scanned sessions use: a move never replaces nor moves one.
+    FileIdentitySet usedFiles;
 };
 
 MoveOrder MoveOrderOf(const MainWindowState& state);
@@ -38,5 +42,14 @@ std::string SourceFolderOf(const MoveOrder& order);
 // name less its leading and trailing blanks. The existence test before the
 // overwrite question and the copy both use this one folder.
 std::string DestinationFolderOf(const MoveOrder& order);
+// The destination folder with a trailing separator, as the copies go into it;
+// empty when no target folder has been chosen (the separator alone would name the
+// root).
+std::string DestinationFolderWithSeparator(const MoveOrder& order);
+// Where one entry goes: that folder and the file's own name; empty without a
+// target folder.
+std::string DestinationOf(const MoveOrder& order, const MoveItem& item);
+// Whether the exclusion list keeps the entry where it is ("Keep other files...").
+bool IsExcluded(const MoveOrder& order, const MoveItem& item);
 
 }  // namespace orphanix

@@ -5,6 +5,7 @@
 
 #include "common/NormalPath.h"
 #include "common/PathText.h"
+#include "common/TextCase.h"
 #include "common/TextLines.h"
 #include "common/WildcardPattern.h"
 #include "fileops/MoveLog.h"
@@ -37,6 +38,29 @@ FileOpResult SourceProblem(const FileStatus& status) {
     return FailureOf(std::errc::invalid_argument, "Not a plain file");
 }
 
+// Whether the source is still the file the list was made of, and no file that a
+// scanned session uses (a list made before a rescan, a file swapped meanwhile).
+FileOpResult SourceStillUnused(const FileStatus& status, const MoveItem& item,
+                               const FileIdentitySet& usedFiles) {
+    if (!status.identity.Known()) {
+        return FileOpResult::Success();
+    }
+    if (usedFiles.Contains(status.identity)) {
+        return FailureOf(std::errc::operation_not_permitted, "The file is used by a session");
+    }
+    if (item.identity.Known() && item.identity != status.identity) {
+        return FailureOf(std::errc::operation_canceled,
+                         "The file has changed since the list was made");
+    }
+    return FileOpResult::Success();
+}
+
+// The key a destination is remembered by: its normal form in upper case, so that
+// two names of one file on a case-blind disk count as one.
+std::string WrittenKey(const std::string& destination) {
+    return UpperCase(LexicallyNormal(destination));
+}
+
 }  // namespace
 
 MoveRun::MoveRun(MoveOrder order, MoveServices services)
@@ -47,7 +71,7 @@ MoveRun::MoveRun(MoveOrder order, MoveServices services)
 void MoveRun::Form_Load() {
     results_ = MoveResults{};
     written_.Clear();
-    writtenPaths_.clear();
+    writtenPaths_.Clear();
 }
 
 void MoveRun::Form_Activate() {
@@ -78,7 +102,22 @@ void MoveRun::Form_Activate() {
 }
 
 bool MoveRun::MoveEntry(const MoveItem& item) {
-    const std::string destination = DestinationOf(item);
+    const std::string destination = DestinationOf(order_, item);
+    // A file of that name in the target folder that a session uses is never
+    // replaced, whatever the answers: the entry fails and both files stay.
+    const FileStatus existing = services_.fileSystem.Status(destination);
+    if (existing.IsFile() && order_.usedFiles.Contains(existing.identity) &&
+        existing.identity != item.identity) {
+        const FileOpResult refused = FailureOf(
+            std::errc::file_exists, "The file of this name in the target folder is used by a session");
+        results_.records.push_back({item.index, item.text, item.path, destination,
+                                    MoveOutcome::Failed,
+                                    ErrorResult(refused.errorNumber, refused.errorText), 0,
+                                    refused.errorNumber});
+        AddLine(item, results_.records.back().resultText);
+        EntryDone();
+        return true;
+    }
     bool mayReplace = results_.yesToAll;
     // A file this run put there is never offered for replacing: the move of this
     // entry fails on it below.
@@ -118,8 +157,8 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
     record.index = fileToMove.index;
     record.text = fileToMove.text;
     record.sourcePath = fileToMove.path;
-    record.destinationPath = DestinationOf(fileToMove);
-    if (IsExcluded(fileToMove)) {
+    record.destinationPath = DestinationOf(order_, fileToMove);
+    if (IsExcluded(order_, fileToMove)) {
         record.outcome = MoveOutcome::Excluded;
         record.resultText = kExcludedResult;
         return 0;
@@ -143,13 +182,18 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
         fail(problem);
         return record.errorNumber;
     }
+    if (FileOpResult problem = SourceStillUnused(status, fileToMove, order_.usedFiles);
+        !link && !problem.ok) {
+        fail(problem);
+        return record.errorNumber;
+    }
     const std::int64_t size = link ? 0 : status.size;
     record.outcome = MoveOutcome::Moved;
     record.resultText = MovedResult(size, services_.locale);
 
     // A failed folder is still followed by the copy, which then fails as well and
     // gives the text shown.
-    if (FileOpResult made = MakeDestinationFolder(DestinationFolder()); !made.ok) {
+    if (FileOpResult made = MakeDestinationFolder(DestinationFolderWithSeparator(order_)); !made.ok) {
         fail(made);
     }
     FileOpResult copied;
@@ -217,7 +261,7 @@ void MoveRun::ExploreButton_Click() {
         return;
     }
     // The folder the files went to, which is where a look is wanted.
-    const std::string folder = DestinationFolder();
+    const std::string folder = DestinationFolderWithSeparator(order_);
     if (!services_.shell.ShowFolder(folder).ok) {
         services_.dialogs.ShowMessage(
             {"Explore Error",
@@ -228,28 +272,8 @@ void MoveRun::ExploreButton_Click() {
     services_.yield.ToMessageLoop();
 }
 
-std::string MoveRun::DestinationFolder() const {
-    // Without a target folder the separator alone would name the root.
-    if (TrimSpaces(order_.targetFolder).empty()) {
-        return {};
-    }
-    std::string folder = DestinationFolderOf(order_);
-    return AddBackslash(folder);
-}
-
-std::string MoveRun::DestinationOf(const MoveItem& item) const {
-    return DestinationFolder() + FileNameOf(item.path);
-}
-
-bool MoveRun::IsExcluded(const MoveItem& item) const {
-    return order_.keepExcluded &&
-           std::any_of(
-               order_.excludedSpecs.begin(), order_.excludedSpecs.end(),
-               [&item](const std::string& spec) { return MatchesWildcard(item.text, spec); });
-}
-
 bool MoveRun::WrittenThisRun(const std::string& destination) const {
-    if (writtenPaths_.contains(LexicallyNormal(destination))) {
+    if (writtenPaths_.Contains(WrittenKey(destination))) {
         return true;
     }
     // Another spelling of the same file: a case-insensitive file system, a link.
@@ -258,7 +282,7 @@ bool MoveRun::WrittenThisRun(const std::string& destination) const {
 }
 
 void MoveRun::NoteWritten(const std::string& destination) {
-    writtenPaths_.insert(LexicallyNormal(destination));
+    writtenPaths_.Insert(WrittenKey(destination));
     written_.Insert(services_.fileSystem.Status(destination).identity);
 }
 

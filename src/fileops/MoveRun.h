@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "common/FileIdentitySet.h"
-#include "common/TextHash.h"
+#include "common/FlatTextSet.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/OverwritePrompt.h"
 #include "platform/Clipboard.h"
@@ -99,10 +98,6 @@ class MoveRun {
     const MoveOrder& Order() const { return order_; }
 
   private:
-    // The folder the files go to, with a trailing separator.
-    std::string DestinationFolder() const;
-    std::string DestinationOf(const MoveItem& item) const;
-    bool IsExcluded(const MoveItem& item) const;
     // Whether this run put a file at `destination`: that copy may be the only one
     // left, so nothing replaces it.
     bool WrittenThisRun(const std::string& destination) const;
@@ -121,7 +116,7 @@ class MoveRun {
     MoveResults results_;
     std::string sourceFolder_;
     FileIdentitySet written_;
-    std::unordered_set<std::string, TextHasher, std::equal_to<>> writtenPaths_;
+    FlatTextSet writtenPaths_;  // WrittenKey of each destination written
 };
 
 }  // namespace orphanix

@@ -1,5 +1,7 @@
 #include "fileops/UsedFilesCopy.h"
 
+#include "fileops/UsedFileIdentities.h"
+
 #include <system_error>
 #include <utility>
 
@@ -29,27 +31,6 @@ std::vector<CopiedFile> CheckedEntries(const UsedFileList& used) {
         }
     }
     return files;
-}
-
-// Every file the used list stands for, as found now and as the scan found it: a
-// copy must not replace any of them.
-FileIdentitySet UsedFileIdentities(const UsedFileList& used, const FileSystem& fileSystem) {
-    FileIdentitySet identities;
-    for (const UsedEntry& entry : used.Entries()) {
-        identities.Insert(entry.identity);
-        for (const FileIdentity& other : entry.alsoUses) {
-            identities.Insert(other);
-        }
-        for (const std::string* path : {&entry.path, &entry.foundAt}) {
-            if (!path->empty()) {
-                const FileStatus status = fileSystem.Status(*path);
-                if (status.IsFile()) {
-                    identities.Insert(status.identity);
-                }
-            }
-        }
-    }
-    return identities;
 }
 
 FileOpResult TargetIsAnotherUsedFile() {
@@ -126,7 +107,7 @@ void UsedFilesCopy::CopyAll(UsedFilesCopyResult& result) {
     state_.UsedFrame.enabled = false;
     state_.UnusedFrame.enabled = false;
     dialogs_.SetBusyPointer(true);
-    const FileIdentitySet usedFiles = UsedFileIdentities(state_.UsedFiles, fileSystem_);
+    const FileIdentitySet usedFiles = UsedFileIdentities(state_.UsedFiles, &fileSystem_);
     result.copied = 0;
     int done = 0;
     for (CopiedFile& file : result.files) {

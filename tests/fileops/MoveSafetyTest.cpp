@@ -138,6 +138,54 @@ INSTANTIATE_TEST_SUITE_P(MoveSafety, OntoItselfTest,
                                            SameFileBy::AHardLink),
                          NameOfWay);
 
+// A quarantine folder that holds media a session uses (the record folder chosen
+// as target): a file of the same name is never replaced, whatever the answers.
+TEST_F(MoveSafetyTest, AUsedFileInTheTargetIsNeverReplaced) {
+    const fs::path used = temp_.Write("Moved/Take 1.wav", "the take the song uses");
+    state_.UsedFiles.Add({used.string(), used.string(), true, files_.Status(used.string()).identity});
+    const fs::path source = AddFile("Take 1.wav", "an old take");
+    asker_.answers = {OverwriteAnswer::YesToAll};
+    Run();
+
+    EXPECT_EQ(ReadFileBytes(used), "the take the song uses");
+    EXPECT_EQ(ReadFileBytes(source), "an old take");
+    EXPECT_TRUE(asker_.asked.empty());
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::Failed);
+    EXPECT_TRUE(LogHas(Line("Take 1.wav",
+                            "...Error 17 (The file of this name in the target folder is used by "
+                            "a session)")));
+}
+
+// The list was made before the file changed: a file put in its place, or one
+// that a session came to use, stays where it is.
+TEST_F(MoveSafetyTest, ASourceThatIsNoLongerTheListedFileStays) {
+    const fs::path source = AddFile("Take 2.wav", "listed");
+    // Written beside it first and renamed over it, so it is surely another file.
+    fs::rename(temp_.Write("Song/replacement", "put in its place"), source);
+    const fs::path used = AddFile("Take 3.wav", "now used");
+    state_.UsedFiles.Add({used.string(), used.string(), true, files_.Status(used.string()).identity});
+    Run();
+
+    EXPECT_EQ(ReadFileBytes(source), "put in its place");
+    EXPECT_EQ(ReadFileBytes(used), "now used");
+    EXPECT_FALSE(fs::exists(TargetPath() / "Take 2.wav"));
+    EXPECT_FALSE(fs::exists(TargetPath() / "Take 3.wav"));
+    EXPECT_TRUE(LogHas("...Error 125 (The file has changed since the list was made)"));
+    EXPECT_TRUE(LogHas("...Error 1 (The file is used by a session)"));
+}
+
+// On a case-blind quarantine disk (a USB stick) Take.wav and take.wav are one
+// file: the second never replaces the first's copy.
+TEST_F(MoveSafetyTest, NamesThatDifferInCaseAloneCountAsOneDestination) {
+    AddFile("Take.wav", "first");
+    const fs::path second = AddFile("Old/take.wav", "second");
+    Run();
+
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "Take.wav"), "first");
+    EXPECT_EQ(ReadFileBytes(second), "second");
+    EXPECT_EQ(Record(1).outcome, MoveOutcome::Failed);
+}
+
 TEST_F(MoveSafetyTest, AVanishedSourceGivesTheErrorText) {
     const fs::path gone = AddFile("gone.wav", "x");
     const fs::path next = AddFile("next.wav", "next");
