@@ -87,6 +87,6 @@ int main(int argc, char** argv) {
         view.OpenFromOutside(options.open);
     }
     const int code = QApplication::exec();
-    store->Sync();
+    store->Flush();
     return code;
 }

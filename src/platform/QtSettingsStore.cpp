@@ -73,8 +73,9 @@ bool QtSettingsStore::DeleteSection(const std::string& section) {
     return true;
 }
 
-void QtSettingsStore::Sync() {
+bool QtSettingsStore::Flush() {
     settings_->sync();
+    return settings_->status() == QSettings::NoError;
 }
 
 }  // namespace orphanix

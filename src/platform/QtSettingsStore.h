@@ -28,8 +28,9 @@ class QtSettingsStore final : public SettingsStore {
                const std::string& value) override;
     bool DeleteSection(const std::string& section) override;
 
-    // Writes pending changes to permanent storage (also done on destruction).
-    void Sync();
+    // Writes pending changes to permanent storage (also done on destruction);
+    // false when the file could not be written.
+    bool Flush() override;
 
   private:
     std::unique_ptr<QSettings> settings_;

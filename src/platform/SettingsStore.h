@@ -20,6 +20,9 @@ class SettingsStore {
 
     // Removes a whole section; false when there was no such section.
     virtual bool DeleteSection(const std::string& section) = 0;
+    // Puts what was written into lasting storage; false when the store could not
+    // be written there. A store that writes at once has nothing to do.
+    virtual bool Flush() { return true; }
 };
 
 }  // namespace orphanix

@@ -247,6 +247,11 @@ bool SaveSettings(SettingsStore& store, const StoredSettings& settings, Dialogs&
             return false;
         }
     }
+    // A store that keeps writes until it syncs (an INI file) fails only now.
+    if (!store.Flush()) {
+        dialogs.ShowMessage(SaveFailedMessage());
+        return false;
+    }
     return true;
 }
 

@@ -18,11 +18,13 @@ class MemorySettingsStore final : public SettingsStore {
     bool Write(const std::string& section, const std::string& key,
                const std::string& value) override;
     bool DeleteSection(const std::string& section) override;
+    bool Flush() override { return !flushFails; }
 
     bool Has(const std::string& section, const std::string& key) const;
 
     std::map<std::string, std::map<std::string, std::string>> sections;
     int writesBeforeFailure = -1;
+    bool flushFails = false;  // as an INI file that cannot be written at sync
 };
 
 }  // namespace orphanix::test

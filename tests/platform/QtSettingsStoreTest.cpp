@@ -68,7 +68,7 @@ TEST_F(QtSettingsStoreTest, DeleteSectionRemovesThatSectionOnly) {
     EXPECT_FALSE(store.DeleteSection("EXCLUDED"));
     EXPECT_FALSE(store.DeleteSection("NEVER"));
 
-    store.Sync();
+    EXPECT_TRUE(store.Flush());
     EXPECT_EQ(QtSettingsStore(IniPath()).Read("EXCLUDED", "File00002", "<none>"), "<none>");
 }
 

@@ -255,6 +255,13 @@ TEST_F(SettingsFileTest, AFailingWriteStopsTheSaveWithOneMessage) {
     store_.writesBeforeFailure = static_cast<int>(writeOrder.size());
     EXPECT_TRUE(Save(EverythingSet()));
     EXPECT_THAT(dialogs_.messages, IsEmpty());
+
+    // A store that takes every write and fails when it syncs (a read-only INI file).
+    test::MemorySettingsStore unsynced;
+    unsynced.flushFails = true;
+    test::ScriptedDialogs dialogs;
+    EXPECT_FALSE(SaveSettings(unsynced, EverythingSet(), dialogs));
+    EXPECT_THAT(dialogs.messages, ElementsAre(expected));
 }
 
 TEST_F(SettingsFileTest, SettingsToSaveTakesTheWindowsValuesAndTheSelectedTabsPosition) {
