@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <string>
 
+#include "cli/Base64.h"
 #include "cli/JsonWriter.h"
 #include "cli/MessageJson.h"
 #include "common/PathText.h"
@@ -126,11 +127,6 @@ ReadOutcome ReadSession(std::string_view bytes, const ReadOptions& options,
     outcome.references = std::move(read.references);
     outcome.messages = MessagesFor(read.diagnostics);
     return outcome;
-}
-
-// Bytes that need not be UTF-8, as a JSON string can carry them.
-std::string Base64(std::string_view bytes) {
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64().toStdString();
 }
 
 template <typename Field>

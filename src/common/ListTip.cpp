@@ -1,6 +1,7 @@
 #include "common/ListTip.h"
 
 #include "common/NormalPath.h"
+#include "common/PathText.h"
 
 namespace orphanix {
 
@@ -23,7 +24,9 @@ std::string UsedEntryTip(const UsedEntry& entry) {
 }
 
 std::string OtherEntryTip(const OtherEntry& entry, std::string_view sessionFolder) {
-    return ListTipText(entry.text, sessionFolder, {});
+    // The folder as the folder list holds it has no trailing separator.
+    std::string prefix(sessionFolder);
+    return ListTipText(entry.text, AddBackslash(prefix), {});
 }
 
 }  // namespace orphanix

@@ -273,7 +273,11 @@ void MainWindowView::ConnectFiles() {
         Run([this, drive] { window_.ChangeDrive(drive); });
     });
     connect(w.folderPath, &QLineEdit::returnPressed, this, [this] {
-        OpenFromOutside(QFile::encodeName(widgets_.folderPath->text()).toStdString());
+        // The folder as shown stands for its exact bytes; a typed one is the system's.
+        const std::string& shownFolder = window_.State().SESDir.path;
+        const QString typed = widgets_.folderPath->text();
+        OpenFromOutside(typed == Shown(shownFolder) ? shownFolder
+                                                    : QFile::encodeName(typed).toStdString());
     });
     // One click opens a folder (Enter too); styles that activate on a single click
     // already turn that click into an activation.

@@ -1,5 +1,7 @@
 #include "settings/ExclusionEditor.h"
 
+#include "common/TextLines.h"
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -13,15 +15,6 @@ constexpr std::string_view kAcceptedCharacters =
 constexpr char32_t kEnter = U'\r';
 constexpr char kBackspace = '\b';
 constexpr const char* kErrorTitle = "Error";
-
-std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 Message Information(const char* title, std::string text) {
     return {title, std::move(text), MessageIcon::Information, MessageButtons::Ok, 1};
@@ -75,7 +68,7 @@ void ExclusionEditor::ActionButton_Click(int index) {
 }
 
 void ExclusionEditor::Add() {
-    const std::string spec = TrimBlanks(state_.SpecText.text);
+    const std::string spec(TrimSpaces(state_.SpecText.text));
     SpecListBox& list = state_.SpecList;
     if (spec.empty()) {
         dialogs_.ShowMessage(

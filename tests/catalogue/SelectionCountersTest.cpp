@@ -302,6 +302,10 @@ TEST_F(OpenEntryTest, TheToolTipNamesTheEntryWithItsFolder) {
 
     EXPECT_EQ(OtherEntryTip(unused.At(0), session.Dir()), session.Dir() + "a.wav");
     EXPECT_EQ(OtherEntryTip(unused.At(1), session.Dir()), elsewhere.Text() + "b.wav");
+    // The folder list's folder comes without a trailing separator.
+    std::string bare = session.Dir();
+    bare.pop_back();
+    EXPECT_EQ(OtherEntryTip(unused.At(0), bare), session.Dir() + "a.wav");
     EXPECT_EQ(ListTipText("a.wav", "/p/", " (2)"), "/p/a.wav (2)");
     EXPECT_EQ(ListTipText("D:\\a.wav", "/p/", ""), "D:\\a.wav");
 }
