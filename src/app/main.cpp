@@ -15,6 +15,8 @@
 #include "gui/MainWindowView.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/StdFileSystem.h"
+#include "platform/SystemClock.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFolderPicker.h"
 #include "platform/qt/QtShell.h"
@@ -75,9 +77,12 @@ int main(int argc, char** argv) {
     orphanix::QtShell shell;
     orphanix::QtYield yield;
     orphanix::QtFolderPicker folderPicker;
+    orphanix::SystemClock clock;
+    orphanix::QtClipboard clipboard;
     const std::unique_ptr<orphanix::QtSettingsStore> store = OpenSettings(options.settingsFile);
 
-    orphanix::DesktopApp app({fileSystem, dialogs, shell, yield, folderPicker, *store,
+    orphanix::DesktopApp app({fileSystem, dialogs, shell, yield, folderPicker, clock, clipboard,
+                              *store,
                               QDir::toNativeSeparators(QDir::currentPath()).toStdString(),
                               ORPHANIX_WEB_ADDRESS});
     orphanix::MainWindowView& view = app.View();

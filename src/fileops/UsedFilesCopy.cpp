@@ -113,6 +113,9 @@ void UsedFilesCopy::CopyAll(UsedFilesCopyResult& result) {
     for (CopiedFile& file : result.files) {
         state_.windowTitle = "Copying file " + std::to_string(result.copied + 1) + " of " +
                              std::to_string(result.total) + " - " + file.text;
+        if (progress_) {
+            progress_(done, result.total);
+        }
         AddBackslash(state_.CopyFolder);
         file.destination = state_.CopyFolder + FileNameOf(file.source);
         if (!CopyOne(file, usedFiles)) {
@@ -122,9 +125,10 @@ void UsedFilesCopy::CopyAll(UsedFilesCopyResult& result) {
         if (file.outcome == CopyOutcome::Copied) {
             ++result.copied;
         }
-        if (progress_) {
-            progress_(++done, result.total);
-        }
+        ++done;
+    }
+    if (progress_) {
+        progress_(done, result.total);
     }
     result.ending = CopyEnding::Finished;
 }

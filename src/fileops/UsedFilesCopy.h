@@ -57,7 +57,8 @@ struct UsedFilesCopyResult {
     bool folderShowFailed = false;
 };
 
-// Entries done (copied or left out) of the total, after each one.
+// Entries done (copied or left out) of the total: before each entry is copied, with
+// the caption naming it, and once all are done.
 using CopyProgress = std::function<void(int done, int total)>;
 
 // The question a failed copy asks (Abort, Retry or Ignore): the failure decision of

@@ -2,7 +2,10 @@
 
 #include <QDate>
 
+#include "gui/ExclusionDialog.h"
 #include "gui/MainWindowView.h"
+#include "gui/ResultsDialog.h"
+#include "settings/ExclusionEditor.h"
 #include "platform/SettingsStore.h"
 #include "settings/SettingsFile.h"
 #include "shell/AboutBox.h"
@@ -15,23 +18,43 @@ DesktopApp::DesktopApp(DesktopAppServices services) : services_(std::move(servic
                                       services_.yield, services_.folderPicker};
     windowServices.startFolder = services_.startFolder;
     windowServices.listInBackground = true;
+    windowServices.showExclusionEditor = [this] { ShowExclusionEditor(); };
     window_ = std::make_unique<MainWindow>(std::move(windowServices));
     loaded_ = LoadSettings(services_.settings);
     window_->Form_Load(loaded_.start);
 
     const std::string webAddress = services_.webAddress;
     MainWindowViewServices viewServices{
-        services_.shell,
+        services_.shell, services_.fileSystem,
         [webAddress] {
             return AboutBoxTexts(ORPHANIX_VERSION_MAJOR, ORPHANIX_VERSION_MINOR,
                                  ORPHANIX_VERSION_PATCH, QDate::currentDate().year(), webAddress);
         },
-        webAddress, [this](WindowPosition position) { Unload(position); }};
+        webAddress, [this](WindowPosition position) { Unload(position); },
+        [this](MoveOrder order) { ShowMoveResults(std::move(order)); }};
     view_ = std::make_unique<MainWindowView>(*window_, std::move(viewServices));
     view_->PlaceAt(loaded_.position);
 }
 
 DesktopApp::~DesktopApp() = default;
+
+void DesktopApp::ShowExclusionEditor() {
+    if (!view_) {
+        return;  // still loading: nobody asked for the editor
+    }
+    ExclusionEditor editor(window_->State().ExcludedSpecs, services_.dialogs, services_.yield);
+    ExclusionDialog dialog(editor, view_.get());
+    dialog.exec();
+}
+
+void DesktopApp::ShowMoveResults(MoveOrder order) {
+    orphanix::ShowMoveResults(
+        std::move(order),
+        MoveWindowServices{services_.fileSystem, services_.shell, services_.dialogs,
+                           services_.clock, services_.clipboard, services_.yield,
+                           overwriteAnswer_},
+        view_.get());
+}
 
 void DesktopApp::Unload(WindowPosition position) {
     const StoredSettings toSave =

@@ -3,26 +3,33 @@
 #include <memory>
 #include <string>
 
+#include "fileops/OverwritePrompt.h"
 #include "settings/StartSettings.h"
 
 namespace orphanix {
 
+class Clipboard;
+class Clock;
 class Dialogs;
 class FileSystem;
 class FolderPicker;
 class MainWindow;
 class MainWindowView;
+struct MoveOrder;
 class SettingsStore;
 class Shell;
 class Yield;
 
 // The outside world the program runs in; every member outlives the DesktopApp.
 struct DesktopAppServices {
-    const FileSystem& fileSystem;
+    // The file system that the scans read and the move and the copy change.
+    FileSystem& fileSystem;
     Dialogs& dialogs;
     Shell& shell;
     Yield& yield;
     FolderPicker& folderPicker;
+    Clock& clock;
+    Clipboard& clipboard;
     SettingsStore& settings;
     // The folder the program was started in: where stored folders that are gone fall
     // back to.
@@ -43,13 +50,19 @@ class DesktopApp {
     MainWindowView& View() { return *view_; }
     const StoredSettings& Loaded() const { return loaded_; }
 
+    // The answer the overwrite prompt gave last, kept for the whole program.
+    OverwriteAnswer LastOverwriteAnswer() const { return overwriteAnswer_; }
+
   private:
     void Unload(WindowPosition position);
+    void ShowExclusionEditor();
+    void ShowMoveResults(MoveOrder order);
 
     DesktopAppServices services_;
     StoredSettings loaded_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<MainWindowView> view_;
+    OverwriteAnswer overwriteAnswer_ = OverwriteAnswer::Yes;
 };
 
 }  // namespace orphanix

@@ -365,6 +365,33 @@ void MainWindowView::ConnectMove() {
     connect(w.folderButton, &QToolButton::clicked, this,
             [this] { Run([this] { window_.ChooseTargetFolder(); }); });
     connect(w.closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(w.moveButton, &QPushButton::clicked, this, &MainWindowView::MoveFiles);
+    connect(w.copyFiles, &QPushButton::clicked, this, &MainWindowView::CopyFiles);
+}
+
+void MainWindowView::MoveFiles() {
+    if (running_) {
+        return;
+    }
+    const std::string notedSession = window_.State().SESFile.FileName();
+    std::optional<MoveOrder> order;
+    Run([this, &order] { order = window_.StartMove(); });
+    if (!order || !services_.showMoveResults) {
+        return;
+    }
+    services_.showMoveResults(std::move(*order));
+    Run([this, &notedSession] { window_.FinishMove(notedSession); });
+}
+
+void MainWindowView::CopyFiles() {
+    // Each file done shows the caption of the next and the frames disabled, and the
+    // window repaints; its input waits until the copy has ended.
+    Run([this] {
+        window_.CopyUsedFiles(services_.fileSystem, [this](int, int) {
+            Render();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    });
 }
 
 void MainWindowView::ConnectMenus() {
@@ -458,8 +485,6 @@ void MainWindowView::RenderUsed() {
     ShowCheckBox(*w.ignoreFolders, state.IgnoreFoldersCheck);
     w.versionLabel->setText(Shown(state.SESVersionLabel.caption));
     ShowButton(*w.copyFiles, state.CopyFilesButton);
-    // The copy comes with the file operations; until then the button only shows.
-    w.copyFiles->setEnabled(false);
 }
 
 void MainWindowView::RenderOthers() {
@@ -497,8 +522,6 @@ void MainWindowView::RenderMove() {
     ShowButton(*w.folderButton, state.FolderButton);
     ShowCheckBox(*w.storeInSubFolder, state.StoreInSubFolderCheck);
     ShowButton(*w.moveButton, state.MoveButton);
-    // The move comes with the file operations; until then the button only shows.
-    w.moveButton->setEnabled(false);
     ShowButton(*w.closeButton, state.CloseButton);
 }
 

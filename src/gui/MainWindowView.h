@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "fileops/MoveOrder.h"
 #include "gui/MainWindowWidgets.h"
 #include "settings/StartSettings.h"
 #include "shell/AboutBox.h"
 
 namespace orphanix {
 
+class FileSystem;
 class MainWindow;
 class OtherFilesModel;
 class Shell;
@@ -25,11 +27,15 @@ QIcon ApplicationIcon();
 // What the view needs beyond the window's state and commands.
 struct MainWindowViewServices {
     Shell& shell;
+    // The file system that the copy of the used files writes to.
+    FileSystem& fileSystem;
     // The About box's texts, made when the box opens (the year is that day's).
     std::function<AboutTexts()> aboutTexts;
     std::string webAddress;
     // The window's unload: called once when the window closes, with its position.
     std::function<void(WindowPosition)> unload;
+    // Runs a confirmed move in the results window; returns once it has closed.
+    std::function<void(MoveOrder)> showMoveResults;
 };
 
 // The Qt face of the main window: it shows the state of MainWindow after every
@@ -75,6 +81,11 @@ class MainWindowView final : public QMainWindow {
     void ApplyFocusRequest();
     void CentreOnScreen();
     void ShowAbout();
+    // The move button: confirmed, the move runs in the results window, and the
+    // session that was selected is scanned again once that window has closed.
+    void MoveFiles();
+    // The copy button, with the window's caption showing the progress.
+    void CopyFiles();
 
     MainWindow& window_;
     MainWindowViewServices services_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Controls.h"
@@ -88,6 +89,9 @@ class ExclusionEditor {
     // The user selects or deselects an item, or makes one the current item.
     void SetSelected(int index, bool selected);
     void SetListIndex(int index);
+
+    // The control a handler asked to have the focus, once: the view applies it.
+    std::string TakeFocusRequest() { return std::exchange(state_.focusRequest, {}); }
 
   private:
     void Add();

@@ -107,6 +107,7 @@ class UsedFilesCopyTest : public testing::Test {
         UsedFilesCopy copy(state, fileSystem, picker, dialogs, shell, yield,
                            [this](int done, int total) {
                                progress.push_back({done, total});
+                               progressCaptions.push_back(state.windowTitle);
                            });
         return copy.CopyFilesButton_Click();
     }
@@ -146,6 +147,7 @@ class UsedFilesCopyTest : public testing::Test {
     test::FakeShell shell;
     test::CountingYield yield;
     std::vector<std::pair<int, int>> progress;
+    std::vector<std::string> progressCaptions;  // the window's caption at each report
 };
 
 TEST_F(UsedFilesCopyTest, CopiesEveryCheckedEntryWithTheWindowBusyAndOffersTheFolder) {
@@ -176,7 +178,11 @@ TEST_F(UsedFilesCopyTest, CopiesEveryCheckedEntryWithTheWindowBusyAndOffersTheFo
     }
     EXPECT_EQ(test::ReadFileBytes(Target("a.wav")), "first");
     EXPECT_EQ(test::ReadFileBytes(Target("b.wav")), "second");
-    EXPECT_THAT(progress, ElementsAre(std::pair{1, 2}, std::pair{2, 2}));
+    // Reported before each file, its caption already shown, and once at the end.
+    EXPECT_THAT(progress, ElementsAre(std::pair{0, 2}, std::pair{1, 2}, std::pair{2, 2}));
+    EXPECT_THAT(progressCaptions, ElementsAre("Copying file 1 of 2 - a.wav",
+                                              "Copying file 2 of 2 - Audio/b.wav",
+                                              "Copying file 2 of 2 - Audio/b.wav"));
 
     // The closing question was answered Yes (its default): the folder is shown.
     EXPECT_THAT(shell.shownFolders, ElementsAre(target.Text()));
@@ -310,7 +316,8 @@ TEST_F(UsedFilesCopyTest, AnIgnoredFailureLeavesTheFileOutAndTheNextCaptionKeeps
     EXPECT_EQ(result.files[0].outcome, CopyOutcome::LeftOut);
     EXPECT_EQ(result.files[0].lastFailure.errorText, "Input/output error");
     EXPECT_FALSE(fs::exists(Target("a.wav")));
-    EXPECT_THAT(progress, ElementsAre(std::pair{1, 3}, std::pair{2, 3}, std::pair{3, 3}));
+    EXPECT_THAT(progress, ElementsAre(std::pair{0, 3}, std::pair{1, 3}, std::pair{2, 3},
+                                      std::pair{3, 3}));
 }
 
 TEST_F(UsedFilesCopyTest, ARetryThatSucceedsCountsAsCopied) {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FakeClipboard.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeFolderPicker.h"
 #include "fakes/FakeShell.h"
 #include "fakes/MemorySettingsStore.h"
@@ -92,7 +94,8 @@ class MainWindowViewTest : public testing::Test {
     DesktopApp& Start() {
         app.reset();
         app = std::make_unique<DesktopApp>(DesktopAppServices{
-            fileSystem, dialogs, shell, yield, picker, settingsStore ? *settingsStore : store,
+            fileSystem, dialogs, shell, yield, picker, clock, clipboard,
+            settingsStore ? *settingsStore : store,
             folder.Text(), "https://orphanix.org/"});
         app->View().show();
         app->View().activateWindow();  // shortcuts such as Escape need the active window
@@ -109,6 +112,8 @@ class MainWindowViewTest : public testing::Test {
     test::FakeShell shell;
     NoYield yield;
     test::FakeFolderPicker picker;
+    test::FakeClock clock;
+    test::FakeClipboard clipboard;
     test::MemorySettingsStore store;
     std::unique_ptr<SettingsStore> settingsStore;  // when a test needs another store
     std::unique_ptr<DesktopApp> app;

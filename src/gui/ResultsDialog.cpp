@@ -1,0 +1,152 @@
+#include "gui/ResultsDialog.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "fileops/MoveRun.h"
+#include "gui/ListHelpers.h"
+#include "gui/OverwriteDialog.h"
+
+namespace orphanix {
+
+namespace {
+
+// Paints of the log are spaced by at least this much, however fast entries end;
+// the text itself is always complete.
+constexpr qint64 kRepaintSpacingMs = 16;
+
+// A piece of the log as the text box shows it: CR LF breaks as line breaks.
+QString LogText(std::string_view bytes) {
+    QString text = ListItemText(bytes);
+    text.remove(u'\r');
+    return text;
+}
+
+QPushButton* AddButton(const char* caption, const char* name, QHBoxLayout& row, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setAutoDefault(false);
+    button->setEnabled(false);
+    row.addWidget(button);
+    return button;
+}
+
+}  // namespace
+
+ResultsDialog::ResultsDialog(MoveRun& run, QWidget* parent) : QDialog(parent), run_(run) {
+    setObjectName(QStringLiteral("MoveForm"));
+    setWindowTitle(QStringLiteral("Results"));
+    setModal(true);
+    resize(760, 440);
+
+    logBox_ = new QPlainTextEdit(this);
+    logBox_->setObjectName(QStringLiteral("ResultsBox"));
+    logBox_->setReadOnly(true);
+    logBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    logBox_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    logBox_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("MoveProgress"));
+    progress_->setFormat(QStringLiteral("%v of %m"));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+
+    auto* buttons = new QHBoxLayout;
+    copyButton_ = AddButton("Cop&y to Clipboard", "CopyButton", *buttons, this);
+    exploreButton_ = AddButton("E&xplore Destination Folder", "ExploreButton", *buttons, this);
+    buttons->addStretch(1);
+    closeButton_ = AddButton("&Close", "CloseButton", *buttons, this);
+    connect(copyButton_, &QPushButton::clicked, this, [this] { run_.CopyButton_Click(); });
+    connect(exploreButton_, &QPushButton::clicked, this, [this] { run_.ExploreButton_Click(); });
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(logBox_, 1);
+    layout->addWidget(progress_);
+    layout->addLayout(buttons);
+
+    run_.SetObserver([this](const MoveResults& results) { Show(results); });
+    run_.Form_Load();
+    Show(run_.Results());
+}
+
+void ResultsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The run starts from the event loop, once the window has been painted.
+    QTimer::singleShot(0, this, &ResultsDialog::Activate);
+}
+
+void ResultsDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && run_.Results().RunStarted) {
+        run_.Form_Activate();  // starts nothing: the run has started already
+    }
+}
+
+void ResultsDialog::Activate() {
+    if (!run_.Results().RunStarted) {
+        run_.Form_Activate();
+    }
+}
+
+void ResultsDialog::reject() {
+    if (run_.Results().buttonsEnabled) {
+        QDialog::reject();
+    }
+}
+
+void ResultsDialog::Show(const MoveResults& results) {
+    if (results.log.size() < shownLogLength_) {
+        logBox_->clear();
+        shownLogLength_ = 0;
+    }
+    if (results.log.size() > shownLogLength_) {
+        QTextCursor end(logBox_->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(LogText(std::string_view(results.log).substr(shownLogLength_)));
+        shownLogLength_ = results.log.size();
+        logBox_->verticalScrollBar()->setValue(logBox_->verticalScrollBar()->maximum());
+    }
+    progress_->setRange(0, std::max(results.entriesChecked, 1));
+    progress_->setValue(results.entriesDone);
+    const bool ended = results.buttonsEnabled;
+    copyButton_->setEnabled(ended);
+    exploreButton_->setEnabled(ended);
+    closeButton_->setEnabled(ended);
+    if (ended) {
+        closeButton_->setDefault(true);
+        closeButton_->setFocus();
+    }
+    if (ended || !sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintSpacingMs) {
+        if (isVisible()) {
+            repaint();
+        }
+        sinceRepaint_.start();
+    }
+}
+
+void ShowMoveResults(MoveOrder order, MoveWindowServices services, QWidget* parent) {
+    QPointer<QWidget> promptParent = parent;
+    PromptAsker asker(services.lastOverwriteAnswer,
+                      [&promptParent](OverwritePrompt& prompt) {
+                          ShowOverwriteDialog(prompt, promptParent.data());
+                      });
+    MoveRun run(std::move(order),
+                MoveServices{services.fileSystem, services.shell, services.dialogs, services.clock,
+                             services.clipboard, services.yield, asker, services.locale});
+    ResultsDialog dialog(run, parent);
+    promptParent = &dialog;
+    dialog.exec();
+}
+
+}  // namespace orphanix

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <cstddef>
+
+#include "fileops/MoveOrder.h"
+#include "fileops/OverwritePrompt.h"
+
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace orphanix {
+
+class Clipboard;
+class Clock;
+class Dialogs;
+class FileSystem;
+class MoveRun;
+class Shell;
+class Yield;
+struct MoveResults;
+
+// The results window on screen: the log of the move as it grows, a progress bar of
+// the entries done, and the copy, explore and close buttons, which stay disabled
+// (and Esc and the close box with them) until the run has ended. The run starts
+// once the window is on screen.
+class ResultsDialog final : public QDialog {
+  public:
+    ResultsDialog(MoveRun& run, QWidget* parent = nullptr);
+
+    QPlainTextEdit* LogBox() const { return logBox_; }
+    QProgressBar* Progress() const { return progress_; }
+    QPushButton* CopyButton() const { return copyButton_; }
+    QPushButton* ExploreButton() const { return exploreButton_; }
+    QPushButton* CloseButton() const { return closeButton_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Esc and the close box: only once the run has ended.
+    void reject() override;
+
+  private:
+    void Activate();
+    void Show(const MoveResults& results);
+
+    MoveRun& run_;
+    QPlainTextEdit* logBox_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QPushButton* exploreButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    std::size_t shownLogLength_ = 0;
+    QElapsedTimer sinceRepaint_;
+};
+
+// What the results window's run reaches beyond the order; every member outlives it.
+struct MoveWindowServices {
+    FileSystem& fileSystem;
+    Shell& shell;
+    Dialogs& dialogs;
+    Clock& clock;
+    Clipboard& clipboard;
+    Yield& yield;
+    // The program's last overwrite answer: the prompt focuses it and keeps the new one.
+    OverwriteAnswer& lastOverwriteAnswer;
+    QLocale locale = QLocale::system();
+};
+
+// Loads the results window for `order`, modal over `parent`, runs the move in it
+// with the overwrite prompt over it, and returns once the user has closed it.
+void ShowMoveResults(MoveOrder order, MoveWindowServices services, QWidget* parent);
+
+}  // namespace orphanix
