@@ -18,6 +18,8 @@ namespace orphanix {
 // the key filter takes reach the pattern box (there is no paste, drop or input
 // method to go round it); Enter presses Add, Esc and the close box Cancel.
 class ExclusionDialog final : public QDialog {
+    Q_OBJECT
+
   public:
     ExclusionDialog(ExclusionEditor& editor, QWidget* parent = nullptr);
 

@@ -14,6 +14,8 @@ namespace orphanix {
 // four answers. The answer given last has the focus, so Enter repeats it; Esc
 // presses Cancel; the close box gives no answer and the file is kept.
 class OverwriteDialog final : public QDialog {
+    Q_OBJECT
+
   public:
     OverwriteDialog(OverwritePrompt& prompt, QWidget* parent = nullptr);
 

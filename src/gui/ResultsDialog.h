@@ -29,6 +29,8 @@ struct MoveResults;
 // (and Esc and the close box with them) until the run has ended. The run starts
 // once the window is on screen.
 class ResultsDialog final : public QDialog {
+    Q_OBJECT
+
   public:
     ResultsDialog(MoveRun& run, QWidget* parent = nullptr);
 

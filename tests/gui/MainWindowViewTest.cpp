@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/DesktopAppFixture.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeFolderPicker.h"
@@ -43,81 +44,11 @@ namespace {
 
 using testing::ElementsAre;
 
-struct Row {
-    std::string text;
-    bool checked;
-    bool operator==(const Row&) const = default;
-};
+using test::ClickListItem;
+using test::ClickTab;
+using test::RowsOf;
 
-std::vector<Row> RowsOf(const QAbstractItemModel& model) {
-    std::vector<Row> rows;
-    for (int i = 0; i < model.rowCount(); ++i) {
-        const QModelIndex index = model.index(i, 0);
-        rows.push_back({index.data().toString().toStdString(),
-                        index.data(Qt::CheckStateRole).toInt() == Qt::Checked});
-    }
-    return rows;
-}
-
-std::vector<Row> RowsOf(const std::vector<std::string>& texts, const std::vector<bool>& checks) {
-    std::vector<Row> rows;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        rows.push_back({texts[i], checks[i]});
-    }
-    return rows;
-}
-
-void ClickListItem(QListWidget& list, int row) {
-    const QRect rect = list.visualItemRect(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-void ClickTab(QTabBar& tabs, int index) {
-    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
-}
-
-// A project folder of every kind the test needs, and the program over it with a
-// settings store of its own.
-class MainWindowViewTest : public testing::Test {
-  protected:
-    MainWindowViewTest() {
-        test::EnsureApplication();
-        folder.Write("Song.ses", "COOLNESS");
-        folder.Write("Song.xml", "<session/>");
-        folder.Write("Song.rpp", test::RppProject({"Vocals.wav", "Missing.wav"}));
-        folder.Write("Vocals.wav", "vv");
-        folder.Write("Old Take.wav", "old");
-        folder.Write("Notes.txt", "n");
-        store.sections["PATHS"]["LastFolder"] = folder.Text();
-    }
-
-    DesktopApp& Start() {
-        app.reset();
-        app = std::make_unique<DesktopApp>(DesktopAppServices{
-            fileSystem, dialogs, shell, yield, picker, clock, clipboard,
-            settingsStore ? *settingsStore : store,
-            folder.Text(), "https://orphanix.org/"});
-        app->View().show();
-        app->View().activateWindow();  // shortcuts such as Escape need the active window
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&app->View()));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&app->View()));
-        return *app;
-    }
-
-    const MainWindowWidgets& Widgets() { return app->View().Widgets(); }
-
-    test::TempFolder folder;
-    StdFileSystem fileSystem;
-    test::ScriptedDialogs dialogs;
-    test::FakeShell shell;
-    NoYield yield;
-    test::FakeFolderPicker picker;
-    test::FakeClock clock;
-    test::FakeClipboard clipboard;
-    test::MemorySettingsStore store;
-    std::unique_ptr<SettingsStore> settingsStore;  // when a test needs another store
-    std::unique_ptr<DesktopApp> app;
-};
+class MainWindowViewTest : public test::DesktopAppFixture {};
 
 TEST_F(MainWindowViewTest, FirstStartShowsTheDesignedWindow) {
     store.sections.clear();  // nothing stored: the start folder is the folder
