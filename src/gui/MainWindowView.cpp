@@ -458,6 +458,7 @@ void MainWindowView::RenderFiles() {
     }
 
     const QSignalBlocker tabsBlocker(w.kindTabs);
+    const bool tabsAdded = w.kindTabs->count() < static_cast<int>(state.FileTypeTab.tabs.size());
     while (w.kindTabs->count() < static_cast<int>(state.FileTypeTab.tabs.size())) {
         w.kindTabs->addTab(QString());
     }
@@ -467,6 +468,9 @@ void MainWindowView::RenderFiles() {
         w.kindTabs->setTabToolTip(i, Shown(tab.toolTip));
     }
     w.kindTabs->setCurrentIndex(state.FileTypeTab.selected);
+    if (tabsAdded) {
+        w.kindTabs->updateGeometry();  // a bar made before it was shown reports its new height
+    }
 
     const QSignalBlocker sessionsBlocker(w.sessions);
     if (shownSessionRevision_ != state.SESFile.Revision()) {

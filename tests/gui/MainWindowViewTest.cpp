@@ -199,3 +199,21 @@ TEST_F(MainWindowViewTest, AFolderClickOpensItAndEmptiesTheLists) {
 
 }  // namespace
 }  // namespace orphanix
+namespace orphanix {
+namespace {
+
+// Starting on a later tab once laid the bar out before its tabs were there: it had
+// no height, and the five kinds were out of sight.
+TEST_F(MainWindowViewTest, TheKindTabsShowWhicheverTabTheWindowStartsOn) {
+    for (const char* tab : {"1", "4"}) {
+        store.sections["SETTINGS"]["ActiveFileTab"] = tab;
+        Start();
+        const QTabBar& tabs = *Widgets().kindTabs;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs.height() > 0; }, 1000)) << tab;
+        EXPECT_EQ(tabs.height(), tabs.sizeHint().height()) << tab;
+        EXPECT_GE(Widgets().sessions->y(), tabs.y() + tabs.height()) << tab;
+    }
+}
+
+}  // namespace
+}  // namespace orphanix
