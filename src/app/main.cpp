@@ -72,10 +72,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    orphanix::StdFileSystem fileSystem;
+    orphanix::QtYield yield;
+    // A long recording being copied lets the window repaint.
+    orphanix::StdFileSystem fileSystem(yield);
     orphanix::QtDialogs dialogs;
     orphanix::QtShell shell;
-    orphanix::QtYield yield;
     orphanix::QtFolderPicker folderPicker;
     orphanix::SystemClock clock;
     orphanix::QtClipboard clipboard;

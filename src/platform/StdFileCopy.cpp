@@ -226,10 +226,11 @@ struct ContentSum {
 
 constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
 
-// Reads `file` through in chunks, handing each to `take`; the first error of
-// reading or of `take` ends it.
+// Reads `file` through in chunks, handing each to `take`, and calls `betweenChunks`
+// after each; the first error of reading or of `take` ends it.
 template <typename Take>
-std::error_code ReadInChunks(const fs::path& file, Take&& take) {
+std::error_code ReadInChunks(const fs::path& file, const std::function<void()>& betweenChunks,
+                             Take&& take) {
     Descriptor in = OpenForReading(file);
     if (!in.Valid()) {
         return LastError();
@@ -246,13 +247,17 @@ std::error_code ReadInChunks(const fs::path& file, Take&& take) {
         if (const std::error_code error = take(buffer, static_cast<std::size_t>(got))) {
             return error;
         }
+        if (betweenChunks) {
+            betweenChunks();
+        }
     }
 }
 
 // Writes the bytes of `source` into the new file `out` and makes them durable.
-std::error_code WriteContent(const fs::path& source, Descriptor& out, ContentSum& written) {
+std::error_code WriteContent(const fs::path& source, Descriptor& out, ContentSum& written,
+                             const std::function<void()>& betweenChunks) {
     const std::error_code error =
-        ReadInChunks(source, [&](const std::vector<char>& buffer, std::size_t count) {
+        ReadInChunks(source, betweenChunks, [&](const std::vector<char>& buffer, std::size_t count) {
             if (const std::error_code failed = WriteAll(out.Get(), buffer.data(), count)) {
                 return failed;
             }
@@ -268,8 +273,9 @@ std::error_code WriteContent(const fs::path& source, Descriptor& out, ContentSum
     return out.Close();
 }
 
-std::error_code ReadBack(const fs::path& file, ContentSum& read) {
-    return ReadInChunks(file, [&](const std::vector<char>& buffer, std::size_t count) {
+std::error_code ReadBack(const fs::path& file, ContentSum& read,
+                         const std::function<void()>& betweenChunks) {
+    return ReadInChunks(file, betweenChunks, [&](const std::vector<char>& buffer, std::size_t count) {
         read.Add(buffer, count);
         return std::error_code{};
     });
@@ -334,7 +340,8 @@ FileOpResult PlaceFinished(const fs::path& temporary, const fs::path& destinatio
 
 }  // namespace
 
-FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destination, bool overwrite) {
+FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destination, bool overwrite,
+                              const std::function<void()>& betweenChunks) {
     std::error_code error;
 
     const std::uintmax_t sourceSize = fs::file_size(source, error);
@@ -371,7 +378,7 @@ FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destinatio
     }
 
     ContentSum written;
-    if (const std::error_code failure = WriteContent(source, out, written)) {
+    if (const std::error_code failure = WriteContent(source, out, written, betweenChunks)) {
         // A copy that failed half-way (a full disk) leaves a part behind.
         out.Close();
         return Abandon(temporary, FailureOf(failure));
@@ -396,7 +403,7 @@ FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destinatio
 
     // What the disk gives back must be what was written.
     ContentSum read;
-    if (const std::error_code failure = ReadBack(temporary, read)) {
+    if (const std::error_code failure = ReadBack(temporary, read, betweenChunks)) {
         return Abandon(temporary, FailureOf(failure));
     }
     if (!(read == written)) {

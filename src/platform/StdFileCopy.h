@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/FileSystem.h"
 
@@ -14,9 +15,12 @@ namespace orphanix {
 // Copies a file's bytes, permissions and modification time. The bytes are synced
 // and read back against a checksum of what was written before the rename. Never
 // copies a file onto itself (under any spelling, link or linked folder) nor over a
-// folder; replaces an existing file only when `overwrite` is set.
+// folder; replaces an existing file only when `overwrite` is set. `betweenChunks`,
+// when given, is called after each megabyte written and read back, so that a
+// window can repaint during the copy of a long recording.
 FileOpResult CopyFileVerified(const std::filesystem::path& source,
-                              const std::filesystem::path& destination, bool overwrite);
+                              const std::filesystem::path& destination, bool overwrite,
+                              const std::function<void()>& betweenChunks = {});
 
 // Makes `destination` a link to where the link `source` leads (a relative target
 // taken from the source's folder); replaces neither the link itself nor the file it

@@ -515,7 +515,11 @@ FileOpResult StdFileSystem::CopyFile(const std::string& from, const std::string&
     if (!Rooted(source) || !Rooted(destination)) {
         return NotRooted();
     }
-    return CopyFileVerified(source, destination, overwrite);
+    if (duringCopies_ == nullptr) {
+        return CopyFileVerified(source, destination, overwrite);
+    }
+    return CopyFileVerified(source, destination, overwrite,
+                            [this] { duringCopies_->ToMessageLoop(); });
 }
 
 bool StdFileSystem::IsLink(const std::string& path) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Yield.h"
 
 namespace orphanix {
 
@@ -23,6 +24,11 @@ void SortByName(std::vector<std::string>& names);
 // The file system on std::filesystem.
 class StdFileSystem final : public FileSystem {
   public:
+    StdFileSystem() = default;
+    // `duringCopies` is given its turn between the chunks of a copy, so that a
+    // window repaints while a long file is copied; it must outlive the file system.
+    explicit StdFileSystem(Yield& duringCopies) : duringCopies_(&duringCopies) {}
+
     bool FileExists(const std::string& path) const override;
     bool FolderExists(const std::string& path) const override;
     bool RootExists(const std::string& path) const override;
@@ -40,6 +46,9 @@ class StdFileSystem final : public FileSystem {
     FileOpResult DeleteFile(const std::string& path) override;
     bool IsLink(const std::string& path) const override;
     FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override;
+
+  private:
+    Yield* duringCopies_ = nullptr;
 };
 
 }  // namespace orphanix

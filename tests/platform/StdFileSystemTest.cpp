@@ -364,6 +364,22 @@ TEST_F(StdFileSystemCopyTest, CopiesAFileOfManyChunksByteForByteWithItsPermissio
     EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"long.wav"});
 }
 
+// A window repaints while a long recording is copied: the copy gives it a turn
+// after each chunk written and each chunk read back.
+TEST_F(StdFileSystemCopyTest, ALongCopyGivesTheWindowItsTurnsOnTheWay) {
+    class CountedYield final : public Yield {
+      public:
+        void ToMessageLoop() override { ++turns; }
+        int turns = 0;
+    } yield;
+    StdFileSystem yielding(yield);
+    const std::string bytes((4 << 20) + 1, 'x');  // five chunks
+    const fs::path source = temp_.Write("Song/long.wav", bytes);
+    ASSERT_TRUE(yielding.CopyFile(source.string(), Text("Target/long.wav"), false).ok);
+    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "long.wav"), bytes);
+    EXPECT_GE(yield.turns, 10);
+}
+
 #ifndef _WIN32
 TEST_F(StdFileSystemCopyTest, CopyingThroughALinkedFolderOntoItselfFails) {
     fs::create_directory_symlink(temp_.Path() / "Song", temp_.Path() / "Linked");
