@@ -4,7 +4,9 @@
 
 #include "gui/ExclusionDialog.h"
 #include "gui/MainWindowView.h"
+#include "gui/OverwriteDialog.h"
 #include "gui/ResultsDialog.h"
+#include "fileops/MoveRun.h"
 #include "settings/ExclusionEditor.h"
 #include "platform/SettingsStore.h"
 #include "settings/SettingsFile.h"
@@ -13,7 +15,8 @@
 
 namespace orphanix {
 
-DesktopApp::DesktopApp(DesktopAppServices services) : services_(std::move(services)) {
+DesktopApp::DesktopApp(DesktopAppServices services)
+    : services_(std::move(services)), overwriteAsker_(OnScreenOverwriteAsker(overwriteAnswer_)) {
     MainWindowServices windowServices{services_.fileSystem, services_.dialogs, services_.shell,
                                       services_.yield, services_.folderPicker};
     windowServices.startFolder = services_.startFolder;
@@ -50,9 +53,8 @@ void DesktopApp::ShowExclusionEditor() {
 void DesktopApp::ShowMoveResults(MoveOrder order) {
     orphanix::ShowMoveResults(
         std::move(order),
-        MoveWindowServices{services_.fileSystem, services_.shell, services_.dialogs,
-                           services_.clock, services_.clipboard, services_.yield,
-                           overwriteAnswer_},
+        MoveServices{services_.fileSystem, services_.shell, services_.dialogs, services_.clock,
+                     services_.clipboard, services_.yield, overwriteAsker_},
         view_.get());
 }
 

@@ -63,6 +63,7 @@ class DesktopApp {
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<MainWindowView> view_;
     OverwriteAnswer overwriteAnswer_ = OverwriteAnswer::Yes;
+    PromptAsker overwriteAsker_;
 };
 
 }  // namespace orphanix

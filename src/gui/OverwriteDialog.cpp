@@ -1,5 +1,6 @@
 #include "gui/OverwriteDialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,6 +98,12 @@ void OverwriteDialog::Answer(OverwriteAnswer answer) {
 void ShowOverwriteDialog(OverwritePrompt& prompt, QWidget* parent) {
     OverwriteDialog dialog(prompt, parent);
     dialog.exec();
+}
+
+PromptAsker OnScreenOverwriteAsker(OverwriteAnswer& lastAnswer) {
+    return PromptAsker(lastAnswer, [](OverwritePrompt& prompt) {
+        ShowOverwriteDialog(prompt, QApplication::activeModalWidget());
+    });
 }
 
 }  // namespace orphanix

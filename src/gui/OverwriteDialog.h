@@ -37,4 +37,8 @@ class OverwriteDialog final : public QDialog {
 // Shows the prompt modally over `parent`; returns once it has closed.
 void ShowOverwriteDialog(OverwritePrompt& prompt, QWidget* parent);
 
+// Asks each overwrite question in a fresh prompt over the window in front (the
+// results window during a move), keeping the last answer in `lastAnswer`.
+PromptAsker OnScreenOverwriteAsker(OverwriteAnswer& lastAnswer);
+
 }  // namespace orphanix

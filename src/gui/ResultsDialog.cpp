@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -135,17 +134,9 @@ void ResultsDialog::Show(const MoveResults& results) {
     }
 }
 
-void ShowMoveResults(MoveOrder order, MoveWindowServices services, QWidget* parent) {
-    QPointer<QWidget> promptParent = parent;
-    PromptAsker asker(services.lastOverwriteAnswer,
-                      [&promptParent](OverwritePrompt& prompt) {
-                          ShowOverwriteDialog(prompt, promptParent.data());
-                      });
-    MoveRun run(std::move(order),
-                MoveServices{services.fileSystem, services.shell, services.dialogs, services.clock,
-                             services.clipboard, services.yield, asker, services.locale});
+void ShowMoveResults(MoveOrder order, const MoveServices& services, QWidget* parent) {
+    MoveRun run(std::move(order), services);
     ResultsDialog dialog(run, parent);
-    promptParent = &dialog;
     dialog.exec();
 }
 

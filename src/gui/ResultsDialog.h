@@ -2,11 +2,9 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <cstddef>
 
 #include "fileops/MoveOrder.h"
-#include "fileops/OverwritePrompt.h"
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -15,14 +13,9 @@ class QWidget;
 
 namespace orphanix {
 
-class Clipboard;
-class Clock;
-class Dialogs;
-class FileSystem;
 class MoveRun;
-class Shell;
-class Yield;
 struct MoveResults;
+struct MoveServices;
 
 // The results window on screen: the log of the move as it grows, a progress bar of
 // the entries done, and the copy, explore and close buttons, which stay disabled
@@ -60,21 +53,8 @@ class ResultsDialog final : public QDialog {
     QElapsedTimer sinceRepaint_;
 };
 
-// What the results window's run reaches beyond the order; every member outlives it.
-struct MoveWindowServices {
-    FileSystem& fileSystem;
-    Shell& shell;
-    Dialogs& dialogs;
-    Clock& clock;
-    Clipboard& clipboard;
-    Yield& yield;
-    // The program's last overwrite answer: the prompt focuses it and keeps the new one.
-    OverwriteAnswer& lastOverwriteAnswer;
-    QLocale locale = QLocale::system();
-};
-
 // Loads the results window for `order`, modal over `parent`, runs the move in it
-// with the overwrite prompt over it, and returns once the user has closed it.
-void ShowMoveResults(MoveOrder order, MoveWindowServices services, QWidget* parent);
+// and returns once the user has closed it.
+void ShowMoveResults(MoveOrder order, const MoveServices& services, QWidget* parent);
 
 }  // namespace orphanix
