@@ -227,7 +227,13 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
     record.bytes = size;
     results_.BytesMoved += size;
     if (!RecycleFile(source)) {
-        if (const FileOpResult removed = files.DeleteFile(source); !removed.ok) {
+        // Deleted for good, the source leaves its copy alone: that copy must be on
+        // the disk and hold the source's bytes first. A link holds none.
+        FileOpResult removed = link ? FileOpResult::Success() : files.ConfirmCopy(source, destination);
+        if (removed.ok) {
+            removed = files.DeleteFile(source);
+        }
+        if (!removed.ok) {
             record.outcome = MoveOutcome::CopiedNotRemoved;
             record.resultText = NotRemovedResult(removed.errorNumber, removed.errorText);
             record.errorNumber = removed.errorNumber;

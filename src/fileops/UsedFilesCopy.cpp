@@ -162,13 +162,19 @@ bool UsedFilesCopy::CopyOne(CopiedFile& file, const FileIdentitySet& usedFiles) 
 // The file system refuses a copy onto the source itself; a target that is another
 // used file (a used file that already lies in the target folder under the same
 // name) is refused here, so that copying never replaces a file the session uses.
+// A copy of a project may be all that is kept of it: each one is made to last and
+// checked against its source.
 FileOpResult UsedFilesCopy::CopyAttempt(const CopiedFile& file, const FileIdentitySet& usedFiles) {
     const FileStatus target = fileSystem_.Status(file.destination);
     if (target.IsFile() && usedFiles.Contains(target.identity) &&
         fileSystem_.Status(file.source).identity != target.identity) {
         return TargetIsAnotherUsedFile();
     }
-    return fileSystem_.CopyFile(file.source, file.destination, true);
+    const FileOpResult copied = fileSystem_.CopyFile(file.source, file.destination, true);
+    if (!copied.ok) {
+        return copied;
+    }
+    return fileSystem_.ConfirmCopy(file.source, file.destination);
 }
 
 void UsedFilesCopy::OfferFolder(UsedFilesCopyResult& result) {

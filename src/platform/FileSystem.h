@@ -88,12 +88,23 @@ class FileSystem {
     virtual FileOpResult CreateFolder(const std::string& path) = 0;
 
     // Copies through a temporary name in the destination folder and renames it into
-    // place once complete: of the source's size, and read back with the same content
-    // as was written. An interrupted or failed copy (a full disk) never leaves a
-    // partial file under the final name. Copying a file onto itself fails, whatever
-    // name (a hard link, a linked folder) reaches it. A link is followed.
+    // place once complete: of the source's size, the source unchanged while it was
+    // copied. An interrupted or failed copy (a full disk) never leaves a partial file
+    // under the final name. Copying a file onto itself fails, whatever name (a hard
+    // link, a linked folder) reaches it. A link is followed.
     virtual FileOpResult CopyFile(const std::string& from, const std::string& to,
                                   bool overwrite) = 0;
+
+    // Makes a finished copy last and checks it before anything relies on it alone
+    // (its source deleted for good): the copy is synced to the disk and must hold
+    // the source's bytes as read back. A file system that cannot tell fails, so that
+    // nothing is deleted on its word.
+    virtual FileOpResult ConfirmCopy(const std::string& source, const std::string& copy) {
+        (void)source;
+        (void)copy;
+        return FileOpResult::Failure(static_cast<int>(std::errc::operation_not_supported),
+                                     "The copy cannot be checked here");
+    }
 
     // Deletes a plain file or a link, without forcing: a read-only file stays and
     // the delete fails.

@@ -9,8 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "common/TextHash.h"
-
 #include "platform/NativeFiles.h"
 
 namespace orphanix {
@@ -211,33 +209,15 @@ void SyncFolder([[maybe_unused]] const fs::path& folder) {
 #endif
 }
 
-// The length and a running checksum of a byte stream, chunk by chunk: each chunk's
-// hash is keyed with the checksum so far, so order and content both count.
-struct ContentSum {
-    std::uint64_t bytes = 0;
-    std::uint64_t checksum = 0;
-
-    void Add(const std::vector<char>& buffer, std::size_t count) {
-        checksum = SipHash13(std::string_view(buffer.data(), count), {checksum, bytes});
-        bytes += count;
-    }
-    bool operator==(const ContentSum&) const = default;
-};
-
 constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
 
 // Reads `file` through in chunks, handing each to `take`, and calls `betweenChunks`
 // after each; the first error of reading or of `take` ends it.
 template <typename Take>
-std::error_code ReadInChunks(const fs::path& file, const std::function<void()>& betweenChunks,
-                             Take&& take) {
-    Descriptor in = OpenForReading(file);
-    if (!in.Valid()) {
-        return LastError();
-    }
+std::error_code ReadInChunks(int in, const std::function<void()>& betweenChunks, Take&& take) {
     std::vector<char> buffer(kCopyChunk);
     for (;;) {
-        const std::ptrdiff_t got = ReadChunk(in.Get(), buffer);
+        const std::ptrdiff_t got = ReadChunk(in, buffer);
         if (got < 0) {
             return LastError();
         }
@@ -253,32 +233,181 @@ std::error_code ReadInChunks(const fs::path& file, const std::function<void()>& 
     }
 }
 
-// Writes the bytes of `source` into the new file `out` and makes them durable.
-std::error_code WriteContent(const fs::path& source, Descriptor& out, ContentSum& written,
-                             const std::function<void()>& betweenChunks) {
-    const std::error_code error =
-        ReadInChunks(source, betweenChunks, [&](const std::vector<char>& buffer, std::size_t count) {
-            if (const std::error_code failed = WriteAll(out.Get(), buffer.data(), count)) {
-                return failed;
-            }
-            written.Add(buffer, count);
-            return std::error_code{};
-        });
-    if (error) {
-        return error;
-    }
-    if (const std::error_code failed = SyncToDisk(out.Get())) {
-        return failed;
-    }
-    return out.Close();
+// Copies through a buffer: where the system cannot copy between the two files
+// itself. Counts the bytes written into `written`.
+std::error_code CopyThroughBuffer(int source, Descriptor& out,
+                                  std::uint64_t& written,
+                                  const std::function<void()>& betweenChunks) {
+    return ReadInChunks(source, betweenChunks,
+                        [&](const std::vector<char>& buffer, std::size_t count) {
+                            if (const std::error_code failed =
+                                    WriteAll(out.Get(), buffer.data(), count)) {
+                                return failed;
+                            }
+                            written += count;
+                            return std::error_code{};
+                        });
 }
 
-std::error_code ReadBack(const fs::path& file, ContentSum& read,
-                         const std::function<void()>& betweenChunks) {
-    return ReadInChunks(file, betweenChunks, [&](const std::vector<char>& buffer, std::size_t count) {
-        read.Add(buffer, count);
-        return std::error_code{};
-    });
+#if defined(__linux__)
+// Lets the kernel copy (as cp does), in pieces so that `betweenChunks` has its
+// turns. False when it cannot copy between these two files at all (another kind
+// of file system, an old kernel): nothing was written then.
+bool CopyInKernel(int in, Descriptor& out, std::uint64_t& written,
+                  const std::function<void()>& betweenChunks, std::error_code& failure) {
+    constexpr std::size_t kPiece = 8 * kCopyChunk;
+    for (;;) {
+        const ssize_t copied =
+            ::copy_file_range(in, nullptr, out.Get(), nullptr, kPiece, 0);
+        if (copied < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                                     errno == EOPNOTSUPP || errno == EBADF;
+            if (unsupported && written == 0) {
+                return false;
+            }
+            failure = LastError();
+            return true;
+        }
+        if (copied == 0) {
+            return true;  // the end; the caller compares the count with the size
+        }
+        written += static_cast<std::uint64_t>(copied);
+        if (betweenChunks) {
+            betweenChunks();
+        }
+    }
+}
+#endif
+
+// Writes the bytes of the open `source` into the new file `out`, counting them.
+std::error_code WriteContent(int source, Descriptor& out, std::uint64_t& written,
+                             const std::function<void()>& betweenChunks) {
+    std::error_code error;
+#if defined(__linux__)
+    if (!CopyInKernel(source, out, written, betweenChunks, error)) {
+        error = CopyThroughBuffer(source, out, written, betweenChunks);
+    }
+#else
+    error = CopyThroughBuffer(source, out, written, betweenChunks);
+#endif
+    return error;
+}
+
+// What a copy takes over from its source, and what tells whether the source
+// changed while it was copied: one status read of the open file.
+struct SourceStamp {
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    unsigned mode = 0;
+
+    bool SameContentAs(const SourceStamp& other) const {
+        return size == other.size && modifiedSeconds == other.modifiedSeconds &&
+               modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+};
+
+std::error_code StampOf(int descriptor, SourceStamp& stamp) {
+#ifdef _WIN32
+    struct _stat64 status {};
+    if (::_fstat64(descriptor, &status) != 0) {
+        return LastError();
+    }
+    stamp.modifiedSeconds = status.st_mtime;
+#else
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return LastError();
+    }
+#if defined(__APPLE__)
+    stamp.modifiedSeconds = status.st_mtimespec.tv_sec;
+    stamp.modifiedNanoseconds = status.st_mtimespec.tv_nsec;
+#else
+    stamp.modifiedSeconds = status.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
+#endif
+#endif
+    stamp.size = static_cast<std::uint64_t>(status.st_size);
+    stamp.mode = static_cast<unsigned>(status.st_mode);
+    return {};
+}
+
+// Gives the finished copy the source's permissions and modification time (on its
+// open descriptor where the system can; on Windows once it is closed).
+void TakeOverStamp(Descriptor& out, [[maybe_unused]] const fs::path& copy,
+                   [[maybe_unused]] const fs::path& source, const SourceStamp& stamp) {
+#ifdef _WIN32
+    (void)out;
+    (void)stamp;
+    std::error_code ignored;
+    fs::permissions(copy, fs::status(source, ignored).permissions() & fs::perms::all, ignored);
+    const fs::file_time_type modified = fs::last_write_time(source, ignored);
+    if (!ignored) {
+        fs::last_write_time(copy, modified, ignored);
+    }
+#else
+    ::fchmod(out.Get(), static_cast<mode_t>(stamp.mode & 07777));
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(stamp.modifiedSeconds);
+    times[1].tv_nsec = static_cast<long>(stamp.modifiedNanoseconds);
+    ::futimens(out.Get(), times);
+#endif
+}
+
+// Whether two files hold the same bytes, read side by side.
+std::error_code CompareContents(const fs::path& first, const fs::path& second, bool& same,
+                                const std::function<void()>& betweenChunks) {
+    Descriptor a = OpenForReading(first);
+    Descriptor b = OpenForReading(second);
+    if (!a.Valid() || !b.Valid()) {
+        return LastError();
+    }
+    std::vector<char> left(kCopyChunk);
+    std::vector<char> right(kCopyChunk);
+    for (;;) {
+        const std::ptrdiff_t gotLeft = ReadChunk(a.Get(), left);
+        const std::ptrdiff_t gotRight = ReadChunk(b.Get(), right);
+        if (gotLeft < 0 || gotRight < 0) {
+            return LastError();
+        }
+        if (gotLeft != gotRight ||
+            !std::equal(left.begin(), left.begin() + gotLeft, right.begin())) {
+            same = false;
+            return {};
+        }
+        if (gotLeft == 0) {
+            same = true;
+            return {};
+        }
+        if (betweenChunks) {
+            betweenChunks();
+        }
+    }
+}
+
+// Syncs a file that is in place (its bytes and its name) to the disk, and asks the
+// system to forget its cached pages, so that what is read next comes from the disk.
+std::error_code SyncInPlace(const fs::path& file) {
+#ifdef _WIN32
+    Descriptor handle(::_wopen(file.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT));
+#else
+    Descriptor handle(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+#endif
+    if (!handle.Valid()) {
+        return LastError();
+    }
+    if (const std::error_code failed = SyncToDisk(handle.Get())) {
+        return failed;
+    }
+#if defined(POSIX_FADV_DONTNEED)
+    ::posix_fadvise(handle.Get(), 0, 0, POSIX_FADV_DONTNEED);
+#endif
+    SyncFolder(file.parent_path());
+    return handle.Close();
 }
 
 FileOpResult IoFailure(const char* text) {
@@ -334,7 +463,6 @@ FileOpResult PlaceFinished(const fs::path& temporary, const fs::path& destinatio
     if (error) {
         return Abandon(temporary, FailureOf(error));
     }
-    SyncFolder(destination.parent_path());
     return FileOpResult::Success();
 }
 
@@ -343,13 +471,6 @@ FileOpResult PlaceFinished(const fs::path& temporary, const fs::path& destinatio
 FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destination, bool overwrite,
                               const std::function<void()>& betweenChunks) {
     std::error_code error;
-
-    const std::uintmax_t sourceSize = fs::file_size(source, error);
-    if (error) {
-        return FailureOf(error);
-    }
-    std::error_code timeError;
-    const fs::file_time_type modified = fs::last_write_time(source, timeError);
     // Also catches the same file under another spelling, a link, a hard link or a
     // linked folder: copying it onto itself would truncate it.
     if (fs::equivalent(source, destination, error)) {
@@ -358,6 +479,14 @@ FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destinatio
     if (FileOpResult refused = DestinationRefusal(fs::status(destination, error), overwrite);
         !refused.ok) {
         return refused;
+    }
+    Descriptor in = OpenForReading(source);
+    SourceStamp before;
+    if (!in.Valid()) {
+        return FailureOf(LastError());
+    }
+    if (const std::error_code failed = StampOf(in.Get(), before)) {
+        return FailureOf(failed);
     }
 
     std::mt19937_64 random = SeededRandom();
@@ -377,39 +506,55 @@ FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destinatio
         return FailureOf(std::errc::file_exists);
     }
 
-    ContentSum written;
-    if (const std::error_code failure = WriteContent(source, out, written, betweenChunks)) {
+    std::uint64_t written = 0;
+    if (const std::error_code failure = WriteContent(in.Get(), out, written, betweenChunks)) {
         // A copy that failed half-way (a full disk) leaves a part behind.
         out.Close();
         return Abandon(temporary, FailureOf(failure));
     }
-    if (written.bytes != sourceSize) {
+    if (written != before.size) {
+        out.Close();
         return Abandon(temporary, IoFailure("The copy is incomplete (its size differs from the "
                                             "source's)"));
     }
     // A source written to while it was copied gives a copy of neither state.
-    std::error_code laterError;
-    const std::uintmax_t laterSize = fs::file_size(source, laterError);
-    const fs::file_time_type laterModified = fs::last_write_time(source, laterError);
-    if (laterError || laterSize != sourceSize || (!timeError && laterModified != modified)) {
+    SourceStamp after;
+    if (StampOf(in.Get(), after) || !after.SameContentAs(before)) {
+        out.Close();
         return Abandon(temporary, IoFailure("The source file changed while it was copied"));
     }
-
-    std::error_code ignored;
-    fs::permissions(temporary, fs::status(source, ignored).permissions() & fs::perms::all, ignored);
-    if (!timeError) {
-        fs::last_write_time(temporary, modified, ignored);
+#ifdef _WIN32
+    if (const std::error_code failed = out.Close()) {
+        return Abandon(temporary, FailureOf(failed));
     }
-
-    // What the disk gives back must be what was written.
-    ContentSum read;
-    if (const std::error_code failure = ReadBack(temporary, read, betweenChunks)) {
-        return Abandon(temporary, FailureOf(failure));
+    TakeOverStamp(out, temporary, source, before);
+#else
+    TakeOverStamp(out, temporary, source, before);
+    // The close reports a write the system had held back.
+    if (const std::error_code failed = out.Close()) {
+        return Abandon(temporary, FailureOf(failed));
     }
-    if (!(read == written)) {
-        return Abandon(temporary, IoFailure("The copy does not read back as the source"));
-    }
+#endif
     return PlaceFinished(temporary, destination, overwrite);
+}
+
+FileOpResult ConfirmCopyOnDisk(const fs::path& source, const fs::path& copy,
+                               const std::function<void()>& betweenChunks) {
+    std::error_code error;
+    if (fs::equivalent(source, copy, error) || error) {
+        return error ? FailureOf(error) : SameFile();
+    }
+    if (const std::error_code failed = SyncInPlace(copy)) {
+        return FailureOf(failed);
+    }
+    bool same = false;
+    if (const std::error_code failed = CompareContents(source, copy, same, betweenChunks)) {
+        return FailureOf(failed);
+    }
+    if (!same) {
+        return IoFailure("The copy does not hold the bytes of its source");
+    }
+    return FileOpResult::Success();
 }
 
 FileOpResult CopySymlink(const fs::path& source, const fs::path& destination, bool overwrite) {

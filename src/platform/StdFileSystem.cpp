@@ -522,6 +522,18 @@ FileOpResult StdFileSystem::CopyFile(const std::string& from, const std::string&
                             [this] { duringCopies_->ToMessageLoop(); });
 }
 
+FileOpResult StdFileSystem::ConfirmCopy(const std::string& source, const std::string& copy) {
+    const fs::path original = ToNativePath(source);
+    const fs::path copied = ToNativePath(copy);
+    if (!Rooted(original) || !Rooted(copied)) {
+        return NotRooted();
+    }
+    if (duringCopies_ == nullptr) {
+        return ConfirmCopyOnDisk(original, copied);
+    }
+    return ConfirmCopyOnDisk(original, copied, [this] { duringCopies_->ToMessageLoop(); });
+}
+
 bool StdFileSystem::IsLink(const std::string& path) const {
     const fs::path native = ToNativePath(path);
     std::error_code error;

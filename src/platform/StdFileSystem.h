@@ -43,6 +43,7 @@ class StdFileSystem final : public FileSystem {
                                        std::string* error = nullptr) const override;
     FileOpResult CreateFolder(const std::string& path) override;
     FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
+    FileOpResult ConfirmCopy(const std::string& source, const std::string& copy) override;
     FileOpResult DeleteFile(const std::string& path) override;
     bool IsLink(const std::string& path) const override;
     FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override;

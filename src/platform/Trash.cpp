@@ -6,8 +6,10 @@
 #include <QString>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
+#include "platform/HomeTrash.h"
 #include "platform/StdFileSystem.h"
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -58,10 +60,19 @@ bool MakePrivateFolders(const QString& path) {
 // trash (a fresh account without ~/.local/share): it creates files/ and info/
 // there, moves the file in and reports success. Making the home trash first
 // keeps it from getting there.
+QString HomeTrash() {
+    return DataHome() + QStringLiteral("/Trash");
+}
+
+// Each file of a move comes here: folders that are there already are only looked at.
 void EnsureHomeTrash() {
-    const QString trash = DataHome() + QStringLiteral("/Trash");
-    MakePrivateFolders(trash + QStringLiteral("/files"));
-    MakePrivateFolders(trash + QStringLiteral("/info"));
+    const QString trash = HomeTrash();
+    for (const QString& folder : {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+            MakePrivateFolders(folder);
+        }
+    }
 }
 
 // A freedesktop trash is $XDG_DATA_HOME/Trash, $topdir/.Trash/$uid or
@@ -98,15 +109,29 @@ void MoveBack(const QString& pathInTrash, const QString& original) {
 }  // namespace
 
 FileOpResult MoveFileToTrash(const std::string& path) {
-    const QString file =
-        QFileInfo(ToQString(FromNativePath(ToNativePath(path)))).absoluteFilePath();
+    const std::string bytes = FromNativePath(ToNativePath(path));
+    const QString file = QFileInfo(ToQString(bytes)).absoluteFilePath();
+    const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
+#ifdef ORPHANIX_FREEDESKTOP_TRASH
+    // The name's own bytes, which need not be UTF-8.
+    const std::string absolute = !bytes.empty() && bytes.front() == '/'
+                                     ? bytes
+                                     : QFile::encodeName(file).toStdString();
+    // A file on the home trash's disk goes straight in (the trash made first when it
+    // is not there yet); others (another disk's trash) the way Qt knows.
+    const std::string homeTrash = QFile::encodeName(HomeTrash()).toStdString();
+    std::optional<FileOpResult> moved = MoveToHomeTrash(absolute, homeTrash);
+    if (!moved) {
+        EnsureHomeTrash();
+        moved = MoveToHomeTrash(absolute, homeTrash);
+    }
+    if (moved) {
+        return *moved;
+    }
+#endif
     if (!QFileInfo::exists(file)) {
-        const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
         return FileOpResult::Failure(missing.value(), missing.message());
     }
-#ifdef ORPHANIX_FREEDESKTOP_TRASH
-    EnsureHomeTrash();
-#endif
     QFile trashed(file);
     if (!trashed.moveToTrash()) {
         const std::string reason = trashed.errorString().toStdString();

@@ -40,6 +40,9 @@ class ForwardingFileSystem : public FileSystem {
     FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
         return real_.CopyFile(from, to, overwrite);
     }
+    FileOpResult ConfirmCopy(const std::string& source, const std::string& copy) override {
+        return real_.ConfirmCopy(source, copy);
+    }
     FileOpResult DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
     bool IsLink(const std::string& path) const override { return real_.IsLink(path); }
     FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,15 +46,21 @@ class ScriptedAsker final : public OverwriteAsker {
     std::vector<std::string> asked;
 };
 
-// The real file system, watched: it counts the folders made and lets a test look
-// at the disk at the moment a file is deleted.
+// The real file system, watched: it counts the folders made, lets a test look at
+// the disk at the moment a file is deleted, notes each copy confirmed before that
+// and can refuse the confirmation.
 class WatchedFileSystem final : public ForwardingFileSystem {
   public:
+    FileOpResult ConfirmCopy(const std::string& source, const std::string& copy) override {
+        events.push_back("confirm " + copy);
+        return confirmRefusal ? *confirmRefusal : real_.ConfirmCopy(source, copy);
+    }
     FileOpResult CreateFolder(const std::string& path) override {
         foldersMade.push_back(path);
         return real_.CreateFolder(path);
     }
     FileOpResult DeleteFile(const std::string& path) override {
+        events.push_back("delete " + path);
         if (beforeDelete) {
             beforeDelete(path);
         }
@@ -62,6 +69,8 @@ class WatchedFileSystem final : public ForwardingFileSystem {
 
     std::vector<std::string> foldersMade;
     std::function<void(const std::string&)> beforeDelete;
+    std::vector<std::string> events;  // confirmations and deletes, in order
+    std::optional<FileOpResult> confirmRefusal;
 };
 
 // A session folder "Song" with a session "Song.ses", a target folder "Moved", and

@@ -269,5 +269,35 @@ TEST_F(MoveSafetyTest, TheSourceGoesOnlyOnceItsCopyIsWholeInTheTarget) {
     EXPECT_FALSE(fs::exists(SessionPath() / "deleted.wav"));
 }
 
+// Deleted for good, a source leaves its copy as the only one: the copy is made to
+// last and checked against the source first, and a copy that fails the check
+// keeps its source.
+TEST_F(MoveSafetyTest, ASourceIsDeletedForGoodOnlyAfterItsCopyIsConfirmed) {
+    const fs::path kept = AddFile("kept.wav", "kept bytes");
+    const fs::path deleted = AddFile("deleted.wav", "deleted bytes");
+    shell_.trashFailures[kept.string()] = FileOpResult::Failure(5, "No trash here");
+    shell_.trashFailures[deleted.string()] = FileOpResult::Failure(5, "No trash here");
+    test::WatchedFileSystem files;
+    MoveRun run(MoveOrderOf(state_), Services(files));
+    files.confirmRefusal = FileOpResult::Failure(5, "The copy does not hold the bytes");
+    run.SetObserver([&](const MoveResults& results) {
+        if (results.entriesDone == 1) {
+            files.confirmRefusal.reset();  // the second copy checks out
+        }
+    });
+    run.Form_Activate();
+
+    const std::string target = Target() + "/";
+    EXPECT_EQ(files.events, (std::vector<std::string>{"confirm " + target + "kept.wav",
+                                                      "confirm " + target + "deleted.wav",
+                                                      "delete " + deleted.string()}));
+    EXPECT_EQ(run.Results().records[0].outcome, MoveOutcome::CopiedNotRemoved);
+    EXPECT_EQ(ReadFileBytes(kept), "kept bytes");
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "kept.wav"), "kept bytes");
+    EXPECT_EQ(run.Results().records[1].outcome, MoveOutcome::Moved);
+    EXPECT_FALSE(fs::exists(deleted));
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "deleted.wav"), "deleted bytes");
+}
+
 }  // namespace
 }  // namespace orphanix

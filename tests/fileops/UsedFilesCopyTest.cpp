@@ -63,8 +63,19 @@ class WatchedFileSystem final : public test::ForwardingFileSystem {
         }
         return real_.CopyFile(from, to, overwrite);
     }
+    FileOpResult ConfirmCopy(const std::string& source, const std::string& copy) override {
+        confirmed.push_back(copy);
+        if (!confirmRefusals.empty()) {
+            const FileOpResult refusal = confirmRefusals.front();
+            confirmRefusals.pop_front();
+            return refusal;
+        }
+        return real_.ConfirmCopy(source, copy);
+    }
 
     std::vector<CopyCall> calls;
+    std::vector<std::string> confirmed;  // every copy checked, in order
+    std::deque<FileOpResult> confirmRefusals;
     // Results of the next copies from a source, first in first out.
     std::map<std::string, std::deque<FileOpResult>> failures;
 
@@ -331,6 +342,21 @@ TEST_F(UsedFilesCopyTest, ARetryThatSucceedsCountsAsCopied) {
     EXPECT_EQ(dialogs.messages.back().text, ClosingFor(1));
     EXPECT_EQ(result.files[0].attempts, 2);
     EXPECT_EQ(result.files[0].outcome, CopyOutcome::Copied);
+    EXPECT_EQ(test::ReadFileBytes(Target("a.wav")), "x");
+}
+
+// A copy of a project may be all that is kept of it: each copy is checked, and one
+// that fails the check is a failure like any other.
+TEST_F(UsedFilesCopyTest, EveryCopyIsCheckedAndOneThatFailsTheCheckAsksAgain) {
+    Use("a.wav", "x");
+    fileSystem.confirmRefusals = {kIoError};
+    dialogs.Script({Answer::Yes, Answer::Retry});
+    const UsedFilesCopyResult result = Click();
+
+    EXPECT_THAT(fileSystem.confirmed, ElementsAre(Target("a.wav"), Target("a.wav")));
+    EXPECT_EQ(dialogs.messages[1].buttons, MessageButtons::AbortRetryIgnore);
+    EXPECT_EQ(result.files[0].attempts, 2);
+    EXPECT_EQ(result.copied, 1);
     EXPECT_EQ(test::ReadFileBytes(Target("a.wav")), "x");
 }
 

@@ -24,7 +24,7 @@ namespace orphanix::killtest {
 namespace {
 
 constexpr int kWantedKills = 60;
-constexpr std::int64_t kLongestDelayMicroseconds = 300'000;
+constexpr std::int64_t kLongestDelayMicroseconds = 100'000;
 constexpr std::uint64_t kDefaultSeed = 20260611;
 
 // ORPHANIX_KILLTEST_SEED picks other files and kill moments.

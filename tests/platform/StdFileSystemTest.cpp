@@ -364,8 +364,8 @@ TEST_F(StdFileSystemCopyTest, CopiesAFileOfManyChunksByteForByteWithItsPermissio
     EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"long.wav"});
 }
 
-// A window repaints while a long recording is copied: the copy gives it a turn
-// after each chunk written and each chunk read back.
+// A window repaints while a long recording is copied and checked: the copy and the
+// check give it turns on the way.
 TEST_F(StdFileSystemCopyTest, ALongCopyGivesTheWindowItsTurnsOnTheWay) {
     class CountedYield final : public Yield {
       public:
@@ -373,11 +373,39 @@ TEST_F(StdFileSystemCopyTest, ALongCopyGivesTheWindowItsTurnsOnTheWay) {
         int turns = 0;
     } yield;
     StdFileSystem yielding(yield);
-    const std::string bytes((4 << 20) + 1, 'x');  // five chunks
+    const std::string bytes((20 << 20) + 1, 'x');
     const fs::path source = temp_.Write("Song/long.wav", bytes);
-    ASSERT_TRUE(yielding.CopyFile(source.string(), Text("Target/long.wav"), false).ok);
-    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "long.wav"), bytes);
-    EXPECT_GE(yield.turns, 10);
+    const std::string copy = Text("Target/long.wav");
+    ASSERT_TRUE(yielding.CopyFile(source.string(), copy, false).ok);
+    EXPECT_GE(yield.turns, 2);
+    const int afterCopy = yield.turns;
+    ASSERT_TRUE(yielding.ConfirmCopy(source.string(), copy).ok);
+    EXPECT_GE(yield.turns - afterCopy, 2);
+    EXPECT_EQ(ReadFileBytes(copy), bytes);
+}
+
+// Before a source is deleted for good its copy is checked byte for byte: a copy
+// that differs, is shorter, is the source itself or is gone fails the check.
+TEST_F(StdFileSystemCopyTest, ConfirmCopyPassesOnlyAWholeCopyOfTheSource) {
+    const std::string copy = Text("Target/take.wav");
+    ASSERT_TRUE(fs_.CopyFile(source_.string(), copy, false).ok);
+    EXPECT_TRUE(fs_.ConfirmCopy(source_.string(), copy).ok);
+
+    struct Case {
+        const char* what;
+        std::string copyBytes;
+    };
+    for (const Case& bad : {Case{"one byte changed", "source bytez"},
+                            Case{"shorter", "source byte"}, Case{"longer", "source bytes!"}}) {
+        test::WriteFileBytes(copy, bad.copyBytes);
+        const FileOpResult result = fs_.ConfirmCopy(source_.string(), copy);
+        EXPECT_FALSE(result.ok) << bad.what;
+        EXPECT_FALSE(result.errorText.empty()) << bad.what;
+    }
+    EXPECT_FALSE(fs_.ConfirmCopy(source_.string(), source_.string()).ok);
+    fs::remove(copy);
+    EXPECT_FALSE(fs_.ConfirmCopy(source_.string(), copy).ok);
+    EXPECT_EQ(ReadFileBytes(source_), "source bytes");
 }
 
 #ifndef _WIN32

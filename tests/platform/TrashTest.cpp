@@ -138,6 +138,41 @@ TEST_F(TrashTest, ALinkGoesToTheTrashAndItsFileStays) {
     EXPECT_EQ(test::ReadFileBytes(real), "real");
 }
 
+// The trash names where each file was, so that a file manager can put it back:
+// one of a name already in the trash takes the next free name, and a name that is
+// not UTF-8 keeps its bytes.
+TEST_F(TrashTest, EveryTrashedFileHasItsOriginRecordedUnderAFreeName) {
+    const fs::path dataHome = home_ / ".local" / "share";
+    ScopedEnvironment xdg("XDG_DATA_HOME", dataHome.string());
+    const fs::path first = temp_.Write("home/Audio/my take.wav", "first");
+    const fs::path second = temp_.Write("home/Old/my take.wav", "second");
+    const fs::path odd = temp_.Write("home/Audio/caf\xe9.wav", "odd");
+    for (const fs::path& file : {first, second, odd}) {
+        const FileOpResult result = MoveFileToTrash(file.string());
+        ASSERT_TRUE(result.ok) << file << ": " << result.errorText;
+        EXPECT_FALSE(fs::exists(file));
+    }
+
+    const fs::path trash = dataHome / "Trash";
+    EXPECT_EQ(test::ReadFileBytes(trash / "files" / "my take.wav"), "first");
+    EXPECT_EQ(test::ReadFileBytes(trash / "files" / "my take-0001.wav"), "second");
+    EXPECT_EQ(test::ReadFileBytes(trash / "files" / "caf\xe9.wav"), "odd");
+    struct Record {
+        const char* info;
+        std::string path;
+    };
+    const std::string homeText = home_.string();
+    for (const Record& record :
+         {Record{"my take.wav.trashinfo", homeText + "/Audio/my%20take.wav"},
+          Record{"my take-0001.wav.trashinfo", homeText + "/Old/my%20take.wav"},
+          Record{"caf\xe9.wav.trashinfo", homeText + "/Audio/caf%E9.wav"}}) {
+        const std::string text = test::ReadFileBytes(trash / "info" / record.info);
+        EXPECT_EQ(text.rfind("[Trash Info]\nPath=" + record.path + "\nDeletionDate=", 0), 0u)
+            << text;
+        EXPECT_EQ(text.back(), '\n');
+    }
+}
+
 TEST_F(TrashTest, AMissingFileIsAFailure) {
     ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / ".local" / "share").string());
     const FileOpResult result = MoveFileToTrash((home_ / "missing.wav").string());

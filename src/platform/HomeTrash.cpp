@@ -1,0 +1,171 @@
+#include "platform/HomeTrash.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QtGlobal>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define ORPHANIX_HOME_TRASH 1
+#endif
+
+namespace orphanix {
+
+#ifdef ORPHANIX_HOME_TRASH
+
+namespace {
+
+constexpr int kMostNamesTried = 10000;
+
+FileOpResult Failure(int error) {
+    return FileOpResult::Failure(error, std::generic_category().message(error));
+}
+
+bool IsFolder(const std::string& path, dev_t* device = nullptr) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    if (device != nullptr) {
+        *device = status.st_dev;
+    }
+    return true;
+}
+
+// "take.wav", then "take-0001.wav", "take-0002.wav"...: the extension stays last, so
+// a file manager still knows the file.
+std::string TrashedName(const std::string& name, int counter) {
+    if (counter == 0) {
+        return name;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d", counter);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        return name + number;
+    }
+    return name.substr(0, dot) + number + name.substr(dot);
+}
+
+// The information file's text: the original path, percent-encoded byte for byte
+// (a name need not be UTF-8), and the local time of the deletion.
+std::string InformationOf(const std::string& file) {
+    const QByteArray path =
+        QByteArray::fromStdString(file).toPercentEncoding(QByteArrayLiteral("/"));
+    const QByteArray date = QDateTime::currentDateTime()
+                                .toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))
+                                .toLatin1();
+    return "[Trash Info]\nPath=" + path.toStdString() + "\nDeletionDate=" + date.toStdString() +
+           "\n";
+}
+
+// Creates the information file `path` holding `text`; false with errno when the
+// name is taken or the write fails (a partial file is removed).
+bool WriteNewFile(const std::string& path, const std::string& text) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(descriptor, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            const int error = put < 0 ? errno : ENOSPC;
+            ::close(descriptor);
+            ::unlink(path.c_str());
+            errno = error;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::close(descriptor) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+// Renames without replacing: a name taken in files/ fails with EEXIST.
+int RenameInto(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+#endif
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        return EEXIST;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::optional<FileOpResult> MoveToHomeTrash(const std::string& file,
+                                            const std::string& trashFolder) {
+    const std::string files = trashFolder + "/files";
+    const std::string info = trashFolder + "/info";
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        return Failure(errno);
+    }
+    dev_t trashDevice = 0;
+    if (!IsFolder(files, &trashDevice) || !IsFolder(info) || trashDevice != status.st_dev) {
+        return std::nullopt;
+    }
+    const std::size_t slash = file.rfind('/');
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    const std::string information = InformationOf(file);
+    for (int counter = 0; counter < kMostNamesTried; ++counter) {
+        const std::string trashed = TrashedName(name, counter);
+        const std::string record = info + "/" + trashed + ".trashinfo";
+        if (!WriteNewFile(record, information)) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            if (errno == ENAMETOOLONG) {
+                return std::nullopt;
+            }
+            return Failure(errno);
+        }
+        const int renamed = RenameInto(file, files + "/" + trashed);
+        if (renamed == 0) {
+            return FileOpResult::Success();
+        }
+        ::unlink(record.c_str());
+        if (renamed == EEXIST) {
+            continue;
+        }
+        if (renamed == EXDEV || renamed == ENAMETOOLONG) {
+            return std::nullopt;
+        }
+        return Failure(renamed);
+    }
+    return Failure(EEXIST);
+}
+
+#else
+
+std::optional<FileOpResult> MoveToHomeTrash(const std::string&, const std::string&) {
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace orphanix
