@@ -384,10 +384,16 @@ void MainWindowView::MoveFiles() {
 }
 
 void MainWindowView::CopyFiles() {
-    // Each file done shows the caption of the next and the frames disabled, and the
-    // window repaints; its input waits until the copy has ended.
-    Run([this] {
-        window_.CopyUsedFiles(services_.fileSystem, [this](int, int) {
+    // The window shows the caption of the file being copied and the frames disabled,
+    // at most ten times a second however small the files; its input waits until the
+    // copy has ended.
+    QElapsedTimer sinceShown;
+    Run([this, &sinceShown] {
+        window_.CopyUsedFiles(services_.fileSystem, [this, &sinceShown](int, int) {
+            if (sinceShown.isValid() && sinceShown.elapsed() < 100) {
+                return;
+            }
+            sinceShown.start();
             Render();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });

@@ -19,9 +19,10 @@ namespace orphanix {
 
 namespace {
 
-// Paints of the log are spaced by at least this much, however fast entries end;
-// the text itself is always complete.
-constexpr qint64 kRepaintSpacingMs = 16;
+// The window shows the run's progress at most this often, however fast entries
+// end: the text and the bar are brought up to date and painted together. Painting
+// after every one of thousands of small files would take most of the run's time.
+constexpr qint64 kShowSpacingMs = 100;
 
 // A piece of the log as the text box shows it: CR LF breaks as line breaks.
 QString LogText(std::string_view bytes) {
@@ -87,8 +88,13 @@ void ResultsDialog::showEvent(QShowEvent* event) {
 
 void ResultsDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && run_.Results().RunStarted) {
+    if (event->type() != QEvent::ActivationChange || !run_.Results().RunStarted) {
+        return;
+    }
+    if (isActiveWindow()) {
         run_.Form_Activate();  // starts nothing: the run has started already
+    } else {
+        Show(run_.Results(), true);  // a question in front: the log up to it stays in sight
     }
 }
 
@@ -104,7 +110,12 @@ void ResultsDialog::reject() {
     }
 }
 
-void ResultsDialog::Show(const MoveResults& results) {
+void ResultsDialog::Show(const MoveResults& results, bool now) {
+    const bool ended = results.buttonsEnabled;
+    if (!ended && !now && sinceShown_.isValid() && sinceShown_.elapsed() < kShowSpacingMs) {
+        return;
+    }
+    sinceShown_.start();
     if (results.log.size() < shownLogLength_) {
         logBox_->clear();
         shownLogLength_ = 0;
@@ -118,7 +129,6 @@ void ResultsDialog::Show(const MoveResults& results) {
     }
     progress_->setRange(0, std::max(results.entriesChecked, 1));
     progress_->setValue(results.entriesDone);
-    const bool ended = results.buttonsEnabled;
     copyButton_->setEnabled(ended);
     exploreButton_->setEnabled(ended);
     closeButton_->setEnabled(ended);
@@ -126,11 +136,8 @@ void ResultsDialog::Show(const MoveResults& results) {
         closeButton_->setDefault(true);
         closeButton_->setFocus();
     }
-    if (ended || !sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintSpacingMs) {
-        if (isVisible()) {
-            repaint();
-        }
-        sinceRepaint_.start();
+    if (isVisible()) {
+        repaint();
     }
 }
 

@@ -41,7 +41,9 @@ class ResultsDialog final : public QDialog {
 
   private:
     void Activate();
-    void Show(const MoveResults& results);
+    // Brings the window up to date with the run: at most every so often while it
+    // goes on, unless `now`; always once it has ended.
+    void Show(const MoveResults& results, bool now = false);
 
     MoveRun& run_;
     QPlainTextEdit* logBox_ = nullptr;
@@ -50,7 +52,7 @@ class ResultsDialog final : public QDialog {
     QPushButton* exploreButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     std::size_t shownLogLength_ = 0;
-    QElapsedTimer sinceRepaint_;
+    QElapsedTimer sinceShown_;
 };
 
 // Loads the results window for `order`, modal over `parent`, runs the move in it
