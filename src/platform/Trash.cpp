@@ -9,7 +9,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/HomeTrash.h"
+#include "platform/FreedesktopTrash.h"
 #include "platform/StdFileSystem.h"
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -56,15 +56,12 @@ bool MakePrivateFolders(const QString& path) {
     return QFileInfo(path).isDir();
 }
 
-// Qt 6.4 falls back to the current folder when it cannot establish the home
-// trash (a fresh account without ~/.local/share): it creates files/ and info/
-// there, moves the file in and reports success. Making the home trash first
-// keeps it from getting there.
 QString HomeTrash() {
     return DataHome() + QStringLiteral("/Trash");
 }
 
-// Each file of a move comes here: folders that are there already are only looked at.
+// Makes the home trash where it is missing (a fresh account has no ~/.local/share);
+// folders that are there already are only looked at.
 void EnsureHomeTrash() {
     const QString trash = HomeTrash();
     for (const QString& folder : {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
@@ -75,35 +72,6 @@ void EnsureHomeTrash() {
     }
 }
 
-// A freedesktop trash is $XDG_DATA_HOME/Trash, $topdir/.Trash/$uid or
-// $topdir/.Trash-$uid; anything else is the fallback described above.
-bool IsInsideTrash(const QString& pathInTrash) {
-    if (pathInTrash.isEmpty() || !QDir::isAbsolutePath(pathInTrash)) {
-        return false;
-    }
-    const QStringList parts = QDir::cleanPath(pathInTrash).split(u'/', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        if (parts[i] == QStringLiteral("Trash") || parts[i].startsWith(QStringLiteral(".Trash"))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Puts a file that went to a wrong place back where it was, with its stray
-// information file removed.
-void MoveBack(const QString& pathInTrash, const QString& original) {
-    const QFileInfo stray(pathInTrash);
-    if (!stray.exists() || QFileInfo::exists(original)) {
-        return;
-    }
-    if (QFile::rename(stray.absoluteFilePath(), original)) {
-        const QString info = stray.absoluteDir().absoluteFilePath(
-            QStringLiteral("../info/") + stray.fileName() + QStringLiteral(".trashinfo"));
-        QFile::remove(info);
-    }
-}
-
 #endif
 
 }  // namespace
@@ -111,25 +79,41 @@ void MoveBack(const QString& pathInTrash, const QString& original) {
 FileOpResult MoveFileToTrash(const std::string& path) {
     const std::string bytes = FromNativePath(ToNativePath(path));
     const QString file = QFileInfo(ToQString(bytes)).absoluteFilePath();
-    const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
 #ifdef ORPHANIX_FREEDESKTOP_TRASH
-    // The name's own bytes, which need not be UTF-8.
+    // The freedesktop trash is kept here rather than by Qt: Qt 6.4 loops for ever
+    // on a name too long for an information file, falls back to the current folder
+    // when the home trash is missing, and renames the file in before it records
+    // where the file was. The name's own bytes are used; they need not be UTF-8.
     const std::string absolute = !bytes.empty() && bytes.front() == '/'
                                      ? bytes
                                      : QFile::encodeName(file).toStdString();
-    // A file on the home trash's disk goes straight in (the trash made first when it
-    // is not there yet); others (another disk's trash) the way Qt knows.
+    struct stat status {};
+    if (::lstat(absolute.c_str(), &status) != 0) {
+        const std::error_code failure(errno, std::generic_category());
+        return FileOpResult::Failure(failure.value(), failure.message());
+    }
+    // The home trash when the file is on its disk (made first when it is not there
+    // yet), else the trash of the file's own disk.
     const std::string homeTrash = QFile::encodeName(HomeTrash()).toStdString();
-    std::optional<FileOpResult> moved = MoveToHomeTrash(absolute, homeTrash);
+    std::optional<FileOpResult> moved = MoveIntoTrashFolder(absolute, homeTrash);
     if (!moved) {
         EnsureHomeTrash();
-        moved = MoveToHomeTrash(absolute, homeTrash);
+        moved = MoveIntoTrashFolder(absolute, homeTrash);
+    }
+    // A file of the home trash's disk never goes to another trash on that disk.
+    if (!moved && !OnDiskOf(absolute, homeTrash)) {
+        if (const std::string diskTrash = DiskTrashFolder(absolute); !diskTrash.empty()) {
+            moved = MoveIntoTrashFolder(absolute, diskTrash);
+        }
     }
     if (moved) {
         return *moved;
     }
-#endif
+    return FileOpResult::Failure(static_cast<int>(std::errc::io_error),
+                                 "There is no trash on the file's disk");
+#else
     if (!QFileInfo::exists(file)) {
+        const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
         return FileOpResult::Failure(missing.value(), missing.message());
     }
     QFile trashed(file);
@@ -139,16 +123,8 @@ FileOpResult MoveFileToTrash(const std::string& path) {
             static_cast<int>(std::errc::io_error),
             reason.empty() ? "The file could not be moved to the trash" : reason);
     }
-#ifdef ORPHANIX_FREEDESKTOP_TRASH
-    // After the move the file object names the file's place in the trash.
-    const QString pathInTrash = trashed.fileName();
-    if (!IsInsideTrash(pathInTrash)) {
-        MoveBack(pathInTrash, file);
-        return FileOpResult::Failure(static_cast<int>(std::errc::io_error),
-                                     "The trash folder could not be established");
-    }
-#endif
     return FileOpResult::Success();
+#endif
 }
 
 }  // namespace orphanix

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -171,6 +173,37 @@ TEST_F(TrashTest, EveryTrashedFileHasItsOriginRecordedUnderAFreeName) {
             << text;
         EXPECT_EQ(text.back(), '\n');
     }
+}
+
+// A name with no room for its information file (the name and ".trashinfo" over
+// the system's limit) is refused at once, and the file stays.
+TEST_F(TrashTest, ANameTooLongForTheTrashIsAFailureNotAHang) {
+    ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / ".local" / "share").string());
+    const fs::path file = temp_.Write("home/Audio/" + std::string(246, 'a') + ".wav", "long");
+    const FileOpResult result = MoveFileToTrash(file.string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.errorText.empty());
+    EXPECT_EQ(test::ReadFileBytes(file), "long");
+}
+
+// A file on another disk goes to that disk's own trash, never across disks.
+TEST_F(TrashTest, AFileOnAnotherDiskGoesToThatDisksTrash) {
+    ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / ".local" / "share").string());
+    test::SmallDisk disk;
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    const fs::path file = disk.Path() / "take.wav";
+    test::WriteFileBytes(file, "take");
+    const FileOpResult result = MoveFileToTrash(file.string());
+    ASSERT_TRUE(result.ok) << result.errorText;
+    EXPECT_FALSE(fs::exists(file));
+    const fs::path trash = disk.Path() / (".Trash-" + std::to_string(::getuid()));
+    EXPECT_EQ(test::ReadFileBytes(trash / "files" / "take.wav"), "take");
+    EXPECT_NE(test::ReadFileBytes(trash / "info" / "take.wav.trashinfo")
+                  .find("Path=" + file.string() + "\n"),
+              std::string::npos);
+    EXPECT_EQ(fs::status(trash).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(TrashTest, AMissingFileIsAFailure) {

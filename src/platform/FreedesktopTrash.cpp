@@ -1,4 +1,4 @@
-#include "platform/HomeTrash.h"
+#include "platform/FreedesktopTrash.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,12 +11,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#define ORPHANIX_HOME_TRASH 1
+#define ORPHANIX_FREEDESKTOP_TRASH 1
 #endif
 
 namespace orphanix {
 
-#ifdef ORPHANIX_HOME_TRASH
+#ifdef ORPHANIX_FREEDESKTOP_TRASH
 
 namespace {
 
@@ -114,8 +114,8 @@ int RenameInto(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::optional<FileOpResult> MoveToHomeTrash(const std::string& file,
-                                            const std::string& trashFolder) {
+std::optional<FileOpResult> MoveIntoTrashFolder(const std::string& file,
+                                                const std::string& trashFolder) {
     const std::string files = trashFolder + "/files";
     const std::string info = trashFolder + "/info";
     struct stat status {};
@@ -139,10 +139,7 @@ std::optional<FileOpResult> MoveToHomeTrash(const std::string& file,
             if (errno == EEXIST) {
                 continue;
             }
-            if (errno == ENAMETOOLONG) {
-                return std::nullopt;
-            }
-            return Failure(errno);
+            return Failure(errno);  // a name too long for the trash among others
         }
         const int renamed = RenameInto(file, files + "/" + trashed);
         if (renamed == 0) {
@@ -152,7 +149,7 @@ std::optional<FileOpResult> MoveToHomeTrash(const std::string& file,
         if (renamed == EEXIST) {
             continue;
         }
-        if (renamed == EXDEV || renamed == ENAMETOOLONG) {
+        if (renamed == EXDEV) {
             return std::nullopt;
         }
         return Failure(renamed);
@@ -160,10 +157,93 @@ std::optional<FileOpResult> MoveToHomeTrash(const std::string& file,
     return Failure(EEXIST);
 }
 
+namespace {
+
+// The folder where the file's disk is mounted: the last parent on the same device.
+std::string TopFolderOf(const std::string& file, dev_t device) {
+    std::string top = file;
+    for (;;) {
+        const std::size_t slash = top.rfind('/');
+        if (slash == std::string::npos || slash == 0) {
+            struct stat root {};
+            return ::stat("/", &root) == 0 && root.st_dev == device ? std::string("/") : top;
+        }
+        const std::string parent = top.substr(0, slash);
+        struct stat status {};
+        if (::stat(parent.c_str(), &status) != 0 || status.st_dev != device) {
+            return top;
+        }
+        top = parent;
+    }
+}
+
+// A private folder of this user: made with mode 0700 when missing, and never a
+// link or someone else's.
+bool PrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::getuid();
+}
+
+bool TrashWithFolders(const std::string& trash) {
+    return PrivateFolder(trash) && PrivateFolder(trash + "/files") && PrivateFolder(trash + "/info");
+}
+
+}  // namespace
+
+bool OnDiskOf(const std::string& file, const std::string& folder) {
+    struct stat fileStatus {};
+    if (::lstat(file.c_str(), &fileStatus) != 0) {
+        return false;
+    }
+    std::string existing = folder;
+    struct stat folderStatus {};
+    while (::stat(existing.c_str(), &folderStatus) != 0) {
+        const std::size_t slash = existing.rfind('/');
+        if (slash == std::string::npos) {
+            return false;
+        }
+        existing = slash == 0 ? std::string("/") : existing.substr(0, slash);
+    }
+    return folderStatus.st_dev == fileStatus.st_dev;
+}
+
+std::string DiskTrashFolder(const std::string& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        return {};
+    }
+    std::string top = TopFolderOf(file, status.st_dev);
+    if (top.size() > 1 && top.back() == '/') {
+        top.pop_back();
+    }
+    const std::string base = top == "/" ? std::string() : top;
+    const std::string uid = std::to_string(::getuid());
+    struct stat shared {};
+    const std::string sharedTrash = base + "/.Trash";
+    if (::lstat(sharedTrash.c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX) != 0 && TrashWithFolders(sharedTrash + "/" + uid)) {
+        return sharedTrash + "/" + uid;
+    }
+    const std::string ownTrash = base + "/.Trash-" + uid;
+    return TrashWithFolders(ownTrash) ? ownTrash : std::string();
+}
+
 #else
 
-std::optional<FileOpResult> MoveToHomeTrash(const std::string&, const std::string&) {
+std::optional<FileOpResult> MoveIntoTrashFolder(const std::string&, const std::string&) {
     return std::nullopt;
+}
+
+bool OnDiskOf(const std::string&, const std::string&) {
+    return false;
+}
+
+std::string DiskTrashFolder(const std::string&) {
+    return {};
 }
 
 #endif
