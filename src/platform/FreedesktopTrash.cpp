@@ -1,5 +1,8 @@
 #include "platform/FreedesktopTrash.h"
 
+#include "platform/NativeFiles.h"
+#include "platform/StdFileCopy.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QtGlobal>
@@ -21,10 +24,6 @@ namespace orphanix {
 namespace {
 
 constexpr int kMostNamesTried = 10000;
-
-FileOpResult Failure(int error) {
-    return FileOpResult::Failure(error, std::generic_category().message(error));
-}
 
 bool IsFolder(const std::string& path, dev_t* device = nullptr) {
     struct stat status {};
@@ -64,52 +63,21 @@ std::string InformationOf(const std::string& file) {
            "\n";
 }
 
-// Creates the information file `path` holding `text`; false with errno when the
-// name is taken or the write fails (a partial file is removed).
-bool WriteNewFile(const std::string& path, const std::string& text) {
+// Creates the information file `path` holding `text`; fails with file_exists when
+// the name is taken, and removes what a failed write left.
+std::error_code WriteNewFile(const std::string& path, const std::string& text) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        return false;
+        return LastError();
     }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(descriptor, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            const int error = put < 0 ? errno : ENOSPC;
-            ::close(descriptor);
-            ::unlink(path.c_str());
-            errno = error;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
+    std::error_code error = WriteAll(descriptor, text.data(), text.size());
+    if (::close(descriptor) != 0 && !error) {
+        error = LastError();
     }
-    if (::close(descriptor) != 0) {
-        const int error = errno;
+    if (error) {
         ::unlink(path.c_str());
-        errno = error;
-        return false;
     }
-    return true;
-}
-
-// Renames without replacing: a name taken in files/ fails with EEXIST.
-int RenameInto(const std::string& from, const std::string& to) {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return errno;
-    }
-#endif
-    struct stat taken {};
-    if (::lstat(to.c_str(), &taken) == 0) {
-        return EEXIST;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return error;
 }
 
 }  // namespace
@@ -120,7 +88,7 @@ std::optional<FileOpResult> MoveIntoTrashFolder(const std::string& file,
     const std::string info = trashFolder + "/info";
     struct stat status {};
     if (::lstat(file.c_str(), &status) != 0) {
-        return Failure(errno);
+        return FailureOf(LastError());
     }
     dev_t trashDevice = 0;
     if (!IsFolder(files, &trashDevice) || !IsFolder(info) || trashDevice != status.st_dev) {
@@ -135,26 +103,26 @@ std::optional<FileOpResult> MoveIntoTrashFolder(const std::string& file,
     for (int counter = 0; counter < kMostNamesTried; ++counter) {
         const std::string trashed = TrashedName(name, counter);
         const std::string record = info + "/" + trashed + ".trashinfo";
-        if (!WriteNewFile(record, information)) {
-            if (errno == EEXIST) {
+        if (const std::error_code failed = WriteNewFile(record, information)) {
+            if (failed == std::errc::file_exists) {
                 continue;
             }
-            return Failure(errno);  // a name too long for the trash among others
+            return FailureOf(failed);  // a name too long for the trash among others
         }
-        const int renamed = RenameInto(file, files + "/" + trashed);
-        if (renamed == 0) {
+        const std::error_code renamed = RenameNoReplace(file, files + "/" + trashed);
+        if (!renamed) {
             return FileOpResult::Success();
         }
         ::unlink(record.c_str());
-        if (renamed == EEXIST) {
+        if (renamed == std::errc::file_exists) {
             continue;
         }
-        if (renamed == EXDEV) {
+        if (renamed == std::errc::cross_device_link) {
             return std::nullopt;
         }
-        return Failure(renamed);
+        return FailureOf(renamed);
     }
-    return Failure(EEXIST);
+    return FailureOf(std::errc::file_exists);
 }
 
 namespace {

@@ -15,10 +15,6 @@ namespace orphanix {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Renames `from` to `to` unless `to` exists, without a window in which another
-// file could appear under `to` and be replaced, where the platform offers that.
 std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
     if (::MoveFileExW(from.c_str(), to.c_str(), 0)) {
@@ -62,6 +58,8 @@ std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
     return error;
 #endif
 }
+
+namespace {
 
 fs::path TemporaryNameIn(const fs::path& folder, std::mt19937_64& random) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -166,6 +164,8 @@ std::ptrdiff_t ReadChunk(int descriptor, std::vector<char>& buffer) {
     return static_cast<std::ptrdiff_t>(filled);
 }
 
+}  // namespace
+
 std::error_code WriteAll(int descriptor, const char* data, std::size_t size) {
     while (size > 0) {
 #ifdef _WIN32
@@ -189,6 +189,8 @@ std::error_code WriteAll(int descriptor, const char* data, std::size_t size) {
     }
     return {};
 }
+
+namespace {
 
 std::error_code SyncToDisk(int descriptor) {
 #ifdef _WIN32

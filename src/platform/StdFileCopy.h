@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "platform/FileSystem.h"
 
@@ -11,6 +13,15 @@ namespace orphanix {
 // they are rooted). Each is written under a temporary name in the destination
 // folder and only then renamed into place, so that an interrupted copy never
 // leaves a partial file under the final name nor truncates one that is there.
+
+// Renames `from` to `to` unless `to` exists (file_exists then), without a window
+// in which a file that appears under `to` meanwhile could be replaced, where the
+// platform offers that.
+std::error_code RenameNoReplace(const std::filesystem::path& from,
+                                const std::filesystem::path& to);
+
+// Writes all of `data` to an open file; a write that takes nothing is a full disk.
+std::error_code WriteAll(int descriptor, const char* data, std::size_t size);
 
 // Copies a file's bytes, permissions and modification time. The copy is renamed
 // into place only when it holds as many bytes as the source had, and the source did
