@@ -174,7 +174,7 @@ bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const FolderEntry& f
 
 void UnusedCatalogue::StageEntry(const Pass& pass, const FolderEntry& file, std::string path) {
     OtherEntry entry{EntryText(pass.sFolder, file.name), std::move(path), file.status.size, false,
-                     file.status.identity};
+                     file.status.identity, file.status.modified};
     OtherFileList& unused = state_.UnusedFiles;
     if (unused.Contains(entry.text) || unused.HoldsFile(entry)) {
         return;

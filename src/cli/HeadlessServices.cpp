@@ -22,7 +22,8 @@ FileOpResult NoDesktopShell::Open(const std::string&) {
     return Unavailable();
 }
 
-FileOpResult NoDesktopShell::MoveToTrash(const std::string&) {
+FileOpResult NoDesktopShell::MoveToTrash(const FolderHandle&, const std::string&,
+                                         const FileIdentity&) {
     return Unavailable();
 }
 
@@ -34,8 +35,9 @@ FileOpResult TrashOnlyShell::Open(const std::string&) {
     return Unavailable();
 }
 
-FileOpResult TrashOnlyShell::MoveToTrash(const std::string& path) {
-    return MoveFileToTrash(path);
+FileOpResult TrashOnlyShell::MoveToTrash(const FolderHandle& folder, const std::string& name,
+                                         const FileIdentity& identity) {
+    return MoveFileToTrash(folder, name, identity);
 }
 
 FileOpResult TrashOnlyShell::ShowFolder(const std::string&) {

@@ -40,7 +40,8 @@ class GivenFolderPicker final : public FolderPicker {
 class NoDesktopShell final : public Shell {
   public:
     FileOpResult Open(const std::string& pathOrUrl) override;
-    FileOpResult MoveToTrash(const std::string& path) override;
+    FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override { return "orphanix-cli"; }
 };
@@ -49,7 +50,8 @@ class NoDesktopShell final : public Shell {
 class TrashOnlyShell final : public Shell {
   public:
     FileOpResult Open(const std::string& pathOrUrl) override;
-    FileOpResult MoveToTrash(const std::string& path) override;
+    FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override { return "orphanix-cli"; }
 };

@@ -19,6 +19,7 @@ struct OtherEntry {
     std::int64_t size = 0;  // as read when the list was filled
     bool selected = false;
     FileIdentity identity;
+    std::int64_t modified = 0;  // as read when the list was filled (FileStatus::modified)
 };
 
 // The other-files list. Sizes are read once per fill and the totals are kept, so a

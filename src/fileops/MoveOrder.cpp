@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/PathText.h"
-#include "fileops/UsedFileIdentities.h"
 #include "common/TextLines.h"
 #include "common/WildcardPattern.h"
+#include "fileops/UsedFileIdentities.h"
 
 namespace orphanix {
 
@@ -16,7 +16,8 @@ MoveOrder MoveOrderOf(const MainWindowState& state) {
     for (int i = 0; i < list.ListCount(); ++i) {
         const OtherEntry& entry = list.At(i);
         if (entry.selected) {
-            order.items.push_back({i, entry.text, entry.path, entry.identity});
+            order.items.push_back(
+                {i, entry.text, entry.path, entry.identity, entry.size, entry.modified});
         }
     }
     order.sessionFolder = state.SESFile.Path();
@@ -53,15 +54,43 @@ std::string DestinationFolderWithSeparator(const MoveOrder& order) {
     return AddBackslash(folder);
 }
 
+namespace {
+
+std::size_t LastNativeSeparator(const std::string& path) {
+#ifdef _WIN32
+    return path.find_last_of("\\/");
+#else
+    return path.rfind('/');
+#endif
+}
+
+}  // namespace
+
+std::string SourceFolderOf(const MoveItem& item) {
+    const std::size_t separator = LastNativeSeparator(item.path);
+    if (separator == std::string::npos) {
+        return {};
+    }
+    // A root keeps its separator: "/take.wav" is in "/", "C:\take.wav" in "C:\".
+    const bool root = separator == 0 || (separator == 2 && item.path[1] == ':');
+    return item.path.substr(0, root ? separator + 1 : separator);
+}
+
+std::string SourceNameOf(const MoveItem& item) {
+    const std::size_t separator = LastNativeSeparator(item.path);
+    return separator == std::string::npos ? item.path : item.path.substr(separator + 1);
+}
+
 std::string DestinationOf(const MoveOrder& order, const MoveItem& item) {
     const std::string folder = DestinationFolderWithSeparator(order);
-    return folder.empty() ? folder : folder + FileNameOf(item.path);
+    return folder.empty() ? folder : folder + SourceNameOf(item);
 }
 
 bool IsExcluded(const MoveOrder& order, const MoveItem& item) {
-    return order.keepExcluded &&
-           std::any_of(order.excludedSpecs.begin(), order.excludedSpecs.end(),
-                       [&item](const std::string& spec) { return MatchesWildcard(item.text, spec); });
+    return order.keepExcluded && std::any_of(order.excludedSpecs.begin(), order.excludedSpecs.end(),
+                                             [&item](const std::string& spec) {
+                                                 return MatchesWildcard(item.text, spec);
+                                             });
 }
 
 }  // namespace orphanix

@@ -15,7 +15,10 @@ struct MoveItem {
     int index = -1;
     std::string text;
     std::string path;
-    FileIdentity identity = {};  // of the file as the list was made
+    // The file as the list was made: a move checks the file it opens against these.
+    FileIdentity identity = {};
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // FileStatus::modified; 0 where none was read
 };
 
 // What a move reads from the main window when it starts.
@@ -46,6 +49,12 @@ std::string DestinationFolderOf(const MoveOrder& order);
 // empty when no target folder has been chosen (the separator alone would name the
 // root).
 std::string DestinationFolderWithSeparator(const MoveOrder& order);
+// The folder and the name of an entry's file as the file system holds them: the
+// path is split at its last native separator only, so that a name holding a '\'
+// stays whole where that is no separator.
+std::string SourceFolderOf(const MoveItem& item);
+std::string SourceNameOf(const MoveItem& item);
+
 // Where one entry goes: that folder and the file's own name; empty without a
 // target folder.
 std::string DestinationOf(const MoveOrder& order, const MoveItem& item);

@@ -48,11 +48,22 @@ FileOpResult SourceStillUnused(const FileStatus& status, const MoveItem& item,
     if (usedFiles.Contains(status.identity)) {
         return FailureOf(std::errc::operation_not_permitted, "The file is used by a session");
     }
-    if (item.identity.Known() && item.identity != status.identity) {
+    // Another file, or the same one written to since.
+    const bool changed =
+        item.identity.Known() &&
+        (item.identity != status.identity || item.size != status.size ||
+         (item.modified != 0 && status.modified != 0 && item.modified != status.modified));
+    if (changed) {
         return FailureOf(std::errc::operation_canceled,
                          "The file has changed since the list was made");
     }
     return FileOpResult::Success();
+}
+
+// What the held file is checked against after its copy: the file as it was
+// opened, which matched the list.
+ListedFile AsOpened(const HeldFile& file) {
+    return {file.status.identity, file.status.size, file.status.modified};
 }
 
 // The key a destination is remembered by: its normal form in upper case, so that
@@ -72,6 +83,8 @@ void MoveRun::Form_Load() {
     results_ = MoveResults{};
     written_.Clear();
     writtenPaths_.Clear();
+    sourceFolders_.clear();
+    targetFolder_ = FolderHandle();
 }
 
 void MoveRun::Form_Activate() {
@@ -103,17 +116,18 @@ void MoveRun::Form_Activate() {
 
 bool MoveRun::MoveEntry(const MoveItem& item) {
     const std::string destination = DestinationOf(order_, item);
+    const std::string name = SourceNameOf(item);
     // A file of that name in the target folder that a session uses is never
     // replaced, whatever the answers: the entry fails and both files stay.
-    const FileStatus existing = services_.fileSystem.Status(destination);
+    const FileStatus existing = DestinationStatus(name);
     if (existing.IsFile() && order_.usedFiles.Contains(existing.identity) &&
         existing.identity != item.identity) {
-        const FileOpResult refused = FailureOf(
-            std::errc::file_exists, "The file of this name in the target folder is used by a session");
-        results_.records.push_back({item.index, item.text, item.path, destination,
-                                    MoveOutcome::Failed,
-                                    ErrorResult(refused.errorNumber, refused.errorText), 0,
-                                    refused.errorNumber});
+        const FileOpResult refused =
+            FailureOf(std::errc::file_exists,
+                      "The file of this name in the target folder is used by a session");
+        results_.records.push_back(
+            {item.index, item.text, item.path, destination, MoveOutcome::Failed,
+             ErrorResult(refused.errorNumber, refused.errorText), 0, refused.errorNumber});
         AddLine(item, results_.records.back().resultText);
         EntryDone();
         return true;
@@ -121,8 +135,7 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     bool mayReplace = results_.yesToAll;
     // A file this run put there is never offered for replacing: the move of this
     // entry fails on it below.
-    if (!results_.yesToAll && !WrittenThisRun(destination) &&
-        services_.fileSystem.FileExists(destination)) {
+    if (!results_.yesToAll && !WrittenThisRun(destination, name) && existing.IsFile()) {
         services_.dialogs.SetBusyPointer(false);
         const OverwriteAnswer answer = services_.overwrite.Ask(
             "File '" + destination + "' Already Exists.  Overwrite Existing File?");
@@ -171,49 +184,63 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
         record.errorNumber = failure.errorNumber;
     };
 
-    // The entry's resolved path is the file, never a path rebuilt from its text.
-    const std::string& source = fileToMove.path;
+    // The entry's resolved path is the file, never a path rebuilt from its text; it
+    // is reached through its folder by its name's own bytes.
+    const std::string name = SourceNameOf(fileToMove);
     const std::string& destination = record.destinationPath;
+    FileOpResult problem;
+    const FolderHandle* folder = SourceFolder(SourceFolderOf(fileToMove), problem);
+    HeldFile source;
+    if (folder == nullptr || !(problem = files.OpenHeld(*folder, name, source)).ok) {
+        fail(problem);
+        return record.errorNumber;
+    }
     // A link moves as a link: its target stays where it is, and the link holds no
     // bytes of its own to count.
-    const bool link = files.IsLink(source);
-    const FileStatus status = files.Status(source);
-    if (FileOpResult problem = SourceProblem(status); !link && !problem.ok) {
-        fail(problem);
-        return record.errorNumber;
+    const bool link = source.link;
+    if (!link) {
+        problem = SourceProblem(source.status);
+        if (problem.ok) {
+            problem = SourceStillUnused(source.status, fileToMove, order_.usedFiles);
+        }
+        if (!problem.ok) {
+            fail(problem);
+            return record.errorNumber;
+        }
     }
-    if (FileOpResult problem = SourceStillUnused(status, fileToMove, order_.usedFiles);
-        !link && !problem.ok) {
-        fail(problem);
-        return record.errorNumber;
-    }
-    const std::int64_t size = link ? 0 : status.size;
+    const std::int64_t size = link ? 0 : source.status.size;
     record.outcome = MoveOutcome::Moved;
     record.resultText = MovedResult(size, services_.locale);
 
     // A failed folder is still followed by the copy, which then fails as well and
     // gives the text shown.
-    if (FileOpResult made = MakeDestinationFolder(DestinationFolderWithSeparator(order_)); !made.ok) {
+    if (FileOpResult made = MakeDestinationFolder(DestinationFolderWithSeparator(order_));
+        !made.ok) {
         fail(made);
     }
     FileOpResult copied;
-    if (WrittenThisRun(destination)) {
+    const FolderHandle* target = TargetFolder(copied);
+    if (WrittenThisRun(destination, name)) {
         copied = FailureOf(std::errc::file_exists,
                            "A file of this name was moved there earlier in this run");
-    } else {
-        copied = link ? files.CopyLink(source, destination, overWriteFlag)
-                      : files.CopyFile(source, destination, overWriteFlag);
+    } else if (target != nullptr) {
+        // The copy is put in place only while the source is still the file listed.
+        copied = files.CopyHeld(source, *target, name, overWriteFlag,
+                                [&] { return files.CheckHeld(source, AsOpened(source)); });
     }
+    FileIdentity copyIdentity;
     if (!copied.ok) {
         fail(copied);
     } else {
-        NoteWritten(destination);
+        NoteWritten(destination, name);
         // The copy must be in place, whole, and not the source itself before the
         // source goes.
-        const FileStatus copy = files.Status(destination);
-        const bool whole = link ? files.IsLink(destination)
+        const FileStatus copy = files.StatusIn(*target, name);
+        const FileStatus copyEntry = files.StatusIn(*target, name, false);
+        copyIdentity = copyEntry.identity;
+        const bool whole = link ? copyEntry.link
                                 : copy.IsFile() && copy.size == size &&
-                                      !(copy.identity.Known() && copy.identity == status.identity);
+                                      !(copy.identity.Known() && copy.identity == source.entry);
         if (!whole) {
             fail(FailureOf(std::errc::io_error, "The copy could not be verified"));
         }
@@ -223,27 +250,37 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
     }
 
     // From here the copy is in place: a source that cannot be removed leaves both,
-    // and its bytes count as copied.
+    // and its bytes count as copied. A source that changed since it was copied
+    // stays, and its copy goes.
     record.bytes = size;
     results_.BytesMoved += size;
-    if (!RecycleFile(source)) {
-        // Deleted for good, the source leaves its copy alone: that copy must be on
-        // the disk and hold the source's bytes first. A link holds none.
-        FileOpResult removed = link ? FileOpResult::Success() : files.ConfirmCopy(source, destination);
-        if (removed.ok) {
-            removed = files.DeleteFile(source);
+    FileOpResult removed = files.CheckHeld(source, AsOpened(source));
+    if (removed.ok) {
+        removed = RecycleFile(source);
+        if (!removed.ok && !IsFileChanged(removed)) {
+            // Deleted for good, the source leaves its copy alone: that copy must be
+            // on the disk and hold the source's bytes first. A link holds none.
+            removed = link ? FileOpResult::Success() : files.ConfirmHeldCopy(source, *target, name);
+            if (removed.ok) {
+                removed = files.DeleteIn(*folder, name, source.entry);
+            }
         }
-        if (!removed.ok) {
-            record.outcome = MoveOutcome::CopiedNotRemoved;
-            record.resultText = NotRemovedResult(removed.errorNumber, removed.errorText);
-            record.errorNumber = removed.errorNumber;
-        }
+    }
+    if (IsFileChanged(removed)) {
+        RemoveCopy(name, copyIdentity);
+        results_.BytesMoved -= size;
+        record.bytes = 0;
+        fail(removed);
+    } else if (!removed.ok) {
+        record.outcome = MoveOutcome::CopiedNotRemoved;
+        record.resultText = NotRemovedResult(removed.errorNumber, removed.errorText);
+        record.errorNumber = removed.errorNumber;
     }
     return record.errorNumber;
 }
 
-bool MoveRun::RecycleFile(const std::string& path) {
-    return services_.shell.MoveToTrash(path).ok;
+FileOpResult MoveRun::RecycleFile(const HeldFile& file) {
+    return services_.shell.MoveToTrash(*file.folder, file.name, file.entry);
 }
 
 void MoveRun::CopyButton_Click() {
@@ -278,18 +315,61 @@ void MoveRun::ExploreButton_Click() {
     services_.yield.ToMessageLoop();
 }
 
-bool MoveRun::WrittenThisRun(const std::string& destination) const {
+bool MoveRun::WrittenThisRun(const std::string& destination, const std::string& name) {
     if (writtenPaths_.Contains(WrittenKey(destination))) {
         return true;
     }
     // Another spelling of the same file: a case-insensitive file system, a link.
-    const FileIdentity identity = services_.fileSystem.Status(destination).identity;
+    const FileIdentity identity = DestinationStatus(name).identity;
     return identity.Known() && written_.Contains(identity);
 }
 
-void MoveRun::NoteWritten(const std::string& destination) {
+void MoveRun::NoteWritten(const std::string& destination, const std::string& name) {
     writtenPaths_.Insert(WrittenKey(destination));
-    written_.Insert(services_.fileSystem.Status(destination).identity);
+    written_.Insert(DestinationStatus(name).identity);
+}
+
+const FolderHandle* MoveRun::SourceFolder(const std::string& folder, FileOpResult& failure) {
+    if (const auto held = sourceFolders_.find(folder); held != sourceFolders_.end()) {
+        return &held->second;
+    }
+    FolderHandle opened;
+    failure = services_.fileSystem.OpenFolder(folder, opened);
+    if (!failure.ok) {
+        return nullptr;
+    }
+    return &sourceFolders_.emplace(folder, std::move(opened)).first->second;
+}
+
+const FolderHandle* MoveRun::TargetFolder(FileOpResult& failure) {
+    if (targetFolder_.Valid()) {
+        return &targetFolder_;
+    }
+    const std::string folder = DestinationFolderWithSeparator(order_);
+    if (folder.empty()) {
+        failure =
+            FailureOf(std::errc::no_such_file_or_directory, "No target folder has been chosen");
+        return nullptr;
+    }
+    failure = services_.fileSystem.OpenFolder(folder, targetFolder_);
+    return failure.ok ? &targetFolder_ : nullptr;
+}
+
+FileStatus MoveRun::DestinationStatus(const std::string& name) {
+    FileOpResult failure;
+    if (!targetFolder_.Valid() &&
+        !services_.fileSystem.FolderExists(DestinationFolderWithSeparator(order_))) {
+        return {};
+    }
+    const FolderHandle* target = TargetFolder(failure);
+    return target != nullptr ? services_.fileSystem.StatusIn(*target, name) : FileStatus{};
+}
+
+void MoveRun::RemoveCopy(const std::string& name, const FileIdentity& copy) {
+    FileOpResult failure;
+    if (const FolderHandle* target = TargetFolder(failure)) {
+        services_.fileSystem.DeleteIn(*target, name, copy);
+    }
 }
 
 FileOpResult MoveRun::MakeDestinationFolder(const std::string& folder) {

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/HeldFiles.h"
 #include "platform/Shell.h"
 #include "platform/Yield.h"
 
@@ -68,7 +70,11 @@ struct MoveServices {
 // The move of the checked other files into the target folder, with its results
 // log. A move is a copy followed by the removal of the source, which goes to the
 // trash, or only when the trash refuses it is deleted for good; and only once its
-// copy is in place, complete and checked. A failed entry never stops the run.
+// copy is in place, complete and checked. The source is the file the list named:
+// it is opened through its folder, held for the run, and checked against the list
+// before the copy, before the copy is put in place and before it is removed; a
+// file that changed meanwhile stays where it is and its copy goes. A failed entry
+// never stops the run.
 class MoveRun {
   public:
     // Called after each checked entry (and once the run has ended), so a view can
@@ -88,8 +94,8 @@ class MoveRun {
     // `overWriteFlag` is set; appends its record. Returns 0, or the number of the
     // last failure.
     int MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag);
-    // Sends one file to the trash; true on success.
-    bool RecycleFile(const std::string& path);
+    // Sends one held file to the trash, when it is still that file.
+    FileOpResult RecycleFile(const HeldFile& file);
 
     void CopyButton_Click();
     void ExploreButton_Click();
@@ -100,9 +106,19 @@ class MoveRun {
   private:
     // Whether this run put a file at `destination`: that copy may be the only one
     // left, so nothing replaces it.
-    bool WrittenThisRun(const std::string& destination) const;
-    void NoteWritten(const std::string& destination);
+    bool WrittenThisRun(const std::string& destination, const std::string& name);
+    void NoteWritten(const std::string& destination, const std::string& name);
     FileOpResult MakeDestinationFolder(const std::string& folder);
+    // The folder of an entry's file, held once for the run; nullptr with `failure`
+    // set when it cannot be opened.
+    const FolderHandle* SourceFolder(const std::string& folder, FileOpResult& failure);
+    // The destination folder, held once it exists; nullptr with `failure` set before.
+    const FolderHandle* TargetFolder(FileOpResult& failure);
+    // What the destination folder holds under `name` (links followed); nothing while
+    // the folder is not there.
+    FileStatus DestinationStatus(const std::string& name);
+    // Takes away the copy of a source that changed after it was copied.
+    void RemoveCopy(const std::string& name, const FileIdentity& copy);
     // Moves the entry through the prompt when its destination exists; false when
     // the user cancelled the run.
     bool MoveEntry(const MoveItem& item);
@@ -117,6 +133,8 @@ class MoveRun {
     std::string sourceFolder_;
     FileIdentitySet written_;
     FlatTextSet writtenPaths_;  // WrittenKey of each destination written
+    std::map<std::string, FolderHandle> sourceFolders_;
+    FolderHandle targetFolder_;
 };
 
 }  // namespace orphanix

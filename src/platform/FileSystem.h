@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -10,13 +11,22 @@
 
 namespace orphanix {
 
+class FolderHandle;
+struct HeldFile;
+struct ListedFile;
+
 // What a path names, following links: nothing, a plain file, a folder or
-// something else (a device, a socket); a file's size and identity.
+// something else (a device, a socket); a file's size, identity and last
+// modification (nanoseconds since the epoch, 0 where the system gives none).
 struct FileStatus {
     enum class Type { None, File, Folder, Other };
     Type type = Type::None;
     std::int64_t size = 0;
     FileIdentity identity;
+    std::int64_t modified = 0;
+    // Read without following a link at the end: the entry is a link (its type is
+    // Other then, and the identity its own).
+    bool link = false;
 
     bool IsFile() const { return type == Type::File; }
     bool IsFolder() const { return type == Type::Folder; }
@@ -128,6 +138,43 @@ class FileSystem {
         return FileOpResult::Failure(static_cast<int>(std::errc::operation_not_supported),
                                      "Links are not supported here");
     }
+
+    // The move's operations on held folders and files (platform/HeldFiles.h): a
+    // file is reached by its folder and its name's own bytes. The forms here work
+    // by path, through the calls above: each checks a file by its path just before
+    // and just after it acts, which leaves a moment in which a file put in its place
+    // is acted on, and a name that holds a separator cannot be reached. A file
+    // system that reaches files through open folders overrides them all.
+
+    // Holds the folder `path` (a path text, links followed).
+    virtual FileOpResult OpenFolder(const std::string& path, FolderHandle& folder) const;
+    // The status of the entry `name` of a held folder; with `followLinks` unset, of
+    // a link itself.
+    virtual FileStatus StatusIn(const FolderHandle& folder, const std::string& name,
+                                bool followLinks = true) const;
+    // Opens the entry `name` of a held folder for a move, without following a link.
+    virtual FileOpResult OpenHeld(const FolderHandle& folder, const std::string& name,
+                                  HeldFile& file) const;
+    // Whether `file` is still the file `listed`: its identity, size and modification
+    // read again from the open file, its name in its folder still naming it, and
+    // its folder still at its path; FileChanged() when anything differs. A link is
+    // checked to be the same link still.
+    virtual FileOpResult CheckHeld(const HeldFile& file, const ListedFile& listed) const;
+    // Copies a held file into the held folder `to` under `name`, as CopyFile does
+    // (a link as CopyLink does). `beforePlacing` is asked once the copy is written
+    // and checked, before it is put under its final name; a failure it gives
+    // abandons the copy. A file that changed while it was copied fails with
+    // FileChanged().
+    virtual FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to,
+                                  const std::string& name, bool overwrite,
+                                  const std::function<FileOpResult()>& beforePlacing);
+    // ConfirmCopy for a held file and its copy `name` of the held folder `to`.
+    virtual FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
+                                         const std::string& name);
+    // Deletes the entry `name` of a held folder as DeleteFile does, when it is still
+    // the entry `identity` (a link's own); FileChanged() when another is there.
+    virtual FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,
+                                  const FileIdentity& identity);
 };
 
 }  // namespace orphanix

@@ -1,5 +1,6 @@
 #include "platform/FreedesktopTrash.h"
 
+#include "platform/Descriptor.h"
 #include "platform/NativeFiles.h"
 #include "platform/StdFileCopy.h"
 
@@ -56,9 +57,8 @@ std::string TrashedName(const std::string& name, int counter) {
 std::string InformationOf(const std::string& file) {
     const QByteArray path =
         QByteArray::fromStdString(file).toPercentEncoding(QByteArrayLiteral("/"));
-    const QByteArray date = QDateTime::currentDateTime()
-                                .toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))
-                                .toLatin1();
+    const QByteArray date =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1();
     return "[Trash Info]\nPath=" + path.toStdString() + "\nDeletionDate=" + date.toStdString() +
            "\n";
 }
@@ -82,24 +82,49 @@ std::error_code WriteNewFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::optional<FileOpResult> MoveIntoTrashFolder(const std::string& file,
+namespace {
+
+FileIdentity IdentityOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// Puts back the entry that arrived in the trash as `trashed` but is not the file
+// meant, and removes its information file; where its name has been taken again
+// meanwhile it stays in the trash with its origin recorded.
+FileOpResult PutBack(int files, const std::string& trashed, const FolderHandle& folder,
+                     const std::string& name, const std::string& record) {
+    if (RenameNoReplaceAt(files, trashed, folder.Get(), name)) {
+        return FileOpResult::Failure(
+            FileChanged().errorNumber,
+            std::string(kFileChangedText) + "; the file found in its place is in the trash");
+    }
+    ::unlink(record.c_str());
+    return FileChanged();
+}
+
+}  // namespace
+
+std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, const std::string& name,
+                                                const FileIdentity& identity,
                                                 const std::string& trashFolder) {
     const std::string files = trashFolder + "/files";
     const std::string info = trashFolder + "/info";
     struct stat status {};
-    if (::lstat(file.c_str(), &status) != 0) {
+    if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return FailureOf(LastError());
+    }
+    if (identity.Known() && IdentityOf(status) != identity) {
+        return FileChanged();
     }
     dev_t trashDevice = 0;
     if (!IsFolder(files, &trashDevice) || !IsFolder(info) || trashDevice != status.st_dev) {
         return std::nullopt;
     }
-    const std::size_t slash = file.rfind('/');
-    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    if (name.empty()) {
+    const Descriptor filesFolder(::open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!filesFolder.Valid() || name.empty()) {
         return std::nullopt;
     }
-    const std::string information = InformationOf(file);
+    const std::string information = InformationOf(folder.PathOf(name));
     for (int counter = 0; counter < kMostNamesTried; ++counter) {
         const std::string trashed = TrashedName(name, counter);
         const std::string record = info + "/" + trashed + ".trashinfo";
@@ -109,8 +134,14 @@ std::optional<FileOpResult> MoveIntoTrashFolder(const std::string& file,
             }
             return FailureOf(failed);  // a name too long for the trash among others
         }
-        const std::error_code renamed = RenameNoReplace(file, files + "/" + trashed);
+        const std::error_code renamed =
+            RenameNoReplaceAt(folder.Get(), name, filesFolder.Get(), trashed);
         if (!renamed) {
+            struct stat arrived {};
+            if (::fstatat(filesFolder.Get(), trashed.c_str(), &arrived, AT_SYMLINK_NOFOLLOW) != 0 ||
+                IdentityOf(arrived) != IdentityOf(status)) {
+                return PutBack(filesFolder.Get(), trashed, folder, name, record);
+            }
             return FileOpResult::Success();
         }
         ::unlink(record.c_str());
@@ -157,16 +188,13 @@ bool PrivateFolder(const std::string& path) {
 }
 
 bool TrashWithFolders(const std::string& trash) {
-    return PrivateFolder(trash) && PrivateFolder(trash + "/files") && PrivateFolder(trash + "/info");
+    return PrivateFolder(trash) && PrivateFolder(trash + "/files") &&
+           PrivateFolder(trash + "/info");
 }
 
 }  // namespace
 
-bool OnDiskOf(const std::string& file, const std::string& folder) {
-    struct stat fileStatus {};
-    if (::lstat(file.c_str(), &fileStatus) != 0) {
-        return false;
-    }
+bool OnDiskOf(std::uint64_t device, const std::string& folder) {
     std::string existing = folder;
     struct stat folderStatus {};
     while (::stat(existing.c_str(), &folderStatus) != 0) {
@@ -176,15 +204,11 @@ bool OnDiskOf(const std::string& file, const std::string& folder) {
         }
         existing = slash == 0 ? std::string("/") : existing.substr(0, slash);
     }
-    return folderStatus.st_dev == fileStatus.st_dev;
+    return static_cast<std::uint64_t>(folderStatus.st_dev) == device;
 }
 
-std::string DiskTrashFolder(const std::string& file) {
-    struct stat status {};
-    if (::lstat(file.c_str(), &status) != 0) {
-        return {};
-    }
-    std::string top = TopFolderOf(file, status.st_dev);
+std::string DiskTrashFolder(const std::string& file, std::uint64_t device) {
+    std::string top = TopFolderOf(file, static_cast<dev_t>(device));
     if (top.size() > 1 && top.back() == '/') {
         top.pop_back();
     }
@@ -202,15 +226,16 @@ std::string DiskTrashFolder(const std::string& file) {
 
 #else
 
-std::optional<FileOpResult> MoveIntoTrashFolder(const std::string&, const std::string&) {
+std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle&, const std::string&,
+                                                const FileIdentity&, const std::string&) {
     return std::nullopt;
 }
 
-bool OnDiskOf(const std::string&, const std::string&) {
+bool OnDiskOf(std::uint64_t, const std::string&) {
     return false;
 }
 
-std::string DiskTrashFolder(const std::string&) {
+std::string DiskTrashFolder(const std::string&, std::uint64_t) {
     return {};
 }
 

@@ -1,29 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "platform/HeldFiles.h"
 
 namespace orphanix {
 
-// Moves a file into the freedesktop trash folder `trashFolder` (holding files/ and
-// info/) on the file's own disk: the information file, naming where the file was,
-// is written first and the file is then renamed in, under its own name or the
-// first free "name-0001" form. A move killed in between leaves at most an
-// information file without its file, never a trashed file whose origin is lost.
-// std::nullopt when this trash does not apply: it is not there, or on another disk.
-std::optional<FileOpResult> MoveIntoTrashFolder(const std::string& file,
+// Moves the entry `name` of the held folder into the freedesktop trash folder
+// `trashFolder` (holding files/ and info/) on the entry's own disk, when it is
+// still the entry `identity` (a link's own): the information file, naming where
+// the entry was, is written first and the entry is then renamed in, relative to the
+// held folder, under its own name or the first free "name-0001" form. The entry
+// that arrived is checked to be `identity`; another (put under the name at that
+// moment) is put back, its information file removed, and the result is
+// FileChanged(). A move killed in between leaves at most an information file
+// without its file, never a trashed file whose origin is lost. std::nullopt when
+// this trash does not apply: it is not there, or on another disk.
+std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, const std::string& name,
+                                                const FileIdentity& identity,
                                                 const std::string& trashFolder);
 
-// Whether `file` is on the disk of `folder` (or, while that is not there yet, of
-// the nearest folder above it that is).
-bool OnDiskOf(const std::string& file, const std::string& folder);
+// Whether the disk `device` holds `folder` (or, while that is not there yet, the
+// nearest folder above it that is).
+bool OnDiskOf(std::uint64_t device, const std::string& folder);
 
-// The trash of the disk that holds `file`, for a file off the home trash's disk:
-// $topdir/.Trash/$uid where the administrator made $topdir/.Trash (a sticky folder,
-// not a link), else $topdir/.Trash-$uid; made with its files/ and info/ when
-// missing. Empty when neither can be had (a read-only disk).
-std::string DiskTrashFolder(const std::string& file);
+// The trash of the disk `device` that holds `file`, for a file off the home
+// trash's disk: $topdir/.Trash/$uid where the administrator made $topdir/.Trash (a
+// sticky folder, not a link), else $topdir/.Trash-$uid; made with its files/ and
+// info/ when missing. Empty when neither can be had (a read-only disk).
+std::string DiskTrashFolder(const std::string& file, std::uint64_t device);
 
 }  // namespace orphanix

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "platform/HeldFiles.h"
 
 namespace orphanix {
 
@@ -16,8 +17,11 @@ class Shell {
     // Opens a file (with its default program) or a web address.
     virtual FileOpResult Open(const std::string& pathOrUrl) = 0;
 
-    // Sends a file to the recycle bin / trash.
-    virtual FileOpResult MoveToTrash(const std::string& path) = 0;
+    // Sends the entry `name` of a held folder to the recycle bin / trash when it is
+    // still the entry `identity` (a file's, or a link's own), and checks that the
+    // entry trashed is it; see MoveFileToTrash (platform/Trash.h).
+    virtual FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
+                                     const FileIdentity& identity) = 0;
 
     // Shows a folder in the platform's file manager.
     virtual FileOpResult ShowFolder(const std::string& folder) = 0;

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Descriptor.h"
+#include "platform/HeldFiles.h"
 #include "platform/NativeFiles.h"
 
 namespace orphanix {
@@ -61,7 +63,7 @@ std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
 
 namespace {
 
-fs::path TemporaryNameIn(const fs::path& folder, std::mt19937_64& random) {
+std::string TemporaryName(std::mt19937_64& random) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string name = ".orphanix-copy-";
     std::uint64_t bits = random();
@@ -70,7 +72,11 @@ fs::path TemporaryNameIn(const fs::path& folder, std::mt19937_64& random) {
         bits >>= 4;
     }
     name += ".tmp";
-    return folder / name;
+    return name;
+}
+
+fs::path TemporaryNameIn(const fs::path& folder, std::mt19937_64& random) {
+    return folder / TemporaryName(random);
 }
 
 // Removes the temporary copy of a failed copy; the failure reported is the
@@ -80,44 +86,6 @@ FileOpResult Abandon(const fs::path& temporary, FileOpResult failure) {
     fs::remove(temporary, ignored);
     return failure;
 }
-
-// A file handle of the C runtime, closed with the object.
-class Descriptor {
-  public:
-    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            Close();
-            descriptor_ = other.descriptor_;
-            other.descriptor_ = -1;
-        }
-        return *this;
-    }
-
-    int Get() const { return descriptor_; }
-    bool Valid() const { return descriptor_ >= 0; }
-
-    // A close can report a write the system had held back (a full disk, a network
-    // file system), so its result counts.
-    std::error_code Close() {
-        if (descriptor_ < 0) {
-            return {};
-        }
-#ifdef _WIN32
-        const int result = ::_close(descriptor_);
-#else
-        const int result = ::close(descriptor_);
-#endif
-        descriptor_ = -1;
-        return result == 0 ? std::error_code{} : LastError();
-    }
-
-  private:
-    int descriptor_;
-};
 
 Descriptor OpenForReading(const fs::path& path) {
 #ifdef _WIN32
@@ -237,18 +205,16 @@ std::error_code ReadInChunks(int in, const std::function<void()>& betweenChunks,
 
 // Copies through a buffer: where the system cannot copy between the two files
 // itself. Counts the bytes written into `written`.
-std::error_code CopyThroughBuffer(int source, Descriptor& out,
-                                  std::uint64_t& written,
+std::error_code CopyThroughBuffer(int source, Descriptor& out, std::uint64_t& written,
                                   const std::function<void()>& betweenChunks) {
-    return ReadInChunks(source, betweenChunks,
-                        [&](const std::vector<char>& buffer, std::size_t count) {
-                            if (const std::error_code failed =
-                                    WriteAll(out.Get(), buffer.data(), count)) {
-                                return failed;
-                            }
-                            written += count;
-                            return std::error_code{};
-                        });
+    return ReadInChunks(
+        source, betweenChunks, [&](const std::vector<char>& buffer, std::size_t count) {
+            if (const std::error_code failed = WriteAll(out.Get(), buffer.data(), count)) {
+                return failed;
+            }
+            written += count;
+            return std::error_code{};
+        });
 }
 
 #if defined(__linux__)
@@ -259,8 +225,7 @@ bool CopyInKernel(int in, Descriptor& out, std::uint64_t& written,
                   const std::function<void()>& betweenChunks, std::error_code& failure) {
     constexpr std::size_t kPiece = 8 * kCopyChunk;
     for (;;) {
-        const ssize_t copied =
-            ::copy_file_range(in, nullptr, out.Get(), nullptr, kPiece, 0);
+        const ssize_t copied = ::copy_file_range(in, nullptr, out.Get(), nullptr, kPiece, 0);
         if (copied < 0) {
             if (errno == EINTR) {
                 continue;
@@ -337,6 +302,17 @@ std::error_code StampOf(int descriptor, SourceStamp& stamp) {
     return {};
 }
 
+#ifndef _WIN32
+void TakeOverStampOf(int out, const SourceStamp& stamp) {
+    ::fchmod(out, static_cast<mode_t>(stamp.mode & 07777));
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(stamp.modifiedSeconds);
+    times[1].tv_nsec = static_cast<long>(stamp.modifiedNanoseconds);
+    ::futimens(out, times);
+}
+#endif
+
 // Gives the finished copy the source's permissions and modification time (on its
 // open descriptor where the system can; on Windows once it is closed).
 void TakeOverStamp(Descriptor& out, [[maybe_unused]] const fs::path& copy,
@@ -351,28 +327,18 @@ void TakeOverStamp(Descriptor& out, [[maybe_unused]] const fs::path& copy,
         fs::last_write_time(copy, modified, ignored);
     }
 #else
-    ::fchmod(out.Get(), static_cast<mode_t>(stamp.mode & 07777));
-    struct timespec times[2] = {};
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(stamp.modifiedSeconds);
-    times[1].tv_nsec = static_cast<long>(stamp.modifiedNanoseconds);
-    ::futimens(out.Get(), times);
+    TakeOverStampOf(out.Get(), stamp);
 #endif
 }
 
 // Whether two files hold the same bytes, read side by side.
-std::error_code CompareContents(const fs::path& first, const fs::path& second, bool& same,
-                                const std::function<void()>& betweenChunks) {
-    Descriptor a = OpenForReading(first);
-    Descriptor b = OpenForReading(second);
-    if (!a.Valid() || !b.Valid()) {
-        return LastError();
-    }
+std::error_code CompareOpenContents(int a, int b, bool& same,
+                                    const std::function<void()>& betweenChunks) {
     std::vector<char> left(kCopyChunk);
     std::vector<char> right(kCopyChunk);
     for (;;) {
-        const std::ptrdiff_t gotLeft = ReadChunk(a.Get(), left);
-        const std::ptrdiff_t gotRight = ReadChunk(b.Get(), right);
+        const std::ptrdiff_t gotLeft = ReadChunk(a, left);
+        const std::ptrdiff_t gotRight = ReadChunk(b, right);
         if (gotLeft < 0 || gotRight < 0) {
             return LastError();
         }
@@ -389,6 +355,16 @@ std::error_code CompareContents(const fs::path& first, const fs::path& second, b
             betweenChunks();
         }
     }
+}
+
+std::error_code CompareContents(const fs::path& first, const fs::path& second, bool& same,
+                                const std::function<void()>& betweenChunks) {
+    Descriptor a = OpenForReading(first);
+    Descriptor b = OpenForReading(second);
+    if (!a.Valid() || !b.Valid()) {
+        return LastError();
+    }
+    return CompareOpenContents(a.Get(), b.Get(), same, betweenChunks);
 }
 
 // Syncs a file that is in place (its bytes and its name) to the disk, and asks the
@@ -598,5 +574,244 @@ FileOpResult CopySymlink(const fs::path& source, const fs::path& destination, bo
     }
     return PlaceFinished(temporary, destination, overwrite);
 }
+
+#ifndef _WIN32
+
+std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int toFolder,
+                                  const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return LastError();
+    }
+#elif defined(__APPLE__) && defined(RENAME_EXCL)
+    if (::renameatx_np(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_EXCL) == 0) {
+        return {};
+    }
+    if (errno != ENOTSUP && errno != EINVAL) {
+        return LastError();
+    }
+#endif
+    if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) == 0) {
+        ::unlinkat(fromFolder, from.c_str(), 0);
+        return {};
+    }
+    if (errno == EEXIST) {
+        return LastError();
+    }
+    struct stat existing {};
+    if (::fstatat(toFolder, to.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0 ? std::error_code{}
+                                                                           : LastError();
+}
+
+namespace {
+
+bool SameFileAs(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Checks the destination `name` of the open folder before anything is written:
+// not the source itself (`source`, when given), not a folder, and taken only when
+// it may be replaced.
+FileOpResult HeldDestinationRefusal(int folder, const std::string& name, bool overwrite,
+                                    const struct stat* source) {
+    struct stat existing {};
+    if (::fstatat(folder, name.c_str(), &existing, 0) == 0) {
+        if (source != nullptr && SameFileAs(existing, *source)) {
+            return SameFile();
+        }
+        if (S_ISDIR(existing.st_mode)) {
+            return FailureOf(std::errc::is_a_directory);
+        }
+    }
+    if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && !overwrite) {
+        return FailureOf(std::errc::file_exists);
+    }
+    return FileOpResult::Success();
+}
+
+// Removes the temporary `temporary` of the open folder; the failure reported is the
+// original one.
+FileOpResult AbandonIn(int folder, const std::string& temporary, FileOpResult failure) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return failure;
+}
+
+// Asks `beforePlacing`, then puts the finished temporary under its final name.
+FileOpResult PlaceFinishedIn(int folder, const std::string& temporary, const std::string& name,
+                             bool overwrite, const std::function<FileOpResult()>& beforePlacing) {
+    if (beforePlacing) {
+        if (FileOpResult checked = beforePlacing(); !checked.ok) {
+            return AbandonIn(folder, temporary, std::move(checked));
+        }
+    }
+    const std::error_code error =
+        overwrite
+            ? (::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0 ? std::error_code{}
+                                                                                : LastError())
+            : RenameNoReplaceAt(folder, temporary, folder, name);
+    if (error) {
+        return AbandonIn(folder, temporary, FailureOf(error));
+    }
+    return FileOpResult::Success();
+}
+
+std::string ReadLinkAt(int folder, const std::string& name, std::error_code& error) {
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+        if (length < 0) {
+            error = LastError();
+            return {};
+        }
+        if (static_cast<std::size_t>(length) < target.size()) {
+            target.resize(static_cast<std::size_t>(length));
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+}  // namespace
+
+FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
+                                  const std::function<FileOpResult()>& beforePlacing,
+                                  const std::function<void()>& betweenChunks) {
+    struct stat source {};
+    if (::fstat(in, &source) != 0) {
+        return FailureOf(LastError());
+    }
+    if (FileOpResult refused = HeldDestinationRefusal(toFolder, name, overwrite, &source);
+        !refused.ok) {
+        return refused;
+    }
+    SourceStamp before;
+    if (const std::error_code failed = StampOf(in, before)) {
+        return FailureOf(failed);
+    }
+    if (::lseek(in, 0, SEEK_SET) < 0) {
+        return FailureOf(LastError());
+    }
+    std::mt19937_64 random = SeededRandom();
+    std::string temporary;
+    Descriptor out;
+    for (int attempt = 0; attempt < 8 && !out.Valid(); ++attempt) {
+        temporary = TemporaryName(random);
+        out = Descriptor(
+            ::openat(toFolder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!out.Valid() && errno != EEXIST) {
+            return FailureOf(LastError());
+        }
+    }
+    if (!out.Valid()) {
+        return FailureOf(std::errc::file_exists);
+    }
+    std::uint64_t written = 0;
+    if (const std::error_code failure = WriteContent(in, out, written, betweenChunks)) {
+        out.Close();
+        return AbandonIn(toFolder, temporary, FailureOf(failure));
+    }
+    // A file that grew, shrank or was written to while it was copied is not the
+    // file that was listed.
+    SourceStamp after;
+    if (written != before.size || StampOf(in, after) || !after.SameContentAs(before)) {
+        out.Close();
+        return AbandonIn(toFolder, temporary, FileChanged());
+    }
+    TakeOverStampOf(out.Get(), before);
+    if (const std::error_code failed = out.Close()) {
+        return AbandonIn(toFolder, temporary, FailureOf(failed));
+    }
+    return PlaceFinishedIn(toFolder, temporary, name, overwrite, beforePlacing);
+}
+
+FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,
+                                   const std::function<void()>& betweenChunks) {
+    Descriptor copy(::openat(toFolder, name.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat source {};
+    struct stat copied {};
+    if (!copy.Valid() || ::fstat(in, &source) != 0 || ::fstat(copy.Get(), &copied) != 0) {
+        return FailureOf(LastError());
+    }
+    if (SameFileAs(source, copied)) {
+        return SameFile();
+    }
+    if (const std::error_code failed = SyncToDisk(copy.Get())) {
+        return FailureOf(failed);
+    }
+#if defined(POSIX_FADV_DONTNEED)
+    ::posix_fadvise(copy.Get(), 0, 0, POSIX_FADV_DONTNEED);
+#endif
+    ::fsync(toFolder);
+    bool same = false;
+    if (::lseek(in, 0, SEEK_SET) < 0) {
+        return FailureOf(LastError());
+    }
+    if (const std::error_code failed = CompareOpenContents(in, copy.Get(), same, betweenChunks)) {
+        return FailureOf(failed);
+    }
+    if (!same) {
+        return IoFailure("The copy does not hold the bytes of its source");
+    }
+    return FileOpResult::Success();
+}
+
+FileOpResult CopyHeldLink(int fromFolder, const std::string& fromFolderPath,
+                          const std::string& fromName, int toFolder, const std::string& name,
+                          bool overwrite, const std::function<FileOpResult()>& beforePlacing) {
+    std::error_code error;
+    std::string target = ReadLinkAt(fromFolder, fromName, error);
+    if (error) {
+        return FailureOf(error);
+    }
+    if (target.empty() || target.front() != '/') {
+        target = fromFolderPath + "/" + target;
+    }
+    // Neither the link itself nor the file it leads to may be replaced by the new
+    // link: the one would be lost, the other would become a link to itself.
+    struct stat link {};
+    struct stat existing {};
+    if (::fstatat(fromFolder, fromName.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
+        return FailureOf(LastError());
+    }
+    if (::fstatat(toFolder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFileAs(existing, link)) {
+        return SameFile();
+    }
+    struct stat leadsTo {};
+    const bool leads = ::stat(target.c_str(), &leadsTo) == 0;
+    if (FileOpResult refused =
+            HeldDestinationRefusal(toFolder, name, overwrite, leads ? &leadsTo : nullptr);
+        !refused.ok) {
+        return refused;
+    }
+    std::mt19937_64 random = SeededRandom();
+    std::string temporary;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary = TemporaryName(random);
+        error.clear();
+        if (::symlinkat(target.c_str(), toFolder, temporary.c_str()) != 0) {
+            error = LastError();
+        }
+        if (error != std::errc::file_exists) {
+            break;
+        }
+    }
+    if (error) {
+        return FailureOf(error);
+    }
+    if (ReadLinkAt(toFolder, temporary, error) != target || error) {
+        return AbandonIn(toFolder, temporary,
+                         IoFailure("The link does not read back as the source's"));
+    }
+    return PlaceFinishedIn(toFolder, temporary, name, overwrite, beforePlacing);
+}
+
+#endif
 
 }  // namespace orphanix

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <system_error>
 
 #include "platform/FileSystem.h"
@@ -17,8 +18,7 @@ namespace orphanix {
 // Renames `from` to `to` unless `to` exists (file_exists then), without a window
 // in which a file that appears under `to` meanwhile could be replaced, where the
 // platform offers that.
-std::error_code RenameNoReplace(const std::filesystem::path& from,
-                                const std::filesystem::path& to);
+std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Writes all of `data` to an open file; a write that takes nothing is a full disk.
 std::error_code WriteAll(int descriptor, const char* data, std::size_t size);
@@ -45,5 +45,35 @@ FileOpResult ConfirmCopyOnDisk(const std::filesystem::path& source,
 // leads to, and an existing entry only when `overwrite` is set.
 FileOpResult CopySymlink(const std::filesystem::path& source,
                          const std::filesystem::path& destination, bool overwrite);
+
+#ifndef _WIN32
+
+// The copies of a move, relative to open folders (see HeldFiles.h): the names are
+// the entries' own bytes, and no path is resolved again.
+
+// RenameNoReplace between two open folders.
+std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int toFolder,
+                                  const std::string& to);
+
+// CopyFileVerified from the open file `in` into the open folder `toFolder` under
+// `name`. A source that grew, shrank or was written to while it was copied fails
+// with FileChanged(); `beforePlacing`, when given, is asked before the finished
+// copy is put under its name, and a failure it gives abandons the copy.
+FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
+                                  const std::function<FileOpResult()>& beforePlacing,
+                                  const std::function<void()>& betweenChunks = {});
+
+// ConfirmCopyOnDisk for the open file `in` and its copy `name` of `toFolder`.
+FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,
+                                   const std::function<void()>& betweenChunks = {});
+
+// CopySymlink for the link `fromName` of the open folder `fromFolder` (whose path
+// a relative target is taken from) into `toFolder` under `name`; `beforePlacing`
+// as for CopyHeldFileVerified.
+FileOpResult CopyHeldLink(int fromFolder, const std::string& fromFolderPath,
+                          const std::string& fromName, int toFolder, const std::string& name,
+                          bool overwrite, const std::function<FileOpResult()>& beforePlacing);
+
+#endif
 
 }  // namespace orphanix

@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "common/FilePattern.h"
 #include "common/PathText.h"
 #include "common/TextDecoding.h"
+#include "platform/HeldFiles.h"
 #include "platform/StdFileCopy.h"
 
 #include "platform/NativeFiles.h"
@@ -227,6 +229,13 @@ FileStatus StatusOf(const struct stat& info) {
     status.size = static_cast<std::int64_t>(info.st_size);
     status.identity = {static_cast<std::uint64_t>(info.st_dev),
                        static_cast<std::uint64_t>(info.st_ino)};
+#if defined(__APPLE__)
+    const struct timespec& modified = info.st_mtimespec;
+#else
+    const struct timespec& modified = info.st_mtim;
+#endif
+    status.modified = static_cast<std::int64_t>(modified.tv_sec) * 1'000'000'000 +
+                      static_cast<std::int64_t>(modified.tv_nsec);
     return status;
 }
 
@@ -295,6 +304,12 @@ std::optional<std::vector<FolderEntry>> ReadFolder(const fs::path& folder) {
 
 #else
 
+// A modification time in nanoseconds of the file clock's own epoch: it is only
+// compared with another reading.
+std::int64_t ModifiedOf(fs::file_time_type time) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
 std::optional<std::vector<FolderEntry>> ReadFolder(const fs::path& folder) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
@@ -312,6 +327,7 @@ std::optional<std::vector<FolderEntry>> ReadFolder(const fs::path& folder) {
         entry.status.type = TypeOf(it->status(statusError));
         if (entry.status.IsFile()) {
             entry.status.size = static_cast<std::int64_t>(it->file_size(statusError));
+            entry.status.modified = ModifiedOf(it->last_write_time(statusError));
         }
         entries.push_back(std::move(entry));
     }
@@ -342,6 +358,7 @@ FileStatus StdFileSystem::Status(const std::string& path) const {
     status.type = TypeOf(fs::status(native, error));
     if (status.IsFile()) {
         status.size = static_cast<std::int64_t>(fs::file_size(native, error));
+        status.modified = ModifiedOf(fs::last_write_time(native, error));
     }
 #endif
     return status;
@@ -575,5 +592,135 @@ FileOpResult StdFileSystem::DeleteFile(const std::string& path) {
     }
     return FileOpResult::Success();
 }
+
+#ifndef _WIN32
+
+namespace {
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+FileOpResult StdFileSystem::OpenFolder(const std::string& path, FolderHandle& folder) const {
+    const fs::path native = ToNativePath(path);
+    if (path.empty() || !Rooted(native)) {
+        return NotRooted();
+    }
+    Descriptor held(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (!held.Valid() || ::fstat(held.Get(), &info) != 0) {
+        return FailureOf(LastError());
+    }
+    folder = FolderHandle(native.native(), IdentityOf(info), std::move(held));
+    return FileOpResult::Success();
+}
+
+FileStatus StdFileSystem::StatusIn(const FolderHandle& folder, const std::string& name,
+                                   bool followLinks) const {
+    FileStatus status;
+    struct stat info {};
+    if (::fstatat(folder.Get(), name.c_str(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
+        status = StatusOf(info);
+        status.link = S_ISLNK(info.st_mode);
+    }
+    return status;
+}
+
+FileOpResult StdFileSystem::OpenHeld(const FolderHandle& folder, const std::string& name,
+                                     HeldFile& file) const {
+    file.folder = &folder;
+    file.name = name;
+    struct stat own {};
+    if (::fstatat(folder.Get(), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+        return FailureOf(LastError());
+    }
+    file.entry = IdentityOf(own);
+    if (S_ISLNK(own.st_mode)) {
+        file.link = true;
+        file.status = StatusIn(folder, name);
+        return FileOpResult::Success();
+    }
+    // Not blocking on a pipe or a device: those are no plain files and fail below.
+    file.file = Descriptor(
+        ::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.file.Valid() || ::fstat(file.file.Get(), &info) != 0) {
+        return FailureOf(LastError());
+    }
+    file.status = StatusOf(info);
+    // Another file put under the name between the two looks.
+    return IdentityOf(info) == file.entry ? FileOpResult::Success() : FileChanged();
+}
+
+FileOpResult StdFileSystem::CheckHeld(const HeldFile& file, const ListedFile& listed) const {
+    const FolderHandle& folder = *file.folder;
+    struct stat info {};
+    // The folder is still where its path leads, and its entry is still this file.
+    if (::stat(folder.Path().c_str(), &info) != 0 || IdentityOf(info) != folder.Identity() ||
+        ::fstatat(folder.Get(), file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        IdentityOf(info) != file.entry) {
+        return FileChanged();
+    }
+    if (file.link) {
+        return S_ISLNK(info.st_mode) ? FileOpResult::Success() : FileChanged();
+    }
+    if (::fstat(file.file.Get(), &info) != 0) {
+        return FailureOf(LastError());
+    }
+    const FileStatus now = StatusOf(info);
+    const bool same = (!listed.identity.Known() || now.identity == listed.identity) &&
+                      now.size == listed.size &&
+                      (listed.modified == 0 || now.modified == listed.modified);
+    return same ? FileOpResult::Success() : FileChanged();
+}
+
+FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& to,
+                                     const std::string& name, bool overwrite,
+                                     const std::function<FileOpResult()>& beforePlacing) {
+    if (from.link) {
+        return CopyHeldLink(from.folder->Get(), from.folder->Path(), from.name, to.Get(), name,
+                            overwrite, beforePlacing);
+    }
+    if (duringCopies_ == nullptr) {
+        return CopyHeldFileVerified(from.file.Get(), to.Get(), name, overwrite, beforePlacing);
+    }
+    return CopyHeldFileVerified(from.file.Get(), to.Get(), name, overwrite, beforePlacing,
+                                [this] { duringCopies_->ToMessageLoop(); });
+}
+
+FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
+                                            const std::string& name) {
+    if (duringCopies_ == nullptr) {
+        return ConfirmHeldCopyOnDisk(from.file.Get(), to.Get(), name);
+    }
+    return ConfirmHeldCopyOnDisk(from.file.Get(), to.Get(), name,
+                                 [this] { duringCopies_->ToMessageLoop(); });
+}
+
+FileOpResult StdFileSystem::DeleteIn(const FolderHandle& folder, const std::string& name,
+                                     const FileIdentity& identity) {
+    struct stat info {};
+    if (::fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return FailureOf(LastError());
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return FailureOf(std::errc::is_a_directory);
+    }
+    if (identity.Known() && IdentityOf(info) != identity) {
+        return FileChanged();
+    }
+    // Without forcing, as DeleteFile.
+    if (!S_ISLNK(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return FailureOf(std::errc::permission_denied);
+    }
+    if (::unlinkat(folder.Get(), name.c_str(), 0) != 0) {
+        return FailureOf(LastError());
+    }
+    return FileOpResult::Success();
+}
+
+#endif
 
 }  // namespace orphanix

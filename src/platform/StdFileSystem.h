@@ -47,6 +47,22 @@ class StdFileSystem final : public FileSystem {
     FileOpResult DeleteFile(const std::string& path) override;
     bool IsLink(const std::string& path) const override;
     FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override;
+#ifndef _WIN32
+    // The move's operations through open folders; Windows keeps the path forms.
+    FileOpResult OpenFolder(const std::string& path, FolderHandle& folder) const override;
+    FileStatus StatusIn(const FolderHandle& folder, const std::string& name,
+                        bool followLinks = true) const override;
+    FileOpResult OpenHeld(const FolderHandle& folder, const std::string& name,
+                          HeldFile& file) const override;
+    FileOpResult CheckHeld(const HeldFile& file, const ListedFile& listed) const override;
+    FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
+                          bool overwrite,
+                          const std::function<FileOpResult()>& beforePlacing) override;
+    FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
+                                 const std::string& name) override;
+    FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,
+                          const FileIdentity& identity) override;
+#endif
 
   private:
     Yield* duringCopies_ = nullptr;

@@ -9,22 +9,22 @@
 #include <optional>
 #include <system_error>
 
+#include "common/PathText.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/StdFileSystem.h"
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #define ORPHANIX_FREEDESKTOP_TRASH 1
 #endif
 
 namespace orphanix {
 
 namespace {
-
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 #ifdef ORPHANIX_FREEDESKTOP_TRASH
 
@@ -64,9 +64,11 @@ QString HomeTrash() {
 // folders that are there already are only looked at.
 void EnsureHomeTrash() {
     const QString trash = HomeTrash();
-    for (const QString& folder : {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+    for (const QString& folder :
+         {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
         struct stat status {};
-        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 ||
+            !S_ISDIR(status.st_mode)) {
             MakePrivateFolders(folder);
         }
     }
@@ -76,34 +78,33 @@ void EnsureHomeTrash() {
 
 }  // namespace
 
-FileOpResult MoveFileToTrash(const std::string& path) {
-    const std::string bytes = FromNativePath(ToNativePath(path));
-    const QString file = QFileInfo(ToQString(bytes)).absoluteFilePath();
 #ifdef ORPHANIX_FREEDESKTOP_TRASH
+
+FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity) {
     // The freedesktop trash is kept here rather than by Qt: Qt 6.4 loops for ever
     // on a name too long for an information file, falls back to the current folder
     // when the home trash is missing, and renames the file in before it records
     // where the file was. The name's own bytes are used; they need not be UTF-8.
-    const std::string absolute = !bytes.empty() && bytes.front() == '/'
-                                     ? bytes
-                                     : QFile::encodeName(file).toStdString();
     struct stat status {};
-    if (::lstat(absolute.c_str(), &status) != 0) {
+    if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         const std::error_code failure(errno, std::generic_category());
         return FileOpResult::Failure(failure.value(), failure.message());
     }
+    const auto device = static_cast<std::uint64_t>(status.st_dev);
     // The home trash when the file is on its disk (made first when it is not there
     // yet), else the trash of the file's own disk.
     const std::string homeTrash = QFile::encodeName(HomeTrash()).toStdString();
-    std::optional<FileOpResult> moved = MoveIntoTrashFolder(absolute, homeTrash);
+    std::optional<FileOpResult> moved = MoveIntoTrashFolder(folder, name, identity, homeTrash);
     if (!moved) {
         EnsureHomeTrash();
-        moved = MoveIntoTrashFolder(absolute, homeTrash);
+        moved = MoveIntoTrashFolder(folder, name, identity, homeTrash);
     }
     // A file of the home trash's disk never goes to another trash on that disk.
-    if (!moved && !OnDiskOf(absolute, homeTrash)) {
-        if (const std::string diskTrash = DiskTrashFolder(absolute); !diskTrash.empty()) {
-            moved = MoveIntoTrashFolder(absolute, diskTrash);
+    if (!moved && !OnDiskOf(device, homeTrash)) {
+        if (const std::string diskTrash = DiskTrashFolder(folder.PathOf(name), device);
+            !diskTrash.empty()) {
+            moved = MoveIntoTrashFolder(folder, name, identity, diskTrash);
         }
     }
     if (moved) {
@@ -111,10 +112,50 @@ FileOpResult MoveFileToTrash(const std::string& path) {
     }
     return FileOpResult::Failure(static_cast<int>(std::errc::io_error),
                                  "There is no trash on the file's disk");
+}
+
 #else
-    if (!QFileInfo::exists(file)) {
+
+namespace {
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The identity of the entry `path` itself, by path; unknown where the platform
+// gives none.
+FileIdentity EntryIdentityAt(const std::string& path) {
+#ifdef _WIN32
+    return StdFileSystem().Status(path).identity;
+#else
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+#endif
+}
+
+bool Differs(const FileIdentity& found, const FileIdentity& expected) {
+    return found.Known() && expected.Known() && found != expected;
+}
+
+}  // namespace
+
+FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity) {
+    // The platform's trash takes a path: the checks run by path just before and
+    // just after it, so a file put in the entry's place between the check and the
+    // move is caught afterwards and put back.
+    const std::string path = folder.PathOf(name);
+    const QString file = ToQString(path);
+    if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
         const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
         return FileOpResult::Failure(missing.value(), missing.message());
+    }
+    if (Differs(StdFileSystem().Status(folder.Path()).identity, folder.Identity()) ||
+        Differs(EntryIdentityAt(path), identity)) {
+        return FileChanged();
     }
     QFile trashed(file);
     if (!trashed.moveToTrash()) {
@@ -123,8 +164,40 @@ FileOpResult MoveFileToTrash(const std::string& path) {
             static_cast<int>(std::errc::io_error),
             reason.empty() ? "The file could not be moved to the trash" : reason);
     }
+    const QString where = trashed.fileName();
+    if (Differs(EntryIdentityAt(where.toStdString()), identity)) {
+        if (!QFile::rename(where, file)) {
+            return FileOpResult::Failure(
+                FileChanged().errorNumber,
+                std::string(kFileChangedText) + "; the file found in its place is in the trash");
+        }
+        return FileChanged();
+    }
     return FileOpResult::Success();
+}
+
 #endif
+
+FileOpResult MoveFileToTrash(const std::string& path) {
+    const std::string native = FromNativePath(ToNativePath(path));
+    const std::size_t slash = native.find_last_of(kNativeSeparator);
+    if (slash == std::string::npos || slash + 1 == native.size()) {
+        const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
+        return FileOpResult::Failure(missing.value(), missing.message());
+    }
+    StdFileSystem files;
+    FolderHandle folder;
+    const std::string parent = slash == 0 ? native.substr(0, 1) : native.substr(0, slash);
+    if (FileOpResult opened = files.OpenFolder(parent, folder); !opened.ok) {
+        return opened;
+    }
+    const std::string name = native.substr(slash + 1);
+    const FileStatus entry = files.StatusIn(folder, name, false);
+    if (entry.type == FileStatus::Type::None) {
+        const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
+        return FileOpResult::Failure(missing.value(), missing.message());
+    }
+    return MoveFileToTrash(folder, name, entry.identity);
 }
 
 }  // namespace orphanix

@@ -2,12 +2,24 @@
 
 #include <string>
 
+#include "common/FileIdentity.h"
 #include "platform/FileSystem.h"
+#include "platform/HeldFiles.h"
 
 namespace orphanix {
 
-// Sends a file to the recycle bin / trash of the platform (the freedesktop trash
-// on Linux). A path text may use '\' or '/'.
+// Sends the entry `name` of the held folder to the recycle bin / trash of the
+// platform, when it is still the entry `identity` (a file's, or a link's own)
+// just before; the entry that arrived in the trash is checked to be it, and
+// another is put back, with FileChanged() as the result. On Linux the freedesktop
+// trash is kept here and the entry is renamed in relative to the held folder.
+// Where the platform's trash takes only a path (Windows, macOS), the checks are
+// made by path just before and just after the platform moves the file.
+FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity);
+
+// The same for a full path text ('\' or '/'): its folder is held and the entry is
+// taken as it is found.
 FileOpResult MoveFileToTrash(const std::string& path);
 
 }  // namespace orphanix

@@ -22,14 +22,16 @@ FileOpResult FakeShell::Open(const std::string& pathOrUrl) {
     return NextResult(openResults);
 }
 
-FileOpResult FakeShell::MoveToTrash(const std::string& path) {
+FileOpResult FakeShell::MoveToTrash(const FolderHandle& folder, const std::string& name,
+                                    const FileIdentity& identity) {
+    const std::string path = folder.PathOf(name);
     trashed.push_back(path);
     if (const auto failure = trashFailures.find(path); failure != trashFailures.end()) {
         return failure->second;
     }
     FileOpResult result = NextResult(trashResults);
     if (result.ok && removeTrashedFiles) {
-        result = StdFileSystem().DeleteFile(path);
+        result = StdFileSystem().DeleteIn(folder, name, identity);
     }
     return result;
 }

@@ -14,12 +14,13 @@ namespace orphanix::test {
 class FakeShell final : public Shell {
   public:
     FileOpResult Open(const std::string& pathOrUrl) override;
-    FileOpResult MoveToTrash(const std::string& path) override;
+    FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override { return commandName; }
 
     std::vector<std::string> opened;
-    std::vector<std::string> trashed;  // every MoveToTrash call, failed ones included
+    std::vector<std::string> trashed;  // the path of every MoveToTrash call, failed ones included
     std::vector<std::string> shownFolders;
 
     // Results of the next calls, first in first out; once used up a call succeeds.
@@ -30,7 +31,7 @@ class FakeShell final : public Shell {
     std::map<std::string, FileOpResult> trashFailures;
 
     // Really deletes the file on a MoveToTrash that succeeds, as the trash would
-    // take it away.
+    // take it away, when it is still the entry the call names.
     bool removeTrashedFiles = false;
     std::string commandName = "explorer.exe /e,";
 };

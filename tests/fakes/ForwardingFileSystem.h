@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/HeldFiles.h"
 #include "platform/StdFileSystem.h"
 
 namespace orphanix::test {
 
 // The real file system, every call passed on: a test derives from it and
-// overrides only the calls it watches or scripts.
+// overrides only the calls it watches or scripts. `real_` may be given a yield that
+// runs between the pieces of a copy, so a test can act in the middle of one.
 class ForwardingFileSystem : public FileSystem {
   public:
     bool FileExists(const std::string& path) const override { return real_.FileExists(path); }
@@ -48,6 +50,37 @@ class ForwardingFileSystem : public FileSystem {
     FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override {
         return real_.CopyLink(from, to, overwrite);
     }
+    FileOpResult OpenFolder(const std::string& path, FolderHandle& folder) const override {
+        return real_.OpenFolder(path, folder);
+    }
+    FileStatus StatusIn(const FolderHandle& folder, const std::string& name,
+                        bool followLinks = true) const override {
+        return real_.StatusIn(folder, name, followLinks);
+    }
+    FileOpResult OpenHeld(const FolderHandle& folder, const std::string& name,
+                          HeldFile& file) const override {
+        return real_.OpenHeld(folder, name, file);
+    }
+    FileOpResult CheckHeld(const HeldFile& file, const ListedFile& listed) const override {
+        return real_.CheckHeld(file, listed);
+    }
+    FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
+                          bool overwrite,
+                          const std::function<FileOpResult()>& beforePlacing) override {
+        return real_.CopyHeld(from, to, name, overwrite, beforePlacing);
+    }
+    FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
+                                 const std::string& name) override {
+        return real_.ConfirmHeldCopy(from, to, name);
+    }
+    FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,
+                          const FileIdentity& identity) override {
+        return real_.DeleteIn(folder, name, identity);
+    }
+
+  public:
+    ForwardingFileSystem() = default;
+    explicit ForwardingFileSystem(Yield& duringCopies) : real_(duringCopies) {}
 
   protected:
     StdFileSystem real_;

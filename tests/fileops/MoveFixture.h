@@ -6,8 +6,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,12 +59,26 @@ class WatchedFileSystem final : public ForwardingFileSystem {
         foldersMade.push_back(path);
         return real_.CreateFolder(path);
     }
+    FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
+                                 const std::string& name) override {
+        events.push_back("confirm " + to.PathOf(name));
+        return confirmRefusal ? *confirmRefusal : real_.ConfirmHeldCopy(from, to, name);
+    }
     FileOpResult DeleteFile(const std::string& path) override {
         events.push_back("delete " + path);
         if (beforeDelete) {
             beforeDelete(path);
         }
         return real_.DeleteFile(path);
+    }
+    FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,
+                          const FileIdentity& identity) override {
+        const std::string path = folder.PathOf(name);
+        events.push_back("delete " + path);
+        if (beforeDelete) {
+            beforeDelete(path);
+        }
+        return real_.DeleteIn(folder, name, identity);
     }
 
     std::vector<std::string> foldersMade;
@@ -109,6 +123,7 @@ class MoveFixture : public ::testing::Test {
         entry.size = static_cast<std::int64_t>(StdFileSystem().Status(path).size);
         entry.selected = checked;
         entry.identity = StdFileSystem().Status(path).identity;
+        entry.modified = StdFileSystem().Status(path).modified;
         state_.UnusedFiles.Stage(std::move(entry));
         state_.UnusedFiles.Commit();
     }

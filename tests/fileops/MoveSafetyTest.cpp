@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(MoveSafety, OntoItselfTest,
 // as target): a file of the same name is never replaced, whatever the answers.
 TEST_F(MoveSafetyTest, AUsedFileInTheTargetIsNeverReplaced) {
     const fs::path used = temp_.Write("Moved/Take 1.wav", "the take the song uses");
-    state_.UsedFiles.Add({used.string(), used.string(), true, files_.Status(used.string()).identity});
+    state_.UsedFiles.Add(
+        {used.string(), used.string(), true, files_.Status(used.string()).identity});
     const fs::path source = AddFile("Take 1.wav", "an old take");
     asker_.answers = {OverwriteAnswer::YesToAll};
     Run();
@@ -163,7 +164,8 @@ TEST_F(MoveSafetyTest, ASourceThatIsNoLongerTheListedFileStays) {
     // Written beside it first and renamed over it, so it is surely another file.
     fs::rename(temp_.Write("Song/replacement", "put in its place"), source);
     const fs::path used = AddFile("Take 3.wav", "now used");
-    state_.UsedFiles.Add({used.string(), used.string(), true, files_.Status(used.string()).identity});
+    state_.UsedFiles.Add(
+        {used.string(), used.string(), true, files_.Status(used.string()).identity});
     Run();
 
     EXPECT_EQ(ReadFileBytes(source), "put in its place");
@@ -227,10 +229,11 @@ class WatchingShell final : public Shell {
     explicit WatchingShell(std::function<void(const std::string&)> watch)
         : watch_(std::move(watch)) {}
     FileOpResult Open(const std::string&) override { return FileOpResult::Success(); }
-    FileOpResult MoveToTrash(const std::string& path) override {
-        watch_(path);
+    FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity) override {
+        watch_(folder.PathOf(name));
         return refuse ? FileOpResult::Failure(5, "No trash here")
-                      : StdFileSystem().DeleteFile(path);
+                      : StdFileSystem().DeleteIn(folder, name, identity);
     }
     FileOpResult ShowFolder(const std::string&) override { return FileOpResult::Success(); }
     std::string ShowFolderCommandName() const override { return "show"; }

@@ -55,8 +55,9 @@ FileOpResult QtShell::Open(const std::string& pathOrUrl) {
     return OpenThroughDesktop(url, "No program could be started to open it");
 }
 
-FileOpResult QtShell::MoveToTrash(const std::string& path) {
-    return MoveFileToTrash(path);
+FileOpResult QtShell::MoveToTrash(const FolderHandle& folder, const std::string& name,
+                                  const FileIdentity& identity) {
+    return MoveFileToTrash(folder, name, identity);
 }
 
 FileOpResult QtShell::ShowFolder(const std::string& folder) {

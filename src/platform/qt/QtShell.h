@@ -15,7 +15,8 @@ QUrl UrlToOpen(const std::string& pathOrUrl);
 class QtShell final : public Shell {
   public:
     FileOpResult Open(const std::string& pathOrUrl) override;
-    FileOpResult MoveToTrash(const std::string& path) override;
+    FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override;
 };
