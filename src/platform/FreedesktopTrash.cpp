@@ -106,7 +106,8 @@ FileOpResult PutBack(int files, const std::string& trashed, const FolderHandle& 
 
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, const std::string& name,
                                                 const FileIdentity& identity,
-                                                const std::string& trashFolder) {
+                                                const std::string& trashFolder,
+                                                const std::function<void()>& beforeRename) {
     const std::string files = trashFolder + "/files";
     const std::string info = trashFolder + "/info";
     struct stat status {};
@@ -133,6 +134,9 @@ std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, cons
                 continue;
             }
             return FailureOf(failed);  // a name too long for the trash among others
+        }
+        if (beforeRename) {
+            beforeRename();
         }
         const std::error_code renamed =
             RenameNoReplaceAt(folder.Get(), name, filesFolder.Get(), trashed);
@@ -227,7 +231,8 @@ std::string DiskTrashFolder(const std::string& file, std::uint64_t device) {
 #else
 
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle&, const std::string&,
-                                                const FileIdentity&, const std::string&) {
+                                                const FileIdentity&, const std::string&,
+                                                const std::function<void()>&) {
     return std::nullopt;
 }
 

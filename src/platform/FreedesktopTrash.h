@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,10 +19,13 @@ namespace orphanix {
 // moment) is put back, its information file removed, and the result is
 // FileChanged(). A move killed in between leaves at most an information file
 // without its file, never a trashed file whose origin is lost. std::nullopt when
-// this trash does not apply: it is not there, or on another disk.
+// this trash does not apply: it is not there, or on another disk. `beforeRename`,
+// when given, runs between the check and the rename (a test puts a file in the
+// entry's place there).
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, const std::string& name,
                                                 const FileIdentity& identity,
-                                                const std::string& trashFolder);
+                                                const std::string& trashFolder,
+                                                const std::function<void()>& beforeRename = {});
 
 // Whether the disk `device` holds `folder` (or, while that is not there yet, the
 // nearest folder above it that is).

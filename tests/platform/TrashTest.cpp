@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/FreedesktopTrash.h"
+#include "platform/StdFileSystem.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -204,6 +206,38 @@ TEST_F(TrashTest, AFileOnAnotherDiskGoesToThatDisksTrash) {
                   .find("Path=" + file.string() + "\n"),
               std::string::npos);
     EXPECT_EQ(fs::status(trash).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// The trash takes the entry only while it is the file meant: another put under
+// the name before the check stays, and one put there between the check and the
+// rename is put back, its information file removed.
+TEST_F(TrashTest, AnotherFileUnderTheNameIsNeverLeftInTheTrash) {
+    const fs::path trash = home_ / ".local" / "share" / "Trash";
+    ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / ".local" / "share").string());
+    const fs::path file = temp_.Write("home/Audio/take.wav", "listed");
+    StdFileSystem files;
+    FolderHandle folder;
+    ASSERT_TRUE(files.OpenFolder((home_ / "Audio").string(), folder).ok);
+    const FileIdentity listed = files.StatusIn(folder, "take.wav", false).identity;
+    auto replace = [&] {
+        const fs::path beside = home_ / "Audio" / ".saving";
+        test::WriteFileBytes(beside, "the new version");
+        fs::rename(beside, file);
+    };
+    fs::create_directories(trash / "files");
+    fs::create_directories(trash / "info");
+
+    const auto caught = MoveIntoTrashFolder(folder, "take.wav", listed, trash.string(), replace);
+    ASSERT_TRUE(caught);
+    EXPECT_TRUE(IsFileChanged(*caught)) << caught->errorText;
+    EXPECT_EQ(test::ReadFileBytes(file), "the new version");
+    EXPECT_TRUE(IsEmptyFolder(trash / "files"));
+    EXPECT_TRUE(IsEmptyFolder(trash / "info"));
+
+    EXPECT_TRUE(IsFileChanged(MoveFileToTrash(folder, "take.wav", listed)));
+    EXPECT_EQ(test::ReadFileBytes(file), "the new version");
+    EXPECT_TRUE(IsEmptyFolder(trash / "files"));
+    EXPECT_TRUE(IsEmptyFolder(trash / "info"));
 }
 
 TEST_F(TrashTest, AMissingFileIsAFailure) {

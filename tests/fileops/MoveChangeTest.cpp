@@ -1,0 +1,199 @@
+// A move acts on the file it listed and copied: a file replaced, moved away or
+// written to while it is moved stays where it is, and its copy goes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "fileops/MoveFixture.h"
+#include "platform/HeldFiles.h"
+
+namespace orphanix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+
+const std::string kChangedResult = "...Error " +
+                                   std::to_string(static_cast<int>(std::errc::operation_canceled)) +
+                                   " (The file changed while it was being moved)";
+
+// Runs `action` once, at the first turn it is given.
+class OnceYield final : public Yield {
+  public:
+    void ToMessageLoop() override {
+        if (action) {
+            auto run = std::move(action);
+            action = nullptr;
+            run();
+        }
+    }
+    std::function<void()> action;
+};
+
+// The real file system, whose copies give `duringCopy` its turn half-way, and which
+// runs `beforeCheck` before the check of a held file numbered `checkToHook`
+// (1: before the copy is put in place, 2: before the source goes to the trash).
+class HookedFileSystem final : public test::ForwardingFileSystem {
+  public:
+    HookedFileSystem() : ForwardingFileSystem(duringCopy) {}
+
+    FileOpResult CheckHeld(const HeldFile& file, const ListedFile& listed) const override {
+        if (++checks == checkToHook && beforeCheck) {
+            beforeCheck();
+        }
+        return real_.CheckHeld(file, listed);
+    }
+
+    OnceYield duringCopy;
+    std::function<void()> beforeCheck;
+    int checkToHook = 0;
+    mutable int checks = 0;
+};
+
+class MoveChangeTest : public test::MoveFixture {
+  protected:
+    void ExpectNothingMoved(const std::string& text) {
+        EXPECT_EQ(Record(0).outcome, MoveOutcome::Failed);
+        EXPECT_EQ(Record(0).errorNumber, static_cast<int>(std::errc::operation_canceled));
+        EXPECT_TRUE(LogHas(Line(text, kChangedResult))) << run_->Results().log;
+        EXPECT_EQ(run_->Results().FilesMoved, 0);
+        EXPECT_EQ(run_->Results().BytesMoved, 0);
+        EXPECT_TRUE(fs::is_empty(TargetPath())) << "no copy, whole or partial, stays";
+    }
+
+    // Writes `bytes` beside `file` and renames it over `file`, as editors save.
+    void ReplaceByRename(const fs::path& file, const std::string& bytes) {
+        const fs::path beside = file.parent_path() / ".saving";
+        test::WriteFileBytes(beside, bytes);
+        fs::rename(beside, file);
+    }
+
+    HookedFileSystem files;
+    const std::string original = std::string(300000, 'o');
+};
+
+enum class Change { ReplacedByRename, FolderSwappedForALink, Grown };
+
+std::string NameOfChange(const ::testing::TestParamInfo<Change>& info) {
+    static const char* const kNames[] = {"ReplacedByRename", "FolderSwappedForALink", "Grown"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+class DuringTheCopyTest : public MoveChangeTest, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(DuringTheCopyTest, TheFileStaysAndNoCopyIsLeft) {
+    const fs::path take = AddFile("take.wav", original);
+    const fs::path other = temp_.Write("Other/take.wav", "another project's take");
+    const fs::path moved = temp_.Path() / "Song.old";
+    files.duringCopy.action = [&] {
+        switch (GetParam()) {
+            case Change::ReplacedByRename:
+                ReplaceByRename(take, "the new version");
+                break;
+            case Change::FolderSwappedForALink:
+                fs::rename(SessionPath(), moved);
+                fs::create_directory_symlink(temp_.Path() / "Other", SessionPath());
+                break;
+            case Change::Grown: {
+                std::ofstream(take, std::ios::binary | std::ios::app) << "more";
+                break;
+            }
+        }
+    };
+    Run(files);
+
+    ExpectNothingMoved("take.wav");
+    EXPECT_TRUE(shell_.trashed.empty());
+    EXPECT_EQ(ReadFileBytes(other), "another project's take");
+    switch (GetParam()) {
+        case Change::ReplacedByRename:
+            EXPECT_EQ(ReadFileBytes(take), "the new version");
+            break;
+        case Change::FolderSwappedForALink:
+            EXPECT_EQ(ReadFileBytes(moved / "take.wav"), original);
+            break;
+        case Change::Grown:
+            EXPECT_EQ(ReadFileBytes(take), original + "more");
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveChange, DuringTheCopyTest,
+                         ::testing::Values(Change::ReplacedByRename, Change::FolderSwappedForALink,
+                                           Change::Grown),
+                         NameOfChange);
+
+// The file replaced after its copy is in place, just before the trash: the file
+// stays and its copy goes again.
+TEST_F(MoveChangeTest, AFileReplacedOnceItsCopyIsInPlaceStaysAndTheCopyGoes) {
+    const fs::path take = AddFile("take.wav", original);
+    AddFile("next.wav", "next");
+    files.checkToHook = 2;
+    files.beforeCheck = [&] {
+        EXPECT_EQ(ReadFileBytes(TargetPath() / "take.wav"), original) << "the copy is in place";
+        ReplaceByRename(take, "the new version");
+    };
+    Run(files);
+
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::Failed);
+    EXPECT_TRUE(LogHas(Line("take.wav", kChangedResult)));
+    EXPECT_EQ(ReadFileBytes(take), "the new version");
+    EXPECT_FALSE(fs::exists(TargetPath() / "take.wav"));
+    EXPECT_EQ(Record(1).outcome, MoveOutcome::Moved) << "the run goes on";
+    EXPECT_EQ(run_->Results().FilesMoved, 1);
+    EXPECT_EQ(run_->Results().BytesMoved, 4);
+}
+
+// Where '\' is no separator it is a character of the name like any other.
+#ifndef _WIN32
+TEST_F(MoveChangeTest, ANameWithABackslashMovesLikeAnyOther) {
+    const fs::path file = SessionPath() / "back\\slash.wav";
+    test::WriteFileBytes(file, "slashed");
+    AddEntry("back\\slash.wav", file.string());
+    Run();
+
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::Moved) << run_->Results().log;
+    EXPECT_TRUE(LogHas(Line("back\\slash.wav", "...OK - 7 bytes moved.")));
+    EXPECT_EQ(Record(0).destinationPath, Target() + "/back\\slash.wav");
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "back\\slash.wav"), "slashed");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(SessionPath() / "back"));
+}
+
+TEST_F(MoveChangeTest, AHardLinkedSourceMovesAndItsOtherNameKeepsTheBytes) {
+    const fs::path take = AddFile("take.wav", "linked bytes");
+    const fs::path other = temp_.Path() / "Library.wav";
+    fs::create_hard_link(take, other);
+    Run();
+
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::Moved);
+    EXPECT_FALSE(fs::exists(take));
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "take.wav"), "linked bytes");
+    EXPECT_EQ(ReadFileBytes(other), "linked bytes");
+}
+
+// A folder nobody may write to: neither the trash nor the delete can take the
+// file, which stays beside its copy.
+TEST_F(MoveChangeTest, ASourceInAReadOnlyFolderIsCopiedButNotRemoved) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the administrator writes to every folder";
+    }
+    const fs::path take = AddFile("take.wav", "kept");
+    fs::permissions(SessionPath(), fs::perms::owner_read | fs::perms::owner_exec);
+    Run();
+    fs::permissions(SessionPath(), fs::perms::owner_all);
+
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::CopiedNotRemoved);
+    EXPECT_TRUE(LogHas(Line(
+        "take.wav", "...File copied.  Cannot remove source file.  Error 13 (Permission denied)")));
+    EXPECT_EQ(ReadFileBytes(take), "kept");
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "take.wav"), "kept");
+}
+#endif
+
+}  // namespace
+}  // namespace orphanix
