@@ -38,6 +38,7 @@ class FolderHandle {
     const FileIdentity& Identity() const { return identity_; }
     // The open folder, or -1 when it is held by its path alone.
     int Get() const { return descriptor_.Get(); }
+    bool Open() const { return descriptor_.Valid(); }
     // The native path of the entry `name` in this folder.
     std::string PathOf(std::string_view name) const;
 

@@ -619,6 +619,9 @@ FileOpResult StdFileSystem::OpenFolder(const std::string& path, FolderHandle& fo
 
 FileStatus StdFileSystem::StatusIn(const FolderHandle& folder, const std::string& name,
                                    bool followLinks) const {
+    if (!folder.Open()) {
+        return FileSystem::StatusIn(folder, name, followLinks);
+    }
     FileStatus status;
     struct stat info {};
     if (::fstatat(folder.Get(), name.c_str(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
@@ -630,6 +633,9 @@ FileStatus StdFileSystem::StatusIn(const FolderHandle& folder, const std::string
 
 FileOpResult StdFileSystem::OpenHeld(const FolderHandle& folder, const std::string& name,
                                      HeldFile& file) const {
+    if (!folder.Open()) {
+        return FileSystem::OpenHeld(folder, name, file);
+    }
     file.folder = &folder;
     file.name = name;
     struct stat own {};
@@ -655,6 +661,9 @@ FileOpResult StdFileSystem::OpenHeld(const FolderHandle& folder, const std::stri
 }
 
 FileOpResult StdFileSystem::CheckHeld(const HeldFile& file, const ListedFile& listed) const {
+    if (!file.folder->Open()) {
+        return FileSystem::CheckHeld(file, listed);
+    }
     const FolderHandle& folder = *file.folder;
     struct stat info {};
     // The folder is still where its path leads, and its entry is still this file.
@@ -679,6 +688,9 @@ FileOpResult StdFileSystem::CheckHeld(const HeldFile& file, const ListedFile& li
 FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& to,
                                      const std::string& name, bool overwrite,
                                      const std::function<FileOpResult()>& beforePlacing) {
+    if (!from.folder->Open() || !to.Open() || (!from.link && !from.file.Valid())) {
+        return FileSystem::CopyHeld(from, to, name, overwrite, beforePlacing);
+    }
     if (from.link) {
         return CopyHeldLink(from.folder->Get(), from.folder->Path(), from.name, to.Get(), name,
                             overwrite, beforePlacing);
@@ -692,6 +704,9 @@ FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& t
 
 FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
                                             const std::string& name) {
+    if (!to.Open() || !from.file.Valid()) {
+        return FileSystem::ConfirmHeldCopy(from, to, name);
+    }
     if (duringCopies_ == nullptr) {
         return ConfirmHeldCopyOnDisk(from.file.Get(), to.Get(), name);
     }
@@ -701,6 +716,9 @@ FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHa
 
 FileOpResult StdFileSystem::DeleteIn(const FolderHandle& folder, const std::string& name,
                                      const FileIdentity& identity) {
+    if (!folder.Open()) {
+        return FileSystem::DeleteIn(folder, name, identity);
+    }
     struct stat info {};
     if (::fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return FailureOf(LastError());

@@ -48,7 +48,8 @@ class StdFileSystem final : public FileSystem {
     bool IsLink(const std::string& path) const override;
     FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override;
 #ifndef _WIN32
-    // The move's operations through open folders; Windows keeps the path forms.
+    // The move's operations through open folders (a folder held by its path alone
+    // takes the path forms); Windows keeps the path forms.
     FileOpResult OpenFolder(const std::string& path, FolderHandle& folder) const override;
     FileStatus StatusIn(const FolderHandle& folder, const std::string& name,
                         bool followLinks = true) const override;

@@ -80,8 +80,19 @@ void EnsureHomeTrash() {
 
 #ifdef ORPHANIX_FREEDESKTOP_TRASH
 
-FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name,
+FileOpResult MoveFileToTrash(const FolderHandle& held, const std::string& name,
                              const FileIdentity& identity) {
+    // A folder held by its path alone is opened here, and must still be the one held.
+    FolderHandle opened;
+    if (!held.Open()) {
+        if (FileOpResult failed = StdFileSystem().OpenFolder(held.Path(), opened); !failed.ok) {
+            return failed;
+        }
+        if (held.Identity().Known() && opened.Identity() != held.Identity()) {
+            return FileChanged();
+        }
+    }
+    const FolderHandle& folder = held.Open() ? held : opened;
     // The freedesktop trash is kept here rather than by Qt: Qt 6.4 loops for ever
     // on a name too long for an information file, falls back to the current folder
     // when the home trash is missing, and renames the file in before it records

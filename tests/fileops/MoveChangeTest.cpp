@@ -2,11 +2,11 @@
 // written to while it is moved stays where it is, and its copy goes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "fileops/MoveFixture.h"
 #include "platform/HeldFiles.h"
@@ -52,6 +52,43 @@ class HookedFileSystem final : public test::ForwardingFileSystem {
     std::function<void()> beforeCheck;
     int checkToHook = 0;
     mutable int checks = 0;
+};
+
+// The forms by path that a file system without open folders (Windows) takes,
+// over the real one.
+class PathFormFileSystem final : public test::ForwardingFileSystem {
+  public:
+    PathFormFileSystem() : ForwardingFileSystem(duringCopy) {}
+
+    FileOpResult OpenFolder(const std::string& path, FolderHandle& folder) const override {
+        return FileSystem::OpenFolder(path, folder);
+    }
+    FileStatus StatusIn(const FolderHandle& folder, const std::string& name,
+                        bool followLinks = true) const override {
+        return FileSystem::StatusIn(folder, name, followLinks);
+    }
+    FileOpResult OpenHeld(const FolderHandle& folder, const std::string& name,
+                          HeldFile& file) const override {
+        return FileSystem::OpenHeld(folder, name, file);
+    }
+    FileOpResult CheckHeld(const HeldFile& file, const ListedFile& listed) const override {
+        return FileSystem::CheckHeld(file, listed);
+    }
+    FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
+                          bool overwrite,
+                          const std::function<FileOpResult()>& beforePlacing) override {
+        return FileSystem::CopyHeld(from, to, name, overwrite, beforePlacing);
+    }
+    FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
+                                 const std::string& name) override {
+        return FileSystem::ConfirmHeldCopy(from, to, name);
+    }
+    FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,
+                          const FileIdentity& identity) override {
+        return FileSystem::DeleteIn(folder, name, identity);
+    }
+
+    OnceYield duringCopy;
 };
 
 class MoveChangeTest : public test::MoveFixture {
@@ -146,6 +183,29 @@ TEST_F(MoveChangeTest, AFileReplacedOnceItsCopyIsInPlaceStaysAndTheCopyGoes) {
     EXPECT_EQ(Record(1).outcome, MoveOutcome::Moved) << "the run goes on";
     EXPECT_EQ(run_->Results().FilesMoved, 1);
     EXPECT_EQ(run_->Results().BytesMoved, 4);
+}
+
+// By path the checks come just after the copy and just before the trash: a file
+// replaced during the copy still stays, and its copy goes.
+TEST_F(MoveChangeTest, ThePathFormsMoveAndKeepAFileReplacedDuringTheCopy) {
+    const fs::path take = AddFile("take.wav", original);
+    const fs::path kept = AddFile("kept.wav", "kept");
+    const fs::path deleted = AddFile("deleted.wav", "deleted");
+    shell_.trashFailures[deleted.string()] = FileOpResult::Failure(5, "No trash here");
+    PathFormFileSystem byPath;
+    byPath.duringCopy.action = [&] { ReplaceByRename(take, "the new version"); };
+    Run(byPath);
+
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::Failed);
+    EXPECT_TRUE(LogHas(Line("take.wav", kChangedResult)));
+    EXPECT_EQ(ReadFileBytes(take), "the new version");
+    EXPECT_FALSE(fs::exists(TargetPath() / "take.wav"));
+    EXPECT_EQ(Record(1).outcome, MoveOutcome::Moved);
+    EXPECT_EQ(Record(2).outcome, MoveOutcome::Moved) << "deleted for good once confirmed";
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(deleted));
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "kept.wav"), "kept");
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "deleted.wav"), "deleted");
 }
 
 // Where '\' is no separator it is a character of the name like any other.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/FileIdentitySet.h"
+#include "platform/HeldFiles.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -485,6 +486,39 @@ TEST_F(StdFileSystemLinkTest, NeverReplacesTheLinkOrItsFile) {
     EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"absolute.wav"});
     EXPECT_EQ(EveryEntry(temp_.Path() / "Song"),
               (Names{"absolute.wav", "relative.wav", "take.wav"}));
+}
+
+// A held file is reached by its folder and its name: a link is held as the link,
+// copies never land on the file itself, and a delete takes only the entry meant.
+TEST_F(StdFileSystemLinkTest, HeldFilesAreTheEntriesThemselves) {
+    FolderHandle song;
+    FolderHandle target;
+    ASSERT_TRUE(fs_.OpenFolder(Text("Song"), song).ok);
+    ASSERT_TRUE(fs_.OpenFolder(Text("Target"), target).ok);
+    HeldFile take;
+    HeldFile link;
+    ASSERT_TRUE(fs_.OpenHeld(song, "take.wav", take).ok);
+    ASSERT_TRUE(fs_.OpenHeld(song, "absolute.wav", link).ok);
+    EXPECT_FALSE(take.link);
+    EXPECT_EQ(take.status.size, 12);
+    EXPECT_NE(take.status.modified, 0);
+    EXPECT_TRUE(link.link);
+    EXPECT_EQ(link.status.identity, take.entry) << "a link's status is its file's";
+    EXPECT_NE(link.entry, take.entry) << "its entry is its own";
+
+    EXPECT_EQ(fs_.CopyHeld(take, song, "take.wav", true, {}).errorNumber, EINVAL);
+    EXPECT_EQ(fs_.CopyHeld(link, song, "take.wav", true, {}).errorNumber, EINVAL);
+    const FileOpResult refused = fs_.CopyHeld(take, target, "take.wav", false, [] {
+        return FileOpResult::Failure(EIO, "refused before placing");
+    });
+    EXPECT_EQ(refused.errorText, "refused before placing");
+    EXPECT_TRUE(EveryEntry(temp_.Path() / "Target").empty());
+
+    EXPECT_TRUE(IsFileChanged(fs_.DeleteIn(song, "absolute.wav", take.entry)));
+    EXPECT_TRUE(fs::is_symlink(temp_.Path() / "Song" / "absolute.wav"));
+    EXPECT_TRUE(fs_.DeleteIn(song, "absolute.wav", link.entry).ok);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp_.Path() / "Song" / "absolute.wav")));
+    EXPECT_EQ(ReadFileBytes(source_), "source bytes");
 }
 #endif
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QByteArray>
 #include <QtGlobal>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "platform/FreedesktopTrash.h"
 #include "platform/StdFileSystem.h"
