@@ -14,6 +14,8 @@ namespace orphanix {
 
 namespace {
 
+constexpr std::size_t kMostFoldersHeld = 64;
+
 FileOpResult FailureOf(std::errc condition) {
     const std::error_code code = std::make_error_code(condition);
     return FileOpResult::Failure(code.value(), code.message());
@@ -337,6 +339,11 @@ const FolderHandle* MoveRun::SourceFolder(const std::string& folder, FileOpResul
     failure = services_.fileSystem.OpenFolder(folder, opened);
     if (!failure.ok) {
         return nullptr;
+    }
+    // Entries come folder by folder: a few folders held at a time keep a move of
+    // many sub-folders within the descriptors a process may have open.
+    if (sourceFolders_.size() >= kMostFoldersHeld) {
+        sourceFolders_.clear();
     }
     return &sourceFolders_.emplace(folder, std::move(opened)).first->second;
 }

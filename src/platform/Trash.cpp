@@ -198,7 +198,9 @@ FileOpResult MoveFileToTrash(const std::string& path) {
     }
     StdFileSystem files;
     FolderHandle folder;
-    const std::string parent = slash == 0 ? native.substr(0, 1) : native.substr(0, slash);
+    // A root keeps its separator.
+    const bool root = slash == 0 || (slash == 2 && native[1] == ':');
+    const std::string parent = native.substr(0, root ? slash + 1 : slash);
     if (FileOpResult opened = files.OpenFolder(parent, folder); !opened.ok) {
         return opened;
     }
