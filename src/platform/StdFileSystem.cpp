@@ -648,7 +648,12 @@ FileOpResult StdFileSystem::OpenHeld(const FolderHandle& folder, const std::stri
         file.status = StatusIn(folder, name);
         return FileOpResult::Success();
     }
-    // Not blocking on a pipe or a device: those are no plain files and fail below.
+    // Only a plain file is opened: opening a device can act on it. A pipe or a
+    // device put in its place meanwhile does not block the open.
+    if (!S_ISREG(own.st_mode)) {
+        file.status = StatusOf(own);
+        return FileOpResult::Success();
+    }
     file.file = Descriptor(
         ::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
