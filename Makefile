@@ -3,14 +3,14 @@ SHELL := /bin/bash
 
 PACKAGES := cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
             libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream \
-            xvfb xauth
+            xvfb xauth dpkg-dev fakeroot lintian man-db shared-mime-info libglib2.0-bin
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CLI := build/default/src/cli/orphanix-cli
 GUI := build/default/src/app/orphanix
 # The demo keeps its settings apart, so that it never changes a user's own.
 DEMO_SETTINGS := build/default/demo-settings.ini
 
-.PHONY: run test deps build build-ci build-fuzz bench format clean
+.PHONY: run test deps build build-ci build-fuzz bench package format clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -46,8 +46,16 @@ test: build-ci build-fuzz
 	ctest --preset ci
 	ctest --preset fuzz
 
-bench: build
-	build/default/bench/orphanix-bench
+# The benchmarks are built with the test suite.
+bench: build-ci
+	build/ci/bench/orphanix-bench
+
+# The Debian package of the programs that `make run` builds, stripped, checked by lintian.
+package: build
+	cpack --preset default
+	@deb=build/default/orphanix_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
+	  build/default/CMakeCache.txt)_$$(dpkg --print-architecture).deb; \
+	lintian --fail-on error --info "$$deb" && echo "Package: $$deb"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

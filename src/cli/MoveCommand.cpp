@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -198,9 +199,16 @@ void WriteResultsJson(std::ostream& out, const MoveResults& results,
     out << '\n';
 }
 
-// The log as the results window shows it, its last line ended like the others.
+// The log as the results window shows it, each line ended with LF as on every
+// other standard output (the window and the clipboard keep CR LF).
 void WriteResultsText(std::ostream& out, const MoveResults& results) {
-    out << results.log << kLogLineBreak;
+    std::string_view log = results.log;
+    for (std::size_t end = log.find(kLogLineBreak); end != std::string_view::npos;
+         end = log.find(kLogLineBreak)) {
+        out << log.substr(0, end) << '\n';
+        log.remove_prefix(end + kLogLineBreak.size());
+    }
+    out << log << '\n';
 }
 
 // One line on `err` for each checked file that was not moved (an excluded one is

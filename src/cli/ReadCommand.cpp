@@ -15,13 +15,20 @@
 
 namespace orphanix {
 
+namespace {
+
+constexpr int kFormat = 1;
+
+}  // namespace
+
 const char* const kReadUsage =
     "orphanix-cli read [--kind K] [--session-folder DIR] [--record-folder TEXT] [--all]\n"
     "                  [--version-text TEXT] [--check-only] FILE\n"
     "  Runs the reader of one session kind once over FILE and prints what it found:\n"
-    "  {\"kind\",\"paths\",\"record_folder\",\"version\",\"result\",\"entries\",\"messages\",\n"
-    "   \"raw\",\"relative\"}; \"raw\" holds, for each path, its bytes in base64 when they\n"
-    "  are not UTF-8 (else \"\"), \"relative\" its session's relative path (SESX, else \"\")\n"
+    "  {\"format\":1,\"kind\",\"paths\",\"record_folder\",\"version\",\"result\",\"entries\",\n"
+    "   \"messages\",\"raw\",\"relative\"}; \"raw\" holds, for each path, its bytes in\n"
+    "  base64 when they are not UTF-8 (else \"\"), \"relative\" its session's relative\n"
+    "  path (SESX, else \"\")\n"
     "  --kind K               ses, sesx, xml, rpp or veg (default: from FILE's extension)\n"
     "  --session-folder DIR   the session folder (default: FILE's folder)\n"
     "  --record-folder TEXT   the record folder before the read (Reaper)\n"
@@ -142,6 +149,7 @@ std::vector<std::string> ReferenceFields(const std::vector<Reference>& reference
 std::string OutcomeJson(SessionKind kind, const ReadOutcome& outcome) {
     JsonWriter json;
     json.BeginObject();
+    json.Key("format").Number(kFormat);
     json.Key("kind").String(KindName(kind));
     json.Key("paths").StringArray(
         ReferenceFields(outcome.references, [](const Reference& r) { return r.text; }));

@@ -102,14 +102,15 @@ TEST_F(MoveCommand, MovesTheSelectedFileAndSendsItsSourceToTheTrash) {
     EXPECT_TRUE(fs::exists(Song() / "Old.wav.reapeaks"));
     EXPECT_EQ(ReadFileBytes(Song() / "Used.wav"), "RIFF-used");
 
-    // The results log as the window shows it, CR LF and all.
-    EXPECT_TRUE(run.out.starts_with("Moving selected files to..." + Target().string() + "\r\n"))
+    // The results log as the window shows it, its lines ended with LF alone.
+    EXPECT_TRUE(run.out.starts_with("Moving selected files to..." + Target().string() + "\n"))
         << run.out;
-    EXPECT_NE(run.out.find("Moving..." + Song().string() + "/Old.wav...OK - 6 bytes moved.\r\n"),
+    EXPECT_NE(run.out.find("Moving..." + Song().string() + "/Old.wav...OK - 6 bytes moved.\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Files Moved: 1 - "), std::string::npos) << run.out;
-    EXPECT_TRUE(run.out.ends_with("\r\n"));
+    EXPECT_TRUE(run.out.ends_with("\n"));
+    EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
     EXPECT_TRUE(run.err.empty()) << run.err;
 }
 

@@ -57,10 +57,12 @@ TEST(ReadCommand, ReaperProjectReportsPathsAndRecordFolder) {
     const CliRun run = RunCli({"read", project.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string folderText = folder.Text();
-    EXPECT_EQ(run.out, "{\"kind\":\"rpp\",\"paths\":[\"Audio/take1.wav\"],\"record_folder\":\"" +
-                           folderText +
-                           "Audio\",\"version\":\"\",\"result\":0,\"entries\":[],"
-                           "\"messages\":[],\"raw\":[\"\"],\"relative\":[\"\"]}\n");
+    EXPECT_EQ(
+        run.out,
+        "{\"format\":1,\"kind\":\"rpp\",\"paths\":[\"Audio/take1.wav\"],\"record_folder\":\"" +
+            folderText +
+            "Audio\",\"version\":\"\",\"result\":0,\"entries\":[],"
+            "\"messages\":[],\"raw\":[\"\"],\"relative\":[\"\"]}\n");
 }
 
 TEST(ReadCommand, KindOptionOverridesTheExtensionAndMessagesAreReported) {
@@ -87,7 +89,7 @@ TEST(ReadCommand, BinarySessionReportsEntriesVersionAndTrimmedPaths) {
     const CliRun run = RunCli({"read", file.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
-              "{\"kind\":\"ses\",\"paths\":[\"Take 1.wav\"],\"record_folder\":\"\","
+              "{\"format\":1,\"kind\":\"ses\",\"paths\":[\"Take 1.wav\"],\"record_folder\":\"\","
               "\"version\":\"Audition 3.0\",\"result\":0,\"entries\":[{\"index\":7,"
               "\"name\":\" Take 1.wav\",\"chunk_id\":\"FILE\",\"raw_name\":\"\"}],\"messages\":[],"
               "\"raw\":[\"\"],\"relative\":[\"\"]}\n");
