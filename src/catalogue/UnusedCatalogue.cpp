@@ -4,6 +4,7 @@
 
 #include "catalogue/PeakFiles.h"
 #include "common/FilePattern.h"
+#include "common/NameForms.h"
 #include "common/NormalPath.h"
 #include "common/PathText.h"
 #include "common/TextCase.h"
@@ -32,6 +33,13 @@ std::string ListedPath(const std::string& normalFolder, const std::string& name)
         path.push_back(kNativeSeparator);
     }
     return path.append(name);
+}
+
+// The composed form of a comparison key, or the key itself where it has no other.
+void LooseKeyOrKey(const std::string& key, std::string& loose) {
+    if (!UsedFileIndex::LooseKey(key, loose)) {
+        loose.assign(key);
+    }
 }
 
 }  // namespace
@@ -99,6 +107,12 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
     UsedKeys prefixes;
     UsedFileIndex::ComparisonKey(folderParts.compared, prefixes.compared);
     UsedFileIndex::ComparisonKey(folderParts.comparedAgain, prefixes.comparedAgain);
+    // The folder parts' composed forms, for names that are not found as they stand.
+    UsedKeys loosePrefixes;
+    LooseKeyOrKey(prefixes.compared, loosePrefixes.compared);
+    LooseKeyOrKey(prefixes.comparedAgain, loosePrefixes.comparedAgain);
+    const bool loosePrefixesDiffer = loosePrefixes.compared != prefixes.compared ||
+                                     loosePrefixes.comparedAgain != prefixes.comparedAgain;
 
     // At least the files that no used entry can account for will be staged: room
     // for them at once spares the list its growth by copies at 100,000 files.
@@ -107,7 +121,9 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
 
     const std::string peakExtension = UpperCase(PeakRuleFor(*kind).extension);
     UsedKeys keys;
+    UsedKeys looseKeys;
     std::string nameKey;
+    std::string looseNameKey;
     std::size_t done = 0;
     for (const FolderEntry* file : files) {
         // A pass over 100,000 files takes a good part of a second: the window
@@ -133,8 +149,29 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
         if (IsUsedByText(*kind, keys)) {
             continue;
         }
+        // Then as a person sees the name: its composed form (the ASCII test keeps
+        // this to the names that have another form).
+        if (!UsedFileIndex::LooseKey(nameKey, looseNameKey)) {
+            looseNameKey.clear();
+        }
+        bool otherForm = false;
+        if (HoldsSeparator(name)) {
+            LooseKeyOrKey(keys.compared, looseKeys.compared);
+            LooseKeyOrKey(keys.comparedAgain, looseKeys.comparedAgain);
+            otherForm = looseKeys.compared != keys.compared ||
+                        looseKeys.comparedAgain != keys.comparedAgain;
+        } else if (!looseNameKey.empty() || loosePrefixesDiffer) {
+            const std::string& looseName = looseNameKey.empty() ? nameKey : looseNameKey;
+            looseKeys.compared.assign(loosePrefixes.compared).append(looseName);
+            looseKeys.comparedAgain.assign(loosePrefixes.comparedAgain).append(looseName);
+            otherForm = true;
+        }
+        if (otherForm && IsUsedByText(*kind, looseKeys)) {
+            continue;
+        }
         std::string path = ListedPath(pass.listedFolder, name);
-        if (IsUsedAsFile(path, *file, nameKey) || pass.ignore->Ignores(name, nameKey)) {
+        if (IsUsedAsFile(path, *file, nameKey, looseNameKey) ||
+            pass.ignore->Ignores(name, nameKey)) {
             continue;
         }
         StageEntry(pass, *file, std::move(path));
@@ -155,13 +192,13 @@ bool UnusedCatalogue::IsUsedByText(SessionKind kind, const UsedKeys& keys) const
 }
 
 bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const FolderEntry& file,
-                                   const std::string& nameKey) {
+                                   const std::string& nameKey, const std::string& looseNameKey) {
     if (usedIndex_.IsUsedFile(path, file.status.identity)) {
         return true;
     }
     // The editor finds a missing file by its name when a project has moved; so
     // must the collection, or the file it would find is offered for moving.
-    const int missing = usedIndex_.MissingEntryWithName(nameKey);
+    const int missing = usedIndex_.MissingEntryWithName(nameKey, looseNameKey);
     if (missing < 0) {
         return false;
     }
@@ -224,9 +261,8 @@ void UnusedCatalogue::UpdateUnusedFileSpec() {
         }
     }
     if (kind && RowForKind(*kind).auditionKind) {
-        const IgnoreRule ignoreSelected = state_.CheckAllFiles
-                                              ? IgnoreRule{}
-                                              : IgnoreRule::Name(state_.SESFile.FileName());
+        const IgnoreRule ignoreSelected =
+            state_.CheckAllFiles ? IgnoreRule{} : IgnoreRule::Name(state_.SESFile.FileName());
         ForEachScannedSession(state_, [&](const std::string& sessionFile) {
             const std::string recorded =
                 BaseNameOf(sessionFile) + state_.RecordFolder + kNativeSeparator;

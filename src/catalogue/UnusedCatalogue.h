@@ -56,7 +56,8 @@ class UnusedCatalogue {
     bool IsUsedByText(SessionKind kind, const UsedKeys& keys) const;
     // Whether the listed file is used as a file: by identity, or as the namesake of
     // a missing used entry (a moved project), which then notes where it was found.
-    bool IsUsedAsFile(const std::string& path, const FolderEntry& file, const std::string& nameKey);
+    bool IsUsedAsFile(const std::string& path, const FolderEntry& file, const std::string& nameKey,
+                      const std::string& looseNameKey);
     // Stages the entry unless its text or its file is listed already.
     void StageEntry(const Pass& pass, const FolderEntry& file, std::string path);
     // The peak pass runs while the keep option is enabled (media type "All Files").

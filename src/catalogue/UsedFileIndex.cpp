@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/NameForms.h"
 #include "common/NormalPath.h"
 #include "common/PathText.h"
 #include "common/TextCase.h"
@@ -11,6 +12,14 @@ namespace orphanix {
 void UsedFileIndex::ComparisonKey(std::string_view text, std::string& key) {
     UpperCaseInto(text, key);
     std::replace(key.begin(), key.end(), '/', '\\');
+}
+
+bool UsedFileIndex::LooseKey(std::string_view key, std::string& loose) {
+    if (IsAscii(key)) {
+        return false;
+    }
+    loose = ComposedForm(key);
+    return loose != key;
 }
 
 void UsedFileIndex::Update(const UsedFileList& usedFiles) {
@@ -26,11 +35,16 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
     identities_.Clear();
     normalPaths_.Clear();
     missingNames_.clear();
+    looseMissingNames_.clear();
     std::string key;
     for (int i = 0; i < usedFiles.ListCount(); ++i) {
         const UsedEntry& entry = usedFiles.At(i);
         ComparisonKey(entry.text, key);
-        (ParentFolderOf(entry.text).empty() ? withoutFolder_ : withFolder_).Insert(key);
+        FlatTextSet& texts = ParentFolderOf(entry.text).empty() ? withoutFolder_ : withFolder_;
+        texts.Insert(key);
+        for (const std::string& form : LooseFormsOfReference(key)) {
+            texts.Insert(form);
+        }
         identities_.Insert(entry.identity);
         for (const FileIdentity& identity : entry.alsoUses) {
             identities_.Insert(identity);
@@ -45,6 +59,9 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
         if (!entry.exists) {
             ComparisonKey(FileNameOf(entry.text), key);
             missingNames_.emplace(key, i);
+            for (std::string& form : LooseFormsOfReference(key)) {
+                looseMissingNames_.emplace(std::move(form), i);
+            }
         }
     }
 }
@@ -54,28 +71,48 @@ bool UsedFileIndex::IsUsedFile(const std::string& normalPath, const FileIdentity
            (!normalPaths_.Empty() && normalPaths_.Contains(normalPath));
 }
 
-int UsedFileIndex::MissingEntryWithName(const std::string& nameKey) const {
+int UsedFileIndex::MissingEntryWithName(const std::string& nameKey,
+                                        const std::string& looseNameKey) const {
     if (missingNames_.empty()) {
         return -1;
     }
-    const auto found = missingNames_.find(nameKey);
-    return found == missingNames_.end() ? -1 : found->second;
+    auto find = [](const NameIndexes& names, const std::string& name) {
+        const auto found = names.find(name);
+        return found == names.end() ? -1 : found->second;
+    };
+    int index = find(missingNames_, nameKey);
+    if (index < 0 && !looseNameKey.empty()) {
+        index = find(missingNames_, looseNameKey);
+    }
+    if (index < 0 && !looseMissingNames_.empty()) {
+        index = find(looseMissingNames_, looseNameKey.empty() ? nameKey : looseNameKey);
+    }
+    return index;
 }
 
 bool UsedFileIndex::KeepsPeakStem(std::string_view stem, const PeakRule& rule) {
     // Built only when the keep option asks, since most scans never need it.
     if (!baseNamesBuilt_ && list_ != nullptr) {
         for (const UsedEntry& entry : list_->Entries()) {
-            baseNames_.Insert(UpperCase(BaseNameOf(entry.text)) + '\0' +
-                              LowerCase(ExtensionOf(entry.text)));
+            const std::string baseName = UpperCase(BaseNameOf(entry.text));
+            const std::string extension = '\0' + LowerCase(ExtensionOf(entry.text));
+            baseNames_.Insert(baseName + extension);
+            if (!IsAscii(baseName)) {
+                baseNames_.Insert(ComposedForm(baseName) + extension);
+            }
         }
         baseNamesBuilt_ = true;
     }
-    const std::string upperStem = UpperCase(stem) + '\0';
-    return std::any_of(rule.audioExtensions.begin(), rule.audioExtensions.end(),
-                       [&](std::string_view extension) {
-                           return baseNames_.Contains(upperStem + std::string(extension));
-                       });
+    auto keeps = [&](const std::string& upperStem) {
+        return std::any_of(
+            rule.audioExtensions.begin(), rule.audioExtensions.end(),
+            [&](std::string_view extension) {
+                return baseNames_.Contains(upperStem + '\0' + std::string(extension));
+            });
+    };
+    const std::string upperStem = UpperCase(stem);
+    std::string composedStem;
+    return keeps(upperStem) || (LooseKey(upperStem, composedStem) && keeps(composedStem));
 }
 
 }  // namespace orphanix

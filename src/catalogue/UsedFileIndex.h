@@ -19,7 +19,11 @@ namespace orphanix {
 // place of comparing every listed file with every used entry. Answers what the
 // text comparison answers (upper-cased texts, '\' and '/' alike) and, beyond it,
 // whether a listed file is the very file of a used entry: the same identity, or
-// the same normalised path. Rebuilt when the list's revision changes.
+// the same normalised path. Names are compared as a person sees them as well: a
+// used entry is also known by its composed (NFC) form and, where it ends in dots or
+// spaces, by its text without them (NameForms); a listed name is looked up as it
+// stands first, then by its composed form. Rebuilt when the list's revision
+// changes.
 class UsedFileIndex {
   public:
     void Update(const UsedFileList& usedFiles);
@@ -29,6 +33,10 @@ class UsedFileIndex {
     // The form in which texts are compared: upper case, '/' as '\'. Keys of two
     // texts joined are the two keys joined.
     static void ComparisonKey(std::string_view text, std::string& key);
+    // The form of a listed file's comparison key that is looked up once the key as
+    // it stands is not found: its composed form, into `loose`. False when that is
+    // the key itself (always for ASCII), so there is nothing more to look up.
+    static bool LooseKey(std::string_view key, std::string& loose);
 
     // Whether a used entry with a folder part, or one without (a bare name), has
     // the comparison key `key`.
@@ -40,8 +48,10 @@ class UsedFileIndex {
     bool IsUsedFile(const std::string& normalPath, const FileIdentity& identity) const;
 
     // The first used entry that is missing on disk and whose file name has the
-    // comparison key `nameKey`, or -1.
-    int MissingEntryWithName(const std::string& nameKey) const;
+    // comparison key `nameKey`, or -1; failing that, the first whose file name is
+    // the listed name as a person sees it (`looseNameKey`: the LooseKey of
+    // `nameKey`, or empty when it has none).
+    int MissingEntryWithName(const std::string& nameKey, const std::string& looseNameKey) const;
 
     // Whether a used entry whose extension is one of the rule's audio extensions
     // has the base name `stem` (any letter case).
@@ -58,7 +68,11 @@ class UsedFileIndex {
     FileIdentitySet identities_;
     FlatTextSet normalPaths_;
     // Upper-cased file name of each missing entry -> its index (the first one).
-    std::unordered_map<std::string, int, TextHasher, std::equal_to<>> missingNames_;
+    using NameIndexes = std::unordered_map<std::string, int, TextHasher, std::equal_to<>>;
+    NameIndexes missingNames_;
+    // The same by the other forms of those names (composed, trailing dots and
+    // spaces dropped).
+    NameIndexes looseMissingNames_;
 };
 
 }  // namespace orphanix

@@ -1,5 +1,8 @@
 #include "platform/QtSettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -20,12 +23,20 @@ QString KeyPath(const std::string& section, const std::string& key) {
 }  // namespace
 
 QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QStringLiteral("Orphanix"),
-                                            QStringLiteral("Orphanix"))) {}
+    : open_([] {
+          return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("Orphanix"),
+                                             QStringLiteral("Orphanix"));
+      }),
+      settings_(open_()),
+      unreadable_(settings_->status() == QSettings::FormatError) {}
 
 QtSettingsStore::QtSettingsStore(const std::string& iniFilePath)
-    : settings_(std::make_unique<QSettings>(ToQString(iniFilePath), QSettings::IniFormat)) {}
+    : open_([path = ToQString(iniFilePath)] {
+          return std::make_unique<QSettings>(path, QSettings::IniFormat);
+      }),
+      settings_(open_()),
+      unreadable_(settings_->status() == QSettings::FormatError) {}
 
 QtSettingsStore::~QtSettingsStore() = default;
 
@@ -53,11 +64,30 @@ std::string QtSettingsStore::Read(const std::string& section, const std::string&
     return text.toStdString();
 }
 
+bool QtSettingsStore::KeepUnreadableFile() {
+    if (!unreadable_) {
+        return true;
+    }
+    const QString file = settings_->fileName();
+    const QString kept = file + QStringLiteral(".bad");
+    if (QFileInfo::exists(file)) {
+        // An older kept file gives way to this one, which is what the user last had.
+        QFile::remove(kept);
+        if (!QFile::rename(file, kept)) {
+            return false;
+        }
+        keptAs_ = QDir::toNativeSeparators(kept).toStdString();
+    }
+    settings_ = open_();
+    unreadable_ = false;
+    return true;
+}
+
 bool QtSettingsStore::Write(const std::string& section, const std::string& key,
                             const std::string& value) {
     // QSettings keeps writes in memory until it syncs; a store that cannot be
     // written (a read-only file) says so up front.
-    if (!settings_->isWritable()) {
+    if (!KeepUnreadableFile() || !settings_->isWritable()) {
         return false;
     }
     settings_->setValue(KeyPath(section, key), ToQString(value));
@@ -65,6 +95,9 @@ bool QtSettingsStore::Write(const std::string& section, const std::string& key,
 }
 
 bool QtSettingsStore::DeleteSection(const std::string& section) {
+    if (!KeepUnreadableFile()) {
+        return false;
+    }
     const QString group = ToQString(section);
     if (!settings_->childGroups().contains(group)) {
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,9 +32,19 @@ class QtSettingsStore final : public SettingsStore {
     // Writes pending changes to permanent storage (also done on destruction);
     // false when the file could not be written.
     bool Flush() override;
+    std::string KeptUnreadableFile() const override { return keptAs_; }
 
   private:
+    // A file that QSettings could not parse would be overwritten by the first
+    // sync, losing what the user had there: before the first change it is renamed
+    // to its name + ".bad" and the store starts afresh. False when it could not be
+    // kept; nothing is changed then.
+    bool KeepUnreadableFile();
+
+    std::function<std::unique_ptr<QSettings>()> open_;
     std::unique_ptr<QSettings> settings_;
+    bool unreadable_ = false;
+    std::string keptAs_;
 };
 
 }  // namespace orphanix

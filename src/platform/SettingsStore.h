@@ -23,6 +23,9 @@ class SettingsStore {
     // Puts what was written into lasting storage; false when the store could not
     // be written there. A store that writes at once has nothing to do.
     virtual bool Flush() { return true; }
+    // Where a stored file that could not be read was kept before a fresh one took
+    // its place; empty when none was.
+    virtual std::string KeptUnreadableFile() const { return {}; }
 };
 
 }  // namespace orphanix

@@ -1,5 +1,6 @@
 #include "scan/ReferenceResolver.h"
 
+#include "common/NameForms.h"
 #include "common/NormalPath.h"
 #include "common/PathText.h"
 #include "scan/SessionKinds.h"
@@ -57,6 +58,18 @@ bool ReferenceResolver::TryPath(const std::string& path, UsedEntry& entry) const
     return true;
 }
 
+bool ReferenceResolver::TryDiskForms(const std::string& path, UsedEntry& entry) const {
+    if (path.empty()) {
+        return false;
+    }
+    for (const std::string& form : DiskFormsOfReference(path)) {
+        if (TryPath(form, entry)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& reference) const {
     const Resolved resolved = ApplyEntryRules(reference.text);
     UsedEntry entry;
@@ -78,12 +91,18 @@ std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& refere
     }
     // A moved project: the path recorded relative to the session names the file
     // where the absolute one (often on a drive of another machine) names none.
+    std::string relative;
     if (!entry.exists && !reference.relative.empty()) {
-        const std::string relative =
-            LexicallyNormal(JoinPath(SessionFolder(state_), reference.relative));
+        relative = LexicallyNormal(JoinPath(SessionFolder(state_), reference.relative));
         if (TryPath(relative, entry)) {
             entry.text = relative;
         }
+    }
+    // Last, the name as a person reads it: the file on disk may be stored in the
+    // other Unicode form, or without the dots and spaces that end the reference
+    // (Windows drops them when it opens the file). The entry then names that file.
+    if (!entry.exists && !TryDiskForms(entry.path, entry) && TryDiskForms(relative, entry)) {
+        entry.text = relative;
     }
     if (state_.UsedFiles.Contains(entry.text)) {
         return std::nullopt;

@@ -42,6 +42,9 @@ class ReferenceResolver {
     // The absolute form of a path to test; empty when its root does not exist here.
     std::string TestedPath(const Resolved& resolved) const;
     bool TryPath(const std::string& path, UsedEntry& entry) const;
+    // The other spellings of `path` that name the same file for a person
+    // (NameForms), in order; true at the first that exists.
+    bool TryDiskForms(const std::string& path, UsedEntry& entry) const;
 
     const MainWindowState& state_;
     FolderListings& listings_;

@@ -45,6 +45,12 @@ void ScanDriver::SESFile_Click() {
     }
     const std::string savedTitle = state_.windowTitle;
     SetScanParams(state_);
+    if (kind == SessionKind::Rpp && state_.CheckAllFiles) {
+        // Across all the projects of a folder the record folder is the first one
+        // that a project of this folder names; what an earlier scan left (another
+        // folder's, perhaps another project's) would list that project's files.
+        state_.RecordFolder.clear();
+    }
     state_.UsedFiles.Clear();
     state_.UnusedFiles.Clear();
     state_.SessionsNotRead.clear();
@@ -112,9 +118,7 @@ std::vector<Reference> ScanDriver::ReadTextSession(SessionKind kind, const std::
     context.sessionFolder = SessionFolder(state_);
     context.checkAllFiles = state_.CheckAllFiles;
     context.recordFolder = state_.RecordFolder;
-    context.folderExists = [this](const std::string& path) {
-        return listings_.FolderExists(path);
-    };
+    context.folderExists = [this](const std::string& path) { return listings_.FolderExists(path); };
     TextReaderResult read;
     try {
         read = ImportTextSession(kind, bytes, context);

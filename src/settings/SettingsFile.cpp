@@ -177,14 +177,36 @@ std::vector<StoredValue> ValuesToStore(const StoredSettings& settings) {
     return values;
 }
 
-Message SaveFailedMessage() {
+// The sentence that names where a settings file that could not be read was kept;
+// empty when none was.
+std::string KeptFileSentence(const SettingsStore& store) {
+    const std::string kept = store.KeptUnreadableFile();
+    if (kept.empty()) {
+        return {};
+    }
+    return "  The settings file could not be read and was kept as " + kept + ".";
+}
+
+Message InformationMessage(std::string text) {
     Message message;
     message.title = "For Information...";
-    message.text = std::string("Access to the Windows Registry failed and the current ") +
-                   kApplicationTitle + " settings could not be saved.";
+    message.text = std::move(text);
     message.icon = MessageIcon::Information;
     message.buttons = MessageButtons::Ok;
     return message;
+}
+
+Message SaveFailedMessage(const SettingsStore& store) {
+    return InformationMessage(
+        std::string("Access to the Windows Registry failed and the current ") + kApplicationTitle +
+        " settings could not be saved." + KeptFileSentence(store));
+}
+
+// The save went through, over a settings file that could not be read.
+Message SavedAfreshMessage(const SettingsStore& store) {
+    return InformationMessage(std::string("The current ") + kApplicationTitle +
+                              " settings were saved to a fresh settings file." +
+                              KeptFileSentence(store));
 }
 
 int SelectedTabPosition(const TabStrip& tabs, int fallback) {
@@ -243,14 +265,17 @@ bool SaveSettings(SettingsStore& store, const StoredSettings& settings, Dialogs&
     }
     for (const StoredValue& value : ValuesToStore(settings)) {
         if (!store.Write(value.section, value.key, value.text)) {
-            dialogs.ShowMessage(SaveFailedMessage());
+            dialogs.ShowMessage(SaveFailedMessage(store));
             return false;
         }
     }
     // A store that keeps writes until it syncs (an INI file) fails only now.
     if (!store.Flush()) {
-        dialogs.ShowMessage(SaveFailedMessage());
+        dialogs.ShowMessage(SaveFailedMessage(store));
         return false;
+    }
+    if (!store.KeptUnreadableFile().empty()) {
+        dialogs.ShowMessage(SavedAfreshMessage(store));
     }
     return true;
 }

@@ -87,6 +87,59 @@ INSTANTIATE_TEST_SUITE_P(UnusedCatalogue, UsedTest,
                                     std::get<1>(p.param).name;
                          });
 
+// Names as a person reads them: a used text in the other Unicode form than the
+// file's name on disk, or ending in dots or spaces that Windows drops, names that
+// file, whether the entry's path names it or it is found by its name (a moved
+// project). The used-media list is filled by hand, its entries missing on disk.
+struct NameFormCase {
+    const char* name;
+    std::string onDisk;
+    std::string used;  // placeholders as WindowOverFolder::Expand reads them
+    Texts listed;
+};
+
+class NameFormTest : public testing::TestWithParam<std::tuple<SessionKind, NameFormCase>> {};
+
+TEST_P(NameFormTest, KeepsOutTheFileThatAUsedNameNames) {
+    const auto& [kind, c] = GetParam();
+    WindowOverFolder session;
+    session.Write(c.onDisk);
+    session.Write("Other.wav");
+    auto& window = session.Open(kind);
+    session.SetUsed({c.used});
+
+    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+
+    EXPECT_EQ(window.UnusedTexts(), c.listed);
+}
+
+const std::string kComposed = "Caf\xC3\xA9.wav";
+const std::string kDecomposed = "Cafe\xCC\x81.wav";
+
+const NameFormCase kNameFormCases[] = {
+    {"ComposedPathDecomposedFile", kDecomposed, "{dir}" + kComposed, {"Other.wav"}},
+    {"DecomposedPathComposedFile", kComposed, "{dir}" + kDecomposed, {"Other.wav"}},
+    {"ComposedBareNameDecomposedFile", kDecomposed, kComposed, {"Other.wav"}},
+    {"DecomposedNameInOtherLetterCase", "caf\xC3\xA9.wav", "{dir}CAFE\xCC\x81.WAV",
+     {"Other.wav"}},
+    {"MovedComposedFoundByName", kDecomposed, "D:\\Old\\" + kComposed, {"Other.wav"}},
+    {"MovedDecomposedFoundByName", kComposed, "/elsewhere/" + kDecomposed, {"Other.wav"}},
+    {"PathEndingInADot", "take.wav", "{dir}take.wav.", {"Other.wav"}},
+    {"BareNameEndingInASpace", "take2.wav", "take2.wav ", {"Other.wav"}},
+    {"MovedNameEndingInDotsAndSpaces", "take.wav", "C:\\Old\\take.wav. .", {"Other.wav"}},
+    // The forms are the same letters: an accent is not dropped, nor a dot inside.
+    {"AccentedNameIsNotThePlainOne", "Cafe.wav", "{dir}" + kComposed, {"Cafe.wav", "Other.wav"}},
+    {"DotInsideTheNameStays", "take.wav", "{dir}take..wav", {"Other.wav", "take.wav"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(UnusedCatalogue, NameFormTest,
+                         testing::Combine(testing::ValuesIn(kAllKinds),
+                                          testing::ValuesIn(kNameFormCases)),
+                         [](const auto& p) {
+                             return KindLabel(std::get<0>(p.param)) + "_" +
+                                    std::get<1>(p.param).name;
+                         });
+
 // A file is listed once, whatever text or name it is reached by, so that it is never
 // moved twice.
 TEST(UnusedCatalogue, ListsAFileOnceUnderEveryTextAndName) {

@@ -1,10 +1,13 @@
 #include "platform/QtSettingsStore.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "fakes/ScriptedDialogs.h"
 #include "settings/SettingsFile.h"
 #include "support/TestSupport.h"
 
@@ -121,6 +124,75 @@ TEST_F(QtSettingsStoreTest, AGarbageFileLoadsTheDefaultSettings) {
     EXPECT_EQ(start.copyFolder, "");
     EXPECT_TRUE(start.excludedSpecs.empty());
     EXPECT_EQ(start.activeFileTab, 1);
+}
+
+// A settings file that QSettings cannot parse (a section left open) is kept beside
+// it before the save at exit writes a fresh one, and the message names the kept
+// file; a file that cannot be kept is left as it is, and the save reports failing.
+class UnreadableSettingsFile : public ::testing::Test {
+  protected:
+    static constexpr std::string_view kUnreadable =
+        "[PATHS]\nLastFolder=/home/user/Songs\n[WINDOW\nTop=120\n";
+
+    UnreadableSettingsFile() { test::WriteFileBytes(Conf(), kUnreadable); }
+
+    std::string Conf() const { return (temp_.Path() / "Orphanix.conf").string(); }
+    std::string Kept() const { return Conf() + ".bad"; }
+    StoredSettings ToSave() const {
+        StoredSettings settings;
+        settings.start.lastFolder = "/home/user/Other";
+        return settings;
+    }
+
+    test::TempFolder temp_;
+    test::ScriptedDialogs dialogs_;
+};
+
+TEST_F(UnreadableSettingsFile, IsKeptAsBadBeforeAFreshOneIsWritten) {
+    {
+        QtSettingsStore store(Conf());
+        const StoredSettings loaded = LoadSettings(store);
+        EXPECT_EQ(loaded.start.lastFolder, "/home/user/Songs") << "what could be read is used";
+        EXPECT_TRUE(SaveSettings(store, ToSave(), dialogs_));
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(test::ReadFileBytes(Kept()), kUnreadable);
+    const std::string fresh = test::ReadFileBytes(Conf());
+    EXPECT_EQ(fresh.find("Top=120"), std::string::npos) << fresh;
+    EXPECT_EQ(LoadSettings(QtSettingsStore(Conf())).start.lastFolder, "/home/user/Other");
+    EXPECT_THAT(dialogs_.messages,
+                testing::ElementsAre(Message{
+                    "For Information...",
+                    "The current Orphanix settings were saved to a fresh settings file.  The "
+                    "settings file could not be read and was kept as " +
+                        Kept() + ".",
+                    MessageIcon::Information, MessageButtons::Ok, 1}));
+}
+
+TEST_F(UnreadableSettingsFile, ThatCannotBeKeptIsLeftAsItIs) {
+    // A folder in the kept file's place: no rename can take it, not even as root.
+    std::filesystem::create_directories(std::filesystem::path(Kept()) / "in the way");
+    {
+        QtSettingsStore store(Conf());
+        EXPECT_FALSE(SaveSettings(store, ToSave(), dialogs_));
+        store.Flush();
+    }
+    EXPECT_EQ(test::ReadFileBytes(Conf()), kUnreadable);
+    EXPECT_THAT(dialogs_.messages,
+                testing::ElementsAre(Message{"For Information...",
+                                             "Access to the Windows Registry failed and the "
+                                             "current Orphanix settings could not be saved.",
+                                             MessageIcon::Information, MessageButtons::Ok, 1}));
+}
+
+TEST_F(UnreadableSettingsFile, AReadableFileIsNeitherKeptNorReported) {
+    test::WriteFileBytes(Conf(), "[PATHS]\nLastFolder=/home/user/Songs\n");
+    {
+        QtSettingsStore store(Conf());
+        EXPECT_TRUE(SaveSettings(store, ToSave(), dialogs_));
+    }
+    EXPECT_FALSE(std::filesystem::exists(Kept()));
+    EXPECT_THAT(dialogs_.messages, testing::IsEmpty());
 }
 
 }  // namespace

@@ -264,6 +264,32 @@ TEST_F(SettingsFileTest, AFailingWriteStopsTheSaveWithOneMessage) {
     EXPECT_THAT(dialogs.messages, ElementsAre(expected));
 }
 
+// A store that kept a file it could not read and then cannot write either: the
+// failure names the kept file too.
+class KeptThenRefusingStore final : public SettingsStore {
+  public:
+    std::string Read(const std::string&, const std::string&,
+                     const std::string& defaultValue) const override {
+        return defaultValue;
+    }
+    bool Write(const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
+    bool DeleteSection(const std::string&) override { return false; }
+    std::string KeptUnreadableFile() const override { return "/home/u/Orphanix.conf.bad"; }
+};
+
+TEST_F(SettingsFileTest, AFailedSaveOverAKeptFileNamesIt) {
+    KeptThenRefusingStore store;
+    test::ScriptedDialogs dialogs;
+    EXPECT_FALSE(SaveSettings(store, EverythingSet(), dialogs));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Access to the Windows Registry failed and the current Orphanix settings could "
+              "not be saved.  The settings file could not be read and was kept as "
+              "/home/u/Orphanix.conf.bad.");
+}
+
 TEST_F(SettingsFileTest, SettingsToSaveTakesTheWindowsValuesAndTheSelectedTabsPosition) {
     MainWindowState state;
     state.TrimFolders = true;

@@ -201,6 +201,60 @@ TEST(FirstLawMovedProject, TheSesxEntryShowsItsRelativePathChecked) {
     EXPECT_TRUE(window.Used().Exists(0));
 }
 
+// A reference names the file a person sees under its name: stored on disk in the
+// other Unicode form (macOS writes names decomposed), or without the dots and
+// spaces that end the reference (Windows drops them when it opens the file). The
+// entry then counts as existing, names that file, and the file is not offered.
+struct NameFormCase {
+    const char* name;
+    SessionKind kind;
+    std::string onDisk;
+    std::string session;
+    std::function<std::string()> sessionBytes;  // "{dir}" stands for the session folder
+};
+
+class FirstLawNameForms : public testing::TestWithParam<NameFormCase> {};
+
+TEST_P(FirstLawNameForms, TheUsedEntryIsTheFileOnDisk) {
+    const NameFormCase& c = GetParam();
+    TempFolder folder;
+    folder.Write(c.onDisk, "data");
+    folder.Write("u.wav", "data");
+    folder.Write(c.session, Expand(c.sessionBytes(), folder.Text()));
+    Window window(folder.Path().string());
+    window.window.SelectKind(c.kind);
+    ASSERT_TRUE(window.window.ClickSession(c.session));
+
+    EXPECT_EQ(window.Unused(), Texts{"u.wav"});
+    ASSERT_EQ(window.Used().ListCount(), 1);
+    EXPECT_TRUE(window.Used().Exists(0));
+    EXPECT_EQ(window.Used().At(0).path, folder.Text() + c.onDisk);
+    ExpectNothingUsedOffered(window);
+}
+
+const std::string kComposed = "Caf\xC3\xA9.wav";
+const std::string kDecomposed = "Cafe\xCC\x81.wav";
+
+const NameFormCase kNameFormCases[] = {
+    {"ComposedReferenceDecomposedFile", SessionKind::Rpp, kDecomposed, "Song.rpp",
+     [] { return Rpp({kComposed}); }},
+    {"DecomposedReferenceComposedFile", SessionKind::Rpp, kComposed, "Song.rpp",
+     [] { return Rpp({kDecomposed}); }},
+    {"ComposedFullPathDecomposedFile", SessionKind::Sesx, kDecomposed, "Song.sesx",
+     [] { return Sesx({"{dir}" + kComposed}); }},
+    {"DecomposedFolderPartAndName", SessionKind::Rpp, "Zo\xC3\xAB/" + kComposed, "Song.rpp",
+     [] { return Rpp({"Zoe\xCC\x88/" + kDecomposed}); }},
+    {"ReferenceEndingInADot", SessionKind::Rpp, "take.wav", "Song.rpp",
+     [] { return Rpp({"take.wav."}); }},
+    {"ReferenceEndingInASpace", SessionKind::Rpp, "take2.wav", "Song.rpp",
+     [] { return Rpp({"take2.wav "}); }},
+    {"FullPathEndingInDotsAndSpaces", SessionKind::Sesx, "take.wav", "Song.sesx",
+     [] { return Sesx({"{dir}take.wav. ."}); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, FirstLawNameForms, testing::ValuesIn(kNameFormCases),
+                         test::CaseName());
+
 // Links and folders reached another way: same device and file number.
 class FirstLawLinks : public testing::Test {
   protected:
