@@ -77,7 +77,7 @@ class XmlReader {
         // A session cut short (a crash while saving, a copy that stopped) may have
         // named more wave files in the part that is gone.
         if (!EndsWithClosingTag(bytes_)) {
-            result_.diagnostics.push_back({ReaderProblem::XmlEndsInsideBlock, {}});
+            result_.diagnostics.push_back({ReaderProblem::XmlEndsBeforeClosingTag, {}});
         }
         return Finish();
     }

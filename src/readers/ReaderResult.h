@@ -26,7 +26,7 @@ enum class ReaderProblem {
     NotAReaperProject,        // the first non-blank line lacks the project header
     NotAnAuditionXmlSession,  // the second line lacks the session tag
     RppEndsInsideBlock,       // a Reaper project ends before the '>' that closes it
-    XmlEndsInsideBlock,       // an Audition XML session ends inside a wave block
+    XmlEndsBeforeClosingTag,  // an Audition XML session ends before "</AuditionSession>"
     SesxEndsInsideSession,    // an SESX session ends before "</files>" or "</sesx>"
     UnsupportedSesVersion,    // a binary session's version is none the reader knows
     SesVersionSizeInvalid,    // a binary session's version chunk has a size out of range

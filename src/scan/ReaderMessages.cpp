@@ -37,7 +37,7 @@ Message MessageFor(const ReaderDiagnostic& diagnostic) {
                            "This Reaper Project file ends before its closing line; media it "
                            "names after that point cannot be known.",
                            MessageIcon::Critical, MessageButtons::Ok, 1};
-        case ReaderProblem::XmlEndsInsideBlock:
+        case ReaderProblem::XmlEndsBeforeClosingTag:
             return Message{"Processing XML File",
                            "This Adobe Audition XML file ends before its closing line; media it "
                            "names after that point cannot be known.",

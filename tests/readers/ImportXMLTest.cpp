@@ -152,7 +152,8 @@ TEST_P(XmlEndsEarly, ReportsTheSessionAsCutShort) {
     const XmlCase& c = GetParam();
     const ReaderResult result = ImportXML(c.bytes);
     EXPECT_EQ(Texts(result), c.expected);
-    const std::vector<ReaderDiagnostic> diagnostics = {{ReaderProblem::XmlEndsInsideBlock, ""}};
+    const std::vector<ReaderDiagnostic> diagnostics = {
+        {ReaderProblem::XmlEndsBeforeClosingTag, ""}};
     EXPECT_EQ(result.diagnostics, diagnostics);
     const Message expected = {"Processing XML File",
                               "This Adobe Audition XML file ends before its closing line; media "
