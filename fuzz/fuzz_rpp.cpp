@@ -5,6 +5,8 @@
 
 #include "readers/ImportRPP.h"
 
+#include "MessageBound.h"
+
 namespace {
 
 constexpr std::string_view kSessionFolder = "/session/";
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         context.folderExists = [letter](const std::string& path) {
             return FolderExists(path, letter);
         };
-        (void)orphanix::ImportRPP(bytes, context);
+        orphanix::fuzz::CheckMessagesAreShort(orphanix::ImportRPP(bytes, context).diagnostics);
     }
     return 0;
 }

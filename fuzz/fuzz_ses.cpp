@@ -6,6 +6,8 @@
 
 #include "readers/ImportSES.h"
 
+#include "MessageBound.h"
+
 // The version text carried in from a previous file picks the layout rules, so the
 // first byte chooses one of them; the rest is the session file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     for (const bool checkOnly : {true, false}) {
         std::string version = kCarriedVersions[data[0] % kCarriedVersions.size()];
-        (void)orphanix::ImportSES(bytes, version, checkOnly);
+        orphanix::fuzz::CheckMessagesAreShort(
+            orphanix::ImportSES(bytes, version, checkOnly).diagnostics);
     }
     return 0;
 }

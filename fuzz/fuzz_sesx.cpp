@@ -4,7 +4,11 @@
 
 #include "readers/ImportSesx.h"
 
+#include "MessageBound.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    (void)orphanix::ImportSesx(std::string_view(reinterpret_cast<const char*>(data), size));
+    orphanix::fuzz::CheckMessagesAreShort(
+        orphanix::ImportSesx(std::string_view(reinterpret_cast<const char*>(data), size))
+            .diagnostics);
     return 0;
 }

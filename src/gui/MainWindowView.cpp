@@ -314,8 +314,11 @@ void MainWindowView::ConnectFiles() {
     };
     connect(w.sessions, &QListWidget::currentRowChanged, this, [this, scanSession](int row) {
         rowMadeCurrent_ = row;
-        QTimer::singleShot(0, this, [this] { rowMadeCurrent_ = -1; });
         scanSession(row);
+        // Queued only once the scan is done: a message box or a turn of the window
+        // during the scan runs queued events, and the press that made the row
+        // current would then scan it a second time.
+        QTimer::singleShot(0, this, [this] { rowMadeCurrent_ = -1; });
     });
     connect(w.sessions, &QListWidget::itemPressed, this, [this, scanSession](QListWidgetItem* item) {
         const int row = widgets_.sessions->row(item);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "common/NormalPath.h"
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
+#include "readers/QuotedText.h"
 #include "readers/UniqueReferences.h"
 
 namespace orphanix {
@@ -19,22 +21,63 @@ constexpr std::string_view kHeader = "<REAPER_PROJECT";
 constexpr std::string_view kRecordPath = "RECORD_PATH";
 constexpr std::string_view kBankProgramFile = "BANKPROGRAMFILE";
 constexpr std::string_view kFileLine = "FILE";
-constexpr std::string_view kSourcePrefix = "<SOURCE ";
-constexpr std::array<std::string_view, 8> kSourceBlocks = {
-    "<SOURCE WAVE", "<SOURCE VIDEO", "<SOURCE MIDI", "<SOURCE WAVPACK",
-    "<SOURCE APE",  "<SOURCE FLAC",  "<SOURCE MP3",  "<SOURCE VORBIS"};
+constexpr std::string_view kSourceBlock = "<SOURCE";
 
 // A RECORD_PATH line this short carries no folder at all.
 constexpr std::size_t kShortRecordLine = 14;
 // The folder text starts at the 14th character, just after `RECORD_PATH "`.
 constexpr std::size_t kRecordFieldStart = 13;
 
+// A source block of any type: besides the media types, sub-projects (RPP_PROJECT),
+// newer codecs (OPUS) and sections (whose inner source holds the file) name their
+// file on a FILE line too.
 bool IsSourceBlock(std::string_view line) {
-    if (!StartsWith(line, kSourcePrefix)) {
-        return false;
+    return StartsWith(line, kSourceBlock) &&
+           (line.size() == kSourceBlock.size() || line[kSourceBlock.size()] == ' ');
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsReaperQuote(char c) {
+    return c == '"' || c == '\'' || c == '`';
+}
+
+bool IsDriveLetterPath(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// The first token after the keyword that begins a line as written (blanks before
+// the keyword allowed). Reaper quotes a string with whichever of " ' ` it does not
+// hold, and closes it with the same character; a string without blanks or quotes
+// may stand bare, up to the next blank. A quote that is never closed runs to the
+// end of the line, so that no part of a name is lost. Tabs inside a quoted string
+// are part of it.
+std::optional<std::string_view> FirstToken(std::string_view line, std::size_t keywordLength) {
+    std::size_t at = 0;
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
     }
-    return std::any_of(kSourceBlocks.begin(), kSourceBlocks.end(),
-                       [line](std::string_view prefix) { return StartsWith(line, prefix); });
+    at += keywordLength;
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    if (at >= line.size()) {
+        return std::nullopt;
+    }
+    if (IsReaperQuote(line[at])) {
+        const std::size_t start = at + 1;
+        const std::size_t close = line.find(line[at], start);
+        return close == std::string_view::npos ? line.substr(start)
+                                               : line.substr(start, close - start);
+    }
+    std::size_t end = at;
+    while (end < line.size() && !IsBlank(line[end])) {
+        ++end;
+    }
+    return line.substr(at, end - at);
 }
 
 class RppReader {
@@ -57,32 +100,44 @@ class RppReader {
             first = NextLine();
         } while (first.empty() && !lines_.AtEnd());
         if (!StartsWith(first, kHeader)) {
-            result_.diagnostics.push_back({ReaderProblem::NotAReaperProject, DecodeText(first)});
+            result_.diagnostics.push_back({ReaderProblem::NotAReaperProject, QuotedBytes(first)});
             return Finish();
         }
         // The line after the header is passed over unexamined; Reaper writes a
         // project setting there, not a source.
-        lines_.ReadLine();
+        NextLine();
         while (!lines_.AtEnd()) {
             const std::string_view line = NextLine();
             if (StartsWith(line, kRecordPath)) {
                 ApplyRecordPath(line);
             } else if (StartsWith(line, kBankProgramFile)) {
-                TakeReference(rawLine_);
+                TakeReference(rawLine_, kBankProgramFile.size());
             } else if (IsSourceBlock(line)) {
                 if (const auto fileLine = FindFileLine()) {
-                    TakeReference(*fileLine);
+                    TakeReference(*fileLine, kFileLine.size());
                 }
             }
+        }
+        // A project cut short (a crash while saving, a copy that stopped) may have
+        // named media in the part that is gone.
+        if (depth_ > 0) {
+            result_.diagnostics.push_back({ReaderProblem::RppEndsInsideBlock, {}});
         }
         return Finish();
     }
 
   private:
     // The next line, normalised for the tests on it; `rawLine_` holds it as written.
+    // Every line read counts towards the depth of the blocks it opens and closes.
     std::string_view NextLine() {
         rawLine_ = lines_.ReadLine();
-        return normalise_(rawLine_);
+        const std::string_view line = normalise_(rawLine_);
+        if (StartsWith(line, "<")) {
+            ++depth_;
+        } else if (StartsWith(line, ">")) {
+            --depth_;
+        }
+        return line;
     }
 
     TextReaderResult Finish() {
@@ -148,33 +203,26 @@ class RppReader {
     // sources), and MIDI sources with inline events have none; the search ends with
     // the block.
     std::optional<std::string_view> FindFileLine() {
-        std::size_t depth = 1;
+        const std::int64_t blockDepth = depth_;
         while (!lines_.AtEnd()) {
             const std::string_view line = NextLine();
             if (StartsWith(line, kFileLine)) {
                 return rawLine_;
             }
-            if (StartsWith(line, "<")) {
-                ++depth;
-            } else if (StartsWith(line, ">") && --depth == 0) {
+            if (depth_ < blockDepth) {
                 break;
             }
         }
         return std::nullopt;
     }
 
-    // The path between the first two quotes of a file line, taken from the line as
-    // written: a tab inside it is part of the name.
-    void TakeReference(std::string_view fileLine) {
-        const std::size_t open = fileLine.find('"');
-        if (open == std::string_view::npos) {
+    // The path of a file line: its first token after the keyword.
+    void TakeReference(std::string_view fileLine, std::size_t keywordLength) {
+        const auto token = FirstToken(fileLine, keywordLength);
+        if (!token) {
             return;
         }
-        const std::size_t close = fileLine.find('"', open + 1);
-        if (close == std::string_view::npos) {
-            return;
-        }
-        std::string path(fileLine.substr(open + 1, close - open - 1));
+        std::string path(*token);
         std::replace_if(path.begin(), path.end(), IsSeparator, context_.separator);
         StripUrlPrefix(path);
         references_.Add(ReferenceFromBytes(std::move(path)));
@@ -190,9 +238,14 @@ class RppReader {
                 length = prefix.size();
             }
         }
-        if (at != std::string::npos) {
-            path.erase(0, at + length);
+        if (at == std::string::npos) {
+            return;
         }
+        // `url:file://localhost/home/me/a.flac` names /home/me/a.flac: the separator
+        // that ends the prefix begins the path, unless a drive letter follows it
+        // (`url:file:\\localhost\C:\...`).
+        const std::string_view rest = std::string_view(path).substr(at + length);
+        path.erase(0, IsDriveLetterPath(rest) || rest.empty() ? at + length : at + length - 1);
     }
 
     const TextReaderContext& context_;
@@ -200,6 +253,7 @@ class RppReader {
     LineNormaliser normalise_;
     std::string_view rawLine_;
     std::array<std::string, 2> urlPrefixes_;
+    std::int64_t depth_ = 0;
     UniqueReferences references_;
     TextReaderResult result_;
 };

@@ -30,7 +30,7 @@ struct TextReaderResult : ReaderResult {
 };
 
 // Reads a Reaper project: the media of its source blocks and bank/program files,
-// and its RECORD_PATH.
+// and its RECORD_PATH; a project that ends inside a block is reported.
 TextReaderResult ImportRPP(std::string_view bytes, const TextReaderContext& context);
 
 }  // namespace orphanix

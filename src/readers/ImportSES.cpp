@@ -126,8 +126,11 @@ class SesWalk {
     bool Position(std::int64_t value, std::int64_t from, std::int64_t& out);
     bool NextChunk(std::int64_t position, std::int64_t value, std::int64_t& next);
     bool Fail(ReaderProblem problem, std::string description);
+    bool EndsEarly(std::int64_t at);
 
     LittleEndianBytes bytes_;
+    // The end bound that the header gives; -1 until it is read.
+    std::int64_t end_ = -1;
     std::string& sesVersionName_;
     bool checkOnly_;
     SesResult result_;
@@ -141,9 +144,11 @@ SesResult SesWalk::Run() {
     }
     const auto bound = bytes_.I32(kWalkBoundOffset);
     if (!bound) {
+        EndsEarly(kWalkBoundOffset);
         return std::move(result_);
     }
     const std::int64_t end = *bound;
+    end_ = end;
     std::int64_t position = kFirstChunkOffset;
     // Every step moves the position forward by at least one byte (a step that would
     // not is a failure), so the walk ends after at most 2^31 steps; in practice the
@@ -151,6 +156,7 @@ SesResult SesWalk::Run() {
     while (position + 1 < end) {
         const auto header = bytes_.Span(position, kHeaderLength);
         if (!header) {
+            EndsEarly(position);
             return std::move(result_);
         }
         const std::string_view id = header->substr(0, 4);
@@ -173,6 +179,11 @@ SesResult SesWalk::Run() {
         }
         position = next;
     }
+    // A walk may step past the end bound of a file that is shorter than its
+    // header says: the part that is gone may have held file lists.
+    if (end > bytes_.Size()) {
+        EndsEarly(position);
+    }
     return std::move(result_);
 }
 
@@ -185,7 +196,7 @@ bool SesWalk::ReadVersion(std::int64_t position, std::int64_t data, std::int32_t
     }
     const auto field = bytes_.Span(data, size);
     if (!field) {
-        return false;
+        return EndsEarly(position);
     }
     std::string scratch;
     sesVersionName_ = DecodeText(NonZeroBytes(*field, scratch));
@@ -209,7 +220,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
     }
     const auto entriesLength = bytes_.I32(data);
     if (!entriesLength) {
-        return false;
+        return EndsEarly(position);
     }
     const bool old = IsOldVersion(sesVersionName_);
     const std::int64_t nameFieldAdjust = old ? 8 : 16;
@@ -222,7 +233,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
     for (;;) {
         const auto header = bytes_.Span(entry, kHeaderLength);
         if (!header) {
-            return false;
+            return EndsEarly(position);
         }
         const std::string_view id = header->substr(0, 4);
         if (id == kListId && header->substr(4, 4) == kNestedListTag) {
@@ -230,7 +241,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
         }
         const auto index = bytes_.I32(entry + 8);
         if (!index) {
-            return false;
+            return EndsEarly(position);
         }
         const std::int64_t fieldLength = std::int64_t{*bytes_.I32(entry + 4)} - nameFieldAdjust;
         if (fieldLength < 1 || fieldLength > kMaxFieldLength) {
@@ -240,7 +251,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
         }
         const auto field = bytes_.Span(entry + 16, fieldLength);
         if (!field) {
-            return false;
+            return EndsEarly(position);
         }
         const std::string_view kept = NonZeroBytes(*field, scratch);
         const auto keptLength = static_cast<std::int64_t>(kept.size());
@@ -283,6 +294,21 @@ bool SesWalk::NextChunk(std::int64_t position, std::int64_t value, std::int64_t&
                         OffsetText(next) + ").");
     }
     return true;
+}
+
+// The bytes ran out before the header's end bound, or inside the chunk at `at`:
+// the session is not read whole, whatever was found before.
+bool SesWalk::EndsEarly(std::int64_t at) {
+    const std::string ends = "The file ends at byte " + OffsetText(bytes_.Size());
+    if (end_ < 0) {
+        return Fail(ReaderProblem::SesFileEndsEarly, ends + ", inside its header.");
+    }
+    if (end_ > bytes_.Size()) {
+        return Fail(ReaderProblem::SesFileEndsEarly,
+                    ends + ", before the " + OffsetText(end_) + " bytes its header gives.");
+    }
+    return Fail(ReaderProblem::SesFileEndsEarly,
+                ends + ", inside the chunk at offset " + OffsetText(at) + ".");
 }
 
 bool SesWalk::Fail(ReaderProblem problem, std::string description) {

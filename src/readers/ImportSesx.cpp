@@ -94,7 +94,8 @@ void ExtractPath(std::string_view text, UniqueReferences& references) {
 
 // Files saved with line feeds alone come as one text line: its pieces are the
 // lines. Pieces keep their tabs, and only an unindented "</files>" ends the list.
-void ReadPieces(std::string_view text, UniqueReferences& references) {
+// True when a closing line ended the reading.
+bool ReadPieces(std::string_view text, UniqueReferences& references) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
@@ -104,25 +105,27 @@ void ReadPieces(std::string_view text, UniqueReferences& references) {
         if (StartsWith(trimmed, kFileElement)) {
             ExtractPath(piece, references);
         } else if (piece == kFilesEnd || trimmed == kSessionEnd) {
-            return;
+            return true;
         }
         if (end == std::string_view::npos) {
-            return;
+            return false;
         }
         start = end + 1;
     }
 }
 
-void ReadLines(LineReader& lines, UniqueReferences& references) {
+// True when a closing line ended the reading.
+bool ReadLines(LineReader& lines, UniqueReferences& references) {
     LineNormaliser normalise;
     while (!lines.AtEnd()) {
         const std::string_view line = normalise(lines.ReadLine());
         if (StartsWith(line, kFileElement)) {
             ExtractPath(line, references);
         } else if (line == kFilesEnd || line == kSessionEnd) {
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 }  // namespace
@@ -131,15 +134,21 @@ ReaderResult ImportSesx(std::string_view bytes) {
     LineReader lines(bytes, LineEnds::CrOnly);
     const std::string_view first = lines.ReadLine();
     UniqueReferences references;
+    bool closed = false;
     if (first.find('\n') != std::string_view::npos) {
         // Whatever follows the first carriage return is not read in this mode.
-        ReadPieces(first, references);
+        closed = ReadPieces(first, references);
     } else {
         // The first line (the XML declaration) is not examined.
-        ReadLines(lines, references);
+        closed = ReadLines(lines, references);
     }
     ReaderResult result;
     result.references = references.Take();
+    // A session cut short before the end of its file list may have named more
+    // files in the part that is gone. An empty file names none.
+    if (!closed && lines.AtEnd() && !bytes.empty()) {
+        result.diagnostics.push_back({ReaderProblem::SesxEndsInsideSession, {}});
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
+#include "readers/QuotedText.h"
 #include "readers/UniqueReferences.h"
 
 namespace orphanix {
@@ -15,15 +16,28 @@ constexpr std::string_view kSessionTag = "<AuditionSession>";
 constexpr std::string_view kBlockOpen = "<EntityInfo_Wave>";
 constexpr std::string_view kEntityOpen = "<EntityInfo_Wave_";
 constexpr std::string_view kBlockClose = "</EntityInfo_Wave>";
+constexpr std::string_view kSessionClose = "</AuditionSession>";
 
 // The path of a wave entity stands alone on this line after the entity's opening tag,
 // and the entity ends this many lines further on.
 constexpr int kPathLine = 18;
 constexpr int kLinesAfterPath = 3;
 
+// Whether the last line that holds more than blanks is the session's closing tag.
+bool EndsWithClosingTag(std::string_view bytes) {
+    const std::size_t last = bytes.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t lineEnd = bytes.find_last_of("\r\n", last);
+    const std::size_t lineStart = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    const std::string_view line = bytes.substr(lineStart, last + 1 - lineStart);
+    return line.substr(line.find_first_not_of(" \t")) == kSessionClose;
+}
+
 class XmlReader {
   public:
-    explicit XmlReader(std::string_view bytes) : lines_(bytes, LineEnds::CrOrLf) {}
+    explicit XmlReader(std::string_view bytes) : bytes_(bytes), lines_(bytes, LineEnds::CrOrLf) {}
 
     ReaderResult Read() {
         if (lines_.AtEnd()) {
@@ -40,7 +54,7 @@ class XmlReader {
         const std::string_view second = lines_.ReadLine();
         if (!StartsWith(second, kSessionTag)) {
             result_.diagnostics.push_back(
-                {ReaderProblem::NotAnAuditionXmlSession, DecodeText(normalise(second))});
+                {ReaderProblem::NotAnAuditionXmlSession, QuotedBytes(normalise(second))});
             return Finish();
         }
         while (!lines_.AtEnd()) {
@@ -59,6 +73,11 @@ class XmlReader {
                 break;
             }
             lines_.ReadLine();
+        }
+        // A session cut short (a crash while saving, a copy that stopped) may have
+        // named more wave files in the part that is gone.
+        if (!EndsWithClosingTag(bytes_)) {
+            result_.diagnostics.push_back({ReaderProblem::XmlEndsBeforeClosingTag, {}});
         }
         return Finish();
     }
@@ -99,6 +118,7 @@ class XmlReader {
         references_.Add(std::move(path));
     }
 
+    std::string_view bytes_;
     LineReader lines_;
     UniqueReferences references_;
     ReaderResult result_;

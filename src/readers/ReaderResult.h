@@ -25,18 +25,23 @@ struct Reference {
 enum class ReaderProblem {
     NotAReaperProject,        // the first non-blank line lacks the project header
     NotAnAuditionXmlSession,  // the second line lacks the session tag
+    RppEndsInsideBlock,       // a Reaper project ends before the '>' that closes it
+    XmlEndsBeforeClosingTag,  // an Audition XML session ends before "</AuditionSession>"
+    SesxEndsInsideSession,    // an SESX session ends before "</files>" or "</sesx>"
     UnsupportedSesVersion,    // a binary session's version is none the reader knows
     SesVersionSizeInvalid,    // a binary session's version chunk has a size out of range
     SesNameLengthInvalid,     // a file-list entry's name field has a length out of range
     SesPositionOutOfRange,    // the walk would reach beyond the largest offset of a file
     SesWalkStuck,             // a size field would not move the walk forward
     SesReadFailed,            // reading failed outside the walk (unreadable, out of memory)
+    SesFileEndsEarly,         // a binary session ends before its header or a chunk says
 };
 
 struct ReaderDiagnostic {
     ReaderProblem problem{};
-    // The offending line (decoded, as the message shows it), the unsupported version
-    // text, or the description of a binary session's failure.
+    // The offending line (decoded and cut as the message quotes it), the unsupported
+    // version text, or the description of a binary session's failure; empty for a
+    // text session that ends inside a block.
     std::string detail;
 
     bool operator==(const ReaderDiagnostic&) const = default;

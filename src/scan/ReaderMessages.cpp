@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "readers/QuotedText.h"
+
 namespace orphanix {
 
 namespace {
@@ -17,26 +19,44 @@ Message SesFileErrorMessage(const std::string& description) {
 }  // namespace
 
 Message MessageFor(const ReaderDiagnostic& diagnostic) {
+    // The file's own text (a line, a version text) is quoted cut to a length a
+    // person can read, whatever its size.
     switch (diagnostic.problem) {
         case ReaderProblem::NotAReaperProject:
-            return Message{
-                "Processing RPP File",
-                "This is not a properly formated Reaper Project file\n" + diagnostic.detail,
-                MessageIcon::Critical, MessageButtons::Ok, 1};
+            return Message{"Processing RPP File",
+                           "This is not a properly formated Reaper Project file\n" +
+                               QuotedText(diagnostic.detail),
+                           MessageIcon::Critical, MessageButtons::Ok, 1};
         case ReaderProblem::NotAnAuditionXmlSession:
-            return Message{
-                "Processing XML File",
-                "This is not a properly formated Adobe Audition XML file.\n" + diagnostic.detail,
-                MessageIcon::Information, MessageButtons::Ok, 1};
+            return Message{"Processing XML File",
+                           "This is not a properly formated Adobe Audition XML file.\n" +
+                               QuotedText(diagnostic.detail),
+                           MessageIcon::Information, MessageButtons::Ok, 1};
+        case ReaderProblem::RppEndsInsideBlock:
+            return Message{"Processing RPP File",
+                           "This Reaper Project file ends before its closing line; media it "
+                           "names after that point cannot be known.",
+                           MessageIcon::Critical, MessageButtons::Ok, 1};
+        case ReaderProblem::XmlEndsBeforeClosingTag:
+            return Message{"Processing XML File",
+                           "This Adobe Audition XML file ends before its closing line; media it "
+                           "names after that point cannot be known.",
+                           MessageIcon::Critical, MessageButtons::Ok, 1};
+        case ReaderProblem::SesxEndsInsideSession:
+            return Message{"Processing SESX File",
+                           "This Adobe Audition Session file ends before its closing line; media "
+                           "it names after that point cannot be known.",
+                           MessageIcon::Critical, MessageButtons::Ok, 1};
         case ReaderProblem::UnsupportedSesVersion:
             return Message{"Importing Audition Session file",
-                           diagnostic.detail + " is not currently supported",
+                           QuotedText(diagnostic.detail) + " is not currently supported",
                            MessageIcon::Information, MessageButtons::Ok, 1};
         case ReaderProblem::SesVersionSizeInvalid:
         case ReaderProblem::SesNameLengthInvalid:
         case ReaderProblem::SesPositionOutOfRange:
         case ReaderProblem::SesWalkStuck:
         case ReaderProblem::SesReadFailed:
+        case ReaderProblem::SesFileEndsEarly:
             break;
     }
     return SesFileErrorMessage(diagnostic.detail);

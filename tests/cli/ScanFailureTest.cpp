@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "cli/CliRun.h"
+#include "scan/ScanFixtures.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
@@ -72,6 +73,58 @@ TEST_F(ScanFailure, SessionWithoutReadPermissionExitsWithOne) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(session.string()), std::string::npos) << run.err;
 }
+
+// A session cut short may have named files in the part that is gone: the scan
+// reports it, lists it among the sessions not read (exit 1), and a move refuses.
+struct CutShortCase {
+    const char* name;
+    std::string file;
+    std::string bytes;
+    std::string text;
+};
+
+class ScanCutShort : public testing::TestWithParam<CutShortCase> {};
+
+std::string CutDemoSession() {
+    return test::ReadFileBytes(ORPHANIX_SOURCE_DIR "/examples/Demo.ses").substr(0, 232);
+}
+
+TEST_P(ScanCutShort, SessionIsNotReadAndTheMoveRefuses) {
+    const CutShortCase& c = GetParam();
+    test::TempFolder folder;
+    const std::string session = folder.Write(c.file, c.bytes).string();
+    folder.Write("Vocals.wav", "RIFF");
+    folder.Write("Other.wav", "RIFF");
+    const CliRun run = RunCli({"scan", session});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "orphanix-cli: could not read the session " + session + "\n");
+    EXPECT_NE(run.out.find(c.text), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"sessions_not_read\":[\"" + session + "\"]"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"text\":\"Vocals.wav\""), std::string::npos) << run.out;
+
+    const std::string target = folder.Write("Target/.keep").parent_path().string();
+    const CliRun move = RunCli({"move", session, "--to", target, "--select", "all"});
+    EXPECT_EQ(move.exitCode, 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Other.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ScanCutShort,
+    testing::Values(
+        CutShortCase{"BinarySession", "Demo.ses", CutDemoSession(),
+                     "An error occurred accessing the selected SES file.  The file ends at byte "
+                     "232, before the 304 bytes its header gives."},
+        CutShortCase{"ReaperProject", "Song.rpp",
+                     "<REAPER_PROJECT 0.1\n  RIPPLE 0\n  <ITEM\n    <SOURCE WAVE\n"
+                     "      FILE \"Vocals.wav\"\n    >\n  >\n",
+                     "This Reaper Project file ends before its closing line; media it names "
+                     "after that point cannot be known."},
+        CutShortCase{"AuditionSession", "Song.sesx",
+                     "<?xml?>\n<sesx>\n  <files>\n    <file absolutePath=\"Vocals.wav\"/>\n",
+                     "This Adobe Audition Session file ends before its closing line; media it "
+                     "names after that point cannot be known."}),
+    test::CaseName());
 
 // A stream buffer that refuses every byte, as a full disk or a closed pipe does.
 class FullBuffer final : public std::streambuf {

@@ -87,10 +87,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "<SOURCE APE",  "FILE \"e.ape\"", ">", "<SOURCE FLAC",    "FILE \"f.flac\"", ">",
                  "<SOURCE MP3",  "FILE \"g.mp3\"", ">", "<SOURCE VORBIS",  "FILE \"h.ogg\"",  ">"}),
             {"a.wav", "b.mp4", "c.mid", "d.wv", "e.ape", "f.flac", "g.mp3", "h.ogg"}},
-        ReferenceCase{"OtherSourceKindsIgnored",
-                      Project({"<SOURCE CLICK", "FILE \"click.wav\"", ">", "<SOURCE SECTION",
-                               "<SOURCE WAVE", "FILE \"inner.wav\"", ">", ">"}),
-                      {"inner.wav"}},
+        ReferenceCase{"EverySourceTypeWithAFileLine",
+                      Project({"<SOURCE CLICK",
+                               "FILE \"click.wav\"",
+                               ">",
+                               "<SOURCE SECTION",
+                               "  LENGTH 2",
+                               "  <SOURCE WAVE",
+                               "    FILE \"inner.wav\"",
+                               "  >",
+                               ">",
+                               "<SOURCE OPUS",
+                               "  FILE \"voice.opus\"",
+                               ">",
+                               "<SOURCE RPP_PROJECT",
+                               "  FILE \"Sub/Song.rpp\"",
+                               ">",
+                               "<SOURCE EMPTY",
+                               ">",
+                               "<SOURCE",
+                               "FILE \"bare-type.wav\"",
+                               ">"}),
+                      {"click.wav", "inner.wav", "voice.opus", "Sub/Song.rpp", "bare-type.wav"}},
+        ReferenceCase{
+            "SourceOfAnotherNameIsNoBlock", Project({"<SOURCES", "FILE \"a.wav\"", ">"}), {}},
         ReferenceCase{"FileLineAfterOtherLines",
                       Project({"<SOURCE VIDEO", "  FLIP 0 1", "  FILE \"clip.mp4\"", ">"}),
                       {"clip.mp4"}},
@@ -107,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "FILE \"video.mp4\"", ">"}),
                       {"video.mp4"}},
         ReferenceCase{"LineAfterHeaderNotExamined",
-                      "<REAPER_PROJECT 0.1\n<SOURCE WAVE\nFILE \"lost.wav\"\n>\n",
+                      "<REAPER_PROJECT 0.1\n<SOURCE WAVE\nFILE \"lost.wav\"\n>\n>\n",
                       {}},
         ReferenceCase{"BlankAndTabIndentedLines",
                       "\n  \n\t<REAPER_PROJECT 0.1\n\tRIPPLE 0\n\t<SOURCE\tWAVE\n"
@@ -120,10 +140,32 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"OnlyTheFirstQuotedText",
                       Project({"<SOURCE MP3", "FILE \"song.mp3\" 1 \"other.wav\"", ">"}),
                       {"song.mp3"}},
-        ReferenceCase{"FewerThanTwoQuotes",
-                      Project({"<SOURCE WAVE", "FILE \"open.wav", ">", "<SOURCE WAVE",
-                               "FILE bare.wav", ">", "<SOURCE WAVE", "FILE \"ok.wav\"", ">"}),
+        // Reaper quotes a string with whichever quote it does not hold.
+        ReferenceCase{"SingleQuotesAroundDoubleQuotes",
+                      Project({"<SOURCE WAVE", "FILE 'my \"best\".wav' 1", ">"}),
+                      {"my \"best\".wav"}},
+        ReferenceCase{"BackticksAroundBothQuotes",
+                      Project({"<SOURCE WAVE", "FILE `it's \"x\".wav`", ">"}),
+                      {"it's \"x\".wav"}},
+        ReferenceCase{"ClosedByTheSameQuoteOnly",
+                      Project({"<SOURCE WAVE", "FILE \"a'b`c.wav\" 'd.wav'", ">"}),
+                      {"a'b`c.wav"}},
+        ReferenceCase{"BareUpToTheNextBlank",
+                      Project({"<SOURCE WAVE", "FILE u.wav", ">", "<SOURCE WAVE",
+                               "\tFILE\tv.wav\t1 \"w.wav\"", ">"}),
+                      {"u.wav", "v.wav"}},
+        ReferenceCase{"UnclosedQuoteRunsToTheLineEnd",
+                      Project({"<SOURCE WAVE", "FILE \"open take.wav", ">", "<SOURCE WAVE",
+                               "FILE 'half\" 1", ">"}),
+                      {"open take.wav", "half\" 1"}},
+        ReferenceCase{"FileLineWithoutAToken",
+                      Project({"<SOURCE WAVE", "FILE", ">", "<SOURCE WAVE", "FILE   \t", ">",
+                               "<SOURCE WAVE", "FILE \"ok.wav\"", ">"}),
                       {"ok.wav"}},
+        ReferenceCase{
+            "BankProgramFileQuotedAlike",
+            Project({"BANKPROGRAMFILE 'gm \"x\".reabank' 0", "BANKPROGRAMFILE bare.reabank"}),
+            {"gm \"x\".reabank", "bare.reabank"}},
         ReferenceCase{"BankProgramFile",
                       Project({"BANKPROGRAMFILE \"banks/gm.reabank\" 0", "<SOURCE WAVE",
                                "FILE \"w.wav\"", ">"}),
@@ -142,10 +184,22 @@ INSTANTIATE_TEST_SUITE_P(
             '\\'},
         ReferenceCase{"UrlFormSlashesUpperCase",
                       Project({"<SOURCE WAVE", "FILE \"URL:file://localhost/m/b.wav\"", ">"}),
-                      {"m/b.wav"}},
+                      {"/m/b.wav"}},
         ReferenceCase{"UrlFormSpelledTheOtherWay",
                       Project({"<SOURCE WAVE", "FILE \"url:file:\\\\localhost\\m\\c.wav\"", ">"}),
-                      {"m/c.wav"}},
+                      {"/m/c.wav"}},
+        ReferenceCase{
+            "UrlFormKeepsTheRootOfItsPath",
+            Project({"<SOURCE FLAC", "FILE \"url:file://localhost/home/me/song.flac\"", ">"}),
+            {"/home/me/song.flac"}},
+        ReferenceCase{
+            "UrlFormDriveLetterWithSlashes",
+            Project({"<SOURCE WAVE", "FILE \"url:file:\\\\localhost\\D:\\m\\e.wav\"", ">"}),
+            {"D:/m/e.wav"}},
+        ReferenceCase{"UrlFormRootOnWindows",
+                      Project({"<SOURCE WAVE", "FILE \"url:file://localhost/home/f.wav\"", ">"}),
+                      {"\\home\\f.wav"},
+                      '\\'},
         ReferenceCase{"UrlFormMixedCaseNotRecognised",
                       Project({"<SOURCE WAVE", "FILE \"Url:file://localhost/d.wav\"", ">"}),
                       {"Url:file://localhost/d.wav"}},
@@ -167,13 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"Utf8Kept",
                       Project({"<SOURCE WAVE", "FILE \"Caf\xC3\xA9.wav\"", ">"}),
                       {"Caf\xC3\xA9.wav"}},
-        ReferenceCase{"EndsInsideSourceBlock",
-                      "<REAPER_PROJECT 0.1\nRIPPLE 0\n<SOURCE WAVE\nFILE \"kept.wav\"\n>\n"
-                      "<SOURCE WAVE\n  FLIP",
-                      {"kept.wav"}},
-        ReferenceCase{
-            "EndsRightAfterSourceLine", "<REAPER_PROJECT 0.1\nRIPPLE 0\n<SOURCE WAVE", {}},
-        ReferenceCase{"EndsRightAfterHeader", "<REAPER_PROJECT 0.1", {}}),
+        ReferenceCase{"ClosedAfterExtraLines", Project({}) + "\n\n", {}}),
     [](const testing::TestParamInfo<ReferenceCase>& testCase) { return testCase.param.name; });
 
 struct RejectCase {
@@ -218,6 +266,90 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"OnlyBlankLines", "  \n\t\n", ""},
         RejectCase{"LineDecoded", "Caf\xE9\n", "Caf\xC3\xA9"}),
     [](const testing::TestParamInfo<RejectCase>& testCase) { return testCase.param.name; });
+
+struct EndsEarlyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const EndsEarlyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RppEndsEarly : public testing::TestWithParam<EndsEarlyCase> {};
+
+// A project without the '>' that closes it may have named media in the part that
+// is gone: the read reports it (so the move asks first) and keeps what it found.
+TEST_P(RppEndsEarly, ReportsTheProjectAsCutShort) {
+    const EndsEarlyCase& c = GetParam();
+    const TextReaderResult result = ImportRPP(c.bytes, Context());
+    EXPECT_EQ(Texts(result), c.expected);
+    const std::vector<ReaderDiagnostic> diagnostics = {{ReaderProblem::RppEndsInsideBlock, ""}};
+    EXPECT_EQ(result.diagnostics, diagnostics);
+    const Message expected = {"Processing RPP File",
+                              "This Reaper Project file ends before its closing line; media it "
+                              "names after that point cannot be known.",
+                              MessageIcon::Critical, MessageButtons::Ok, 1};
+    EXPECT_EQ(MessagesFor(result.diagnostics), std::vector<Message>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImportRPP, RppEndsEarly,
+    testing::Values(
+        EndsEarlyCase{"WithoutItsClosingLine",
+                      [] {
+                          std::string project =
+                              Project({"<ITEM", "<SOURCE WAVE", "FILE \"kept.wav\"", ">", ">"});
+                          return project.substr(0, project.size() - 2);
+                      }(),
+                      {"kept.wav"}},
+        EndsEarlyCase{"InsideSourceBlock",
+                      "<REAPER_PROJECT 0.1\nRIPPLE 0\n<SOURCE WAVE\nFILE \"kept.wav\"\n>\n"
+                      "<SOURCE WAVE\n  FLIP",
+                      {"kept.wav"}},
+        EndsEarlyCase{"RightAfterSourceLine", "<REAPER_PROJECT 0.1\nRIPPLE 0\n<SOURCE WAVE", {}},
+        EndsEarlyCase{"RightAfterFileLine",
+                      "<REAPER_PROJECT 0.1\r\nRIPPLE 0\r\n<ITEM\r\n<SOURCE MP3\r\n"
+                      "FILE \"last.mp3\" 1",
+                      {"last.mp3"}},
+        EndsEarlyCase{"RightAfterHeader", "<REAPER_PROJECT 0.1", {}},
+        EndsEarlyCase{
+            "BlockOpenedOnTheLineAfterTheHeader", "<REAPER_PROJECT 0.1\n<NOTES\n>\n", {}}),
+    [](const testing::TestParamInfo<EndsEarlyCase>& testCase) { return testCase.param.name; });
+
+// A first line of megabytes is quoted cut to 200 characters, between characters;
+// the read stays one pass over the line.
+TEST(ImportRPP, LongFirstLineIsQuotedCut) {
+    const std::string huge(50 * 1024 * 1024, 'x');
+    std::string utf8;
+    for (int i = 0; i < 300; ++i) {
+        utf8 += "\xC3\xA9";
+    }
+    const std::string cp1252(300, '\xE9');
+    std::string expectedUtf8;
+    for (int i = 0; i < 197; ++i) {
+        expectedUtf8 += "\xC3\xA9";
+    }
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string shown;
+    };
+    for (const Case& c :
+         {Case{"50 MB", huge, std::string(197, 'x') + "..."},
+          Case{"UTF-8", utf8, expectedUtf8 + "..."},
+          Case{"Windows-1252", cp1252, expectedUtf8 + "..."},
+          Case{"200 characters whole", std::string(200, 'y'), std::string(200, 'y')},
+          Case{"201 characters cut", std::string(201, 'y'), std::string(197, 'y') + "..."}}) {
+        const TextReaderResult result = ImportRPP(c.line + "\nmore\n", Context());
+        ASSERT_EQ(result.diagnostics.size(), 1u) << c.name;
+        EXPECT_EQ(result.diagnostics[0].detail, c.shown) << c.name;
+        EXPECT_EQ(MessageFor(result.diagnostics[0]).text,
+                  "This is not a properly formated Reaper Project file\n" + c.shown)
+            << c.name;
+    }
+}
 
 TEST(ImportRPP, EmptyFileYieldsNothing) {
     TextReaderContext context = Context();

@@ -327,61 +327,101 @@ TEST(ImportSES, NamesThatAreNotUtf8KeepTheirBytes) {
 
 // A file cut short, or a length that runs past the end, ends the walk quietly with
 // the entries read so far.
-TEST(ImportSES, TruncatedAndOverlongFilesEndQuietly) {
+// A file that ends before its header's end bound, or inside a chunk, is a read
+// failure: what the lost part held cannot be known. The entries before the end stay.
+TEST(ImportSES, FilesThatEndEarlyAreFileErrors) {
     const std::string hdr = Chunk("hdr ", std::string(8, '\0'));
     const std::string vers = VersChunk("Audition 3.0");
     const std::string list = ListChunk({Entry("A.wav"), Entry("B.wav")});
     const Bytes good = Session({hdr, vers, list});
     const std::size_t versAt = kSessionHeader + hdr.size();
     const std::size_t listAt = versAt + vers.size();
+    const std::string size = std::to_string(good.Size());
 
     struct Case {
         const char* fault;
         std::string bytes;
         NameList names;
-        std::optional<std::string> version;
+        std::string description;
     };
     auto patched = [&](std::size_t offset, std::int32_t value) {
         Bytes copy = good;
         copy.PatchI32(offset, value);
         return copy.Str();
     };
-    const std::string cutName = good.Str().substr(0, good.Size() - 12);
+    const std::string beyond = " bytes its header gives.";
     const std::vector<Case> cases = {
-        {"magic only", "COOLNESS", {}, std::nullopt},
-        {"walk bound cut", std::string("COOLNESS\x10\0", 10), {}, std::nullopt},
-        {"chunk header cut", good.Str().substr(0, kSessionHeader + 6), {}, std::nullopt},
-        {"version text cut", good.Str().substr(0, versAt + 8 + 5), {}, std::nullopt},
-        {"walk bound beyond the file", patched(8, INT32_MAX), {"A.wav", "B.wav"}, "Audition 3.0"},
+        {"magic only", "COOLNESS", {}, "The file ends at byte 8, inside its header."},
+        {"walk bound cut",
+         std::string("COOLNESS\x10\0", 10),
+         {},
+         "The file ends at byte 10, inside its header."},
+        {"chunk header cut",
+         good.Str().substr(0, kSessionHeader + 6),
+         {},
+         "The file ends at byte 18, before the " + size + beyond},
+        {"version text cut",
+         good.Str().substr(0, versAt + 8 + 5),
+         {},
+         "The file ends at byte 41, before the " + size + beyond},
+        {"walk bound beyond the file",
+         patched(8, INT32_MAX),
+         {"A.wav", "B.wav"},
+         "The file ends at byte " + size + ", before the 2147483647" + beyond},
         {"chunk size past the end",
          Bytes().Append(patched(8, INT32_MAX)).PatchI32(16, 0x7FFF0000).Str(),
          {},
-         std::nullopt},
+         "The file ends at byte " + size + ", before the 2147483647" + beyond},
         {"2 GB entry area length",
          patched(listAt + 8, 0x7FFFFFF0),
          {"A.wav", "B.wav"},
-         "Audition 3.0"},
-        {"name field cut by the end", cutName, {"A.wav"}, "Audition 3.0"},
+         "The file ends at byte " + size + ", inside the chunk at offset " +
+             std::to_string(listAt) + "."},
+        {"name field cut by the end",
+         good.Str().substr(0, good.Size() - 12),
+         {"A.wav"},
+         "The file ends at byte " + std::to_string(good.Size() - 12) + ", before the " + size +
+             beyond},
         {"entry header cut by the end",
          patched(8, INT32_MAX).substr(0, good.Size() - 20),
          {"A.wav"},
-         "Audition 3.0"},
-        {"chunk at the walk bound less one is not read",
-         patched(8, static_cast<std::int32_t>(listAt + 1)),
-         {},
-         "Audition 3.0"},
-        {"chunk at the walk bound less two is read",
-         patched(8, static_cast<std::int32_t>(listAt + 2)),
-         {"A.wav", "B.wav"},
-         "Audition 3.0"},
+         "The file ends at byte " + std::to_string(good.Size() - 20) + ", before the 2147483647" +
+             beyond},
     };
     for (const Case& c : cases) {
         std::string carried = "Audition 3.0";
         const SesResult read = ImportSES(c.bytes, carried, false);
-        EXPECT_EQ(read.result, 0) << c.fault;
-        EXPECT_TRUE(read.diagnostics.empty()) << c.fault;
+        EXPECT_EQ(read.result, -1) << c.fault;
+        const std::vector<ReaderDiagnostic> diagnostics = {
+            {ReaderProblem::SesFileEndsEarly, c.description}};
+        EXPECT_EQ(read.diagnostics, diagnostics) << c.fault;
         EXPECT_EQ(Names(read), c.names) << c.fault;
-        EXPECT_EQ(read.versionName, c.version) << c.fault;
+        EXPECT_EQ(read.versionName, "") << c.fault;
+    }
+}
+
+TEST(ImportSES, WalkStopsQuietlyAtItsBound) {
+    const Bytes good = Session({VersChunk("Audition 3.0"), ListChunk({Entry("A.wav")})});
+    const std::size_t listAt = kSessionHeader + VersChunk("Audition 3.0").size();
+    struct Case {
+        const char* name;
+        std::int32_t bound;
+        NameList names;
+    };
+    for (const Case& c : {Case{"chunk at the walk bound less one is not read",
+                               static_cast<std::int32_t>(listAt + 1),
+                               {}},
+                          Case{"chunk at the walk bound less two is read",
+                               static_cast<std::int32_t>(listAt + 2),
+                               {"A.wav"}}}) {
+        Bytes session = good;
+        session.PatchI32(8, c.bound);
+        std::string carried;
+        const SesResult read = ImportSES(session, carried, false);
+        EXPECT_EQ(read.result, 0) << c.name;
+        EXPECT_TRUE(read.diagnostics.empty()) << c.name;
+        EXPECT_EQ(Names(read), c.names) << c.name;
+        EXPECT_EQ(read.versionName, "Audition 3.0") << c.name;
     }
 }
 
@@ -511,6 +551,28 @@ TEST(ImportSES, ExampleSessionReadsBack) {
     EXPECT_EQ(read.versionName, "Audition 3.0");
     EXPECT_EQ(Names(read), (NameList{"Vocals.wav", "Song_Recorded\\Take 2.wav", "Vocals.wav",
                                      "C:\\Old Projects\\Gone.wav"}));
+}
+
+// The example cut inside its file list: the check finds the version, the full read
+// keeps the names before the cut and reports the file as cut short.
+TEST(ImportSES, ExampleSessionCutShortIsAFileError) {
+    const std::filesystem::path file = ORPHANIX_SOURCE_DIR "/examples/Demo.ses";
+    if (!std::filesystem::exists(file)) {
+        GTEST_SKIP() << "no " << file;
+    }
+    const std::string bytes = test::ReadFileBytes(file).substr(0, 232);
+    std::string carried;
+    const SesResult check = ImportSES(bytes, carried, true);
+    EXPECT_EQ(check.result, 0);
+    EXPECT_TRUE(check.diagnostics.empty());
+    const SesResult read = ImportSES(bytes, carried, false);
+    EXPECT_EQ(read.result, -1);
+    EXPECT_EQ(Names(read), (NameList{"Vocals.wav", "Song_Recorded\\Take 2.wav", "Vocals.wav"}));
+    const Message expected = {"File Error",
+                              "An error occurred accessing the selected SES file.  The file ends "
+                              "at byte 232, before the 304 bytes its header gives.",
+                              MessageIcon::Critical, MessageButtons::Ok, 1};
+    EXPECT_EQ(MessagesFor(read.diagnostics), std::vector<Message>{expected});
 }
 
 }  // namespace

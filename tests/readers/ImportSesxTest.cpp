@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "readers/ReferenceTexts.h"
+#include "scan/ReaderMessages.h"
 
 namespace orphanix {
 namespace {
@@ -15,14 +16,20 @@ namespace {
 constexpr std::string_view kDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
 
-// A session of the given lines after the XML declaration, each ended by `end`.
-std::string Session(std::string_view end, std::initializer_list<std::string_view> lines) {
+// The XML declaration and the given lines, each ended by `end`, without a closing
+// line: a session cut short.
+std::string Unclosed(std::string_view end, std::initializer_list<std::string_view> lines) {
     std::string out(kDeclaration);
     out += end;
     for (const std::string_view line : lines) {
         out.append(line).append(end);
     }
     return out;
+}
+
+// A session of the given lines after the XML declaration, closed by "</sesx>".
+std::string Session(std::string_view end, std::initializer_list<std::string_view> lines) {
+    return Unclosed(end, lines) + "</sesx>" + std::string(end);
 }
 
 std::string Standard(std::string_view end) {
@@ -113,10 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "<file absolutePath=\"b.wav\"/>"}),
                  {"a.wav"}},
         SesxCase{"FirstLineNotExaminedInLineMode",
-                 "<file absolutePath=\"first.wav\"/>\r\n<file absolutePath=\"second.wav\"/>\r\n",
+                 "<file absolutePath=\"first.wav\"/>\r\n<file absolutePath=\"second.wav\"/>\r\n"
+                 "</sesx>",
                  {"second.wav"}},
         SesxCase{"FirstLineExaminedInPieceMode",
-                 "<file absolutePath=\"first.wav\"/>\n<file absolutePath=\"second.wav\"/>\n",
+                 "<file absolutePath=\"first.wav\"/>\n<file absolutePath=\"second.wav\"/>\n"
+                 "</sesx>",
                  {"first.wav", "second.wav"}},
         SesxCase{
             "PiecesEndAtFirstCarriageReturn",
@@ -142,7 +151,45 @@ INSTANTIATE_TEST_SUITE_P(
         SesxCase{"Windows1252Decoded",
                  Session("\n", {"<file absolutePath=\"/m/M\xE9tronome.wav\"/>"}),
                  {"/m/M\xC3\xA9tronome.wav"}},
-        SesxCase{"EmptyFile", "", {}}, SesxCase{"OnlyLineEnds", "\r\n\r\n", {}}),
+        SesxCase{"EmptyFile", "", {}}),
+    [](const testing::TestParamInfo<SesxCase>& testCase) { return testCase.param.name; });
+
+class SesxEndsEarly : public testing::TestWithParam<SesxCase> {};
+
+// A session that ends before "</files>" or "</sesx>" may have named more files in
+// the part that is gone: the read reports it (so the move asks first) and keeps
+// what it found.
+TEST_P(SesxEndsEarly, ReportsTheSessionAsCutShort) {
+    const SesxCase& c = GetParam();
+    const ReaderResult result = ImportSesx(c.bytes);
+    EXPECT_EQ(Texts(result), c.expected);
+    const std::vector<ReaderDiagnostic> diagnostics = {{ReaderProblem::SesxEndsInsideSession, ""}};
+    EXPECT_EQ(result.diagnostics, diagnostics);
+    const Message expected = {"Processing SESX File",
+                              "This Adobe Audition Session file ends before its closing line; "
+                              "media it names after that point cannot be known.",
+                              MessageIcon::Critical, MessageButtons::Ok, 1};
+    EXPECT_EQ(MessagesFor(result.diagnostics), std::vector<Message>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImportSesx, SesxEndsEarly,
+    testing::Values(
+        SesxCase{"LinesInsideTheFileList",
+                 Unclosed("\r\n", {"<sesx>", "  <files>", "    <file absolutePath=\"/m/a.wav\"/>"}),
+                 {"/m/a.wav"}},
+        SesxCase{"PiecesInsideTheFileList",
+                 Unclosed("\n", {"<sesx>", "  <files>", "    <file absolutePath=\"/m/a.wav\"/>"}),
+                 {"/m/a.wav"}},
+        SesxCase{
+            "LastPieceWithoutLineEnd",
+            Unclosed("\n", {"<sesx>", "<files>", "<file absolutePath=\"/m/b.wav\"/>"}) + "</files",
+            {"/m/b.wav"}},
+        SesxCase{"OnlyAnIndentedFilesEndPiece",
+                 Unclosed("\n", {"<files>", "<file absolutePath=\"/m/c.wav\"/>", "  </files>"}),
+                 {"/m/c.wav"}},
+        SesxCase{"BeforeTheFileList", Unclosed("\r\n", {"<!DOCTYPE sesx>", "<sesx"}), {}},
+        SesxCase{"OnlyLineEnds", "\r\n\r\n", {}}),
     [](const testing::TestParamInfo<SesxCase>& testCase) { return testCase.param.name; });
 
 struct RelativeCase {

@@ -137,18 +137,48 @@ INSTANTIATE_TEST_SUITE_P(
         XmlCase{"EntityOutsideBlockIgnored", Session(Entity(1, "a.wav")), {}},
         XmlCase{
             "Windows1252Decoded", Session(Block(Entity(1, "Caf\xE9.wav"))), {"Caf\xC3\xA9.wav"}},
-        XmlCase{"EndsInsideBlock",
+        XmlCase{"ClosingTagIndentedAndFollowedByBlankLines",
+                "<?xml?>\n<AuditionSession>\n" + Block(Entity(1, "a.wav")) +
+                    " \t</AuditionSession>\t\r\n\r\n  \n",
+                {"a.wav"}}),
+    [](const testing::TestParamInfo<XmlCase>& testCase) { return testCase.param.name; });
+
+class XmlEndsEarly : public testing::TestWithParam<XmlCase> {};
+
+// A session whose last line is not its closing tag may have named more wave files
+// in the part that is gone: the read reports it (so the move asks first) and keeps
+// what it found.
+TEST_P(XmlEndsEarly, ReportsTheSessionAsCutShort) {
+    const XmlCase& c = GetParam();
+    const ReaderResult result = ImportXML(c.bytes);
+    EXPECT_EQ(Texts(result), c.expected);
+    const std::vector<ReaderDiagnostic> diagnostics = {
+        {ReaderProblem::XmlEndsBeforeClosingTag, ""}};
+    EXPECT_EQ(result.diagnostics, diagnostics);
+    const Message expected = {"Processing XML File",
+                              "This Adobe Audition XML file ends before its closing line; media "
+                              "it names after that point cannot be known.",
+                              MessageIcon::Critical, MessageButtons::Ok, 1};
+    EXPECT_EQ(MessagesFor(result.diagnostics), std::vector<Message>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImportXML, XmlEndsEarly,
+    testing::Values(
+        XmlCase{"InsideBlock",
                 "<?xml?>\n<AuditionSession>\n<EntityInfo_Wave>\n" + Entity(1, "a.wav"),
                 {"a.wav"}},
-        XmlCase{"EndsInsideEntity",
+        XmlCase{"InsideEntity",
                 "<?xml?>\n<AuditionSession>\n<EntityInfo_Wave>\n" + Entity(1, "a.wav") +
                     "<EntityInfo_Wave_2>\n<F/>\n<F/>\n",
                 {"a.wav"}},
-        XmlCase{"EndsRightAfterPathLine",
+        XmlCase{"RightAfterPathLine",
                 "<?xml?>\n<AuditionSession>\n<EntityInfo_Wave>\n" + ShortEntity(1, "a.wav"),
                 {"a.wav"}},
-        XmlCase{"EndsRightAfterClosingLine",
-                "<?xml?>\n<AuditionSession>\n" + Block(Entity(1, "a.wav")),
+        XmlCase{
+            "AfterTheBlock", "<?xml?>\n<AuditionSession>\n" + Block(Entity(1, "a.wav")), {"a.wav"}},
+        XmlCase{"InsideTheClosingTag",
+                "<?xml?>\n<AuditionSession>\n" + Block(Entity(1, "a.wav")) + "</AuditionSess",
                 {"a.wav"}}),
     [](const testing::TestParamInfo<XmlCase>& testCase) { return testCase.param.name; });
 
@@ -191,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "SessionTagOnFirstLine",
                         "<AuditionSession>\n" + Block(Entity(1, "a.wav")) + "</AuditionSession>\n",
                         "<EntityInfo_Wave>"},
-                    RejectCase{"LineDecoded", "<?xml?>\n\xC4rger\n", "\xC3\x84rger"}),
+                    RejectCase{"LineDecoded", "<?xml?>\n\xC4rger\n", "\xC3\x84rger"},
+                    RejectCase{"LongLineQuotedCut", "<?xml?>\n" + std::string(7 << 20, 'z') + "\n",
+                               std::string(197, 'z') + "..."}),
     [](const testing::TestParamInfo<RejectCase>& testCase) { return testCase.param.name; });
 
 TEST(ImportXML, NoSecondLineEndsQuietly) {

@@ -76,10 +76,19 @@ class RealDataRpp : public testing::Test {
     std::vector<fs::path> files_;
 };
 
-TEST_F(RealDataRpp, EveryProjectReadsWithoutMessage) {
+// One project was committed cut short: it ends inside the source block of its last
+// item, four blocks deep, so what it names after that is lost.
+TEST_F(RealDataRpp, EveryProjectReadsWithoutMessageButTheOneCutShort) {
+    const std::string cutShort = "LazyBone2017_tears_dont_fall__project.rpp";
     for (const fs::path& file : files_) {
         const TextReaderResult result = ReadProject(file);
-        EXPECT_TRUE(result.diagnostics.empty()) << file;
+        if (file.filename() == cutShort) {
+            const std::vector<ReaderDiagnostic> diagnostics = {
+                {ReaderProblem::RppEndsInsideBlock, ""}};
+            EXPECT_EQ(result.diagnostics, diagnostics);
+        } else {
+            EXPECT_TRUE(result.diagnostics.empty()) << file;
+        }
         EXPECT_THAT(Texts(result), Each(Not(HasSubstr("\"")))) << file;
     }
 }

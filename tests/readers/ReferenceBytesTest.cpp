@@ -25,7 +25,7 @@ void PrintTo(const BytesCase& c, std::ostream* out) {
 }
 
 std::string Project(std::string_view fileLine) {
-    return "<REAPER_PROJECT 0.1\nRIPPLE 0\n<SOURCE WAVE\n" + std::string(fileLine) + "\n>\n";
+    return "<REAPER_PROJECT 0.1\nRIPPLE 0\n<SOURCE WAVE\n" + std::string(fileLine) + "\n>\n>\n";
 }
 
 std::string XmlSession(std::string_view pathLine) {
@@ -33,7 +33,9 @@ std::string XmlSession(std::string_view pathLine) {
     for (int line = 1; line < 18; ++line) {
         out += "<F/>\n";
     }
-    return out + std::string(pathLine) + "\n</a>\n</b>\n</EntityInfo_Wave_1>\n</EntityInfo_Wave>\n";
+    return out + std::string(pathLine) +
+           "\n</a>\n</b>\n</EntityInfo_Wave_1>\n</EntityInfo_Wave>\n"
+           "</AuditionSession>\n";
 }
 
 std::string SesxSession(std::string_view element) {
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BytesCase{"ReaperUrlForm",
                               SessionKind::Rpp,
                               Project("FILE \"url:file://localhost/m/\xC4rger.wav\""),
-                              {{"m/\xC3\x84rger.wav", "m/\xC4rger.wav"}}},
+                              {{"/m/\xC3\x84rger.wav", "/m/\xC4rger.wav"}}},
                     BytesCase{"ReaperUtf8",
                               SessionKind::Rpp,
                               Project("FILE \"Caf\xC3\xA9.wav\""),

@@ -156,7 +156,15 @@ void ExpectOnlyTheOthersOffered(const RealSession& session, Opening opening) {
         return;  // the entries name the link's folder; the rest is checked above
     }
 
-    EXPECT_THAT(window.dialogs.messages, IsEmpty());
+    // One real project was committed cut short: the scan says so and counts it as
+    // not read, and still lists what it names before the cut.
+    if (name == "LazyBone2017_tears_dont_fall__project.rpp") {
+        ASSERT_EQ(window.dialogs.messages.size(), 1u);
+        EXPECT_EQ(window.dialogs.messages[0].title, "Processing RPP File");
+        EXPECT_EQ(window.State().SessionsNotRead.size(), 1u);
+    } else {
+        EXPECT_THAT(window.dialogs.messages, IsEmpty());
+    }
     const auto used = window.UsedTexts();
     const auto checks = window.UsedChecks();
     for (std::size_t i = 0; i < used.size(); ++i) {
