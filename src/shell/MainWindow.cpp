@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/PathText.h"
+#include "common/TextCase.h"
 #include "fileops/MoveStart.h"
 #include "readers/SessionKind.h"
 #include "scan/SessionKinds.h"
@@ -16,8 +17,7 @@ std::string MainWindowTitle(int major, int minor, int revision) {
 
 MainWindow::MainWindow(MainWindowServices services)
     : services_(std::move(services)),
-      listings_(services_.fileSystem,
-                services_.listInBackground ? &services_.yield : nullptr),
+      listings_(services_.fileSystem, services_.listInBackground ? &services_.yield : nullptr),
       driver_(state_, listings_, services_.dialogs, services_.yield, *this),
       kinds_(state_, listings_, *this, driver_, services_.widenComboDropDown),
       used_(state_, listings_, services_.dialogs),
@@ -97,6 +97,14 @@ void MainWindow::ShowFolder(const std::string& folder) {
 
 void MainWindow::SESDir_Change(const std::string& folder) {
     ShowFolder(folder);
+    // A record folder belongs to the folder it was found or chosen in: kept across
+    // a folder change, "Add Files from Folder..." would list another project's
+    // files. The new folder starts where a click on the kind's tab starts it.
+    const SessionKindRow* row = RowForKey(state_.FileTypeTab.SelectedKey());
+    if (row != nullptr && !row->auditionKind) {
+        state_.RecordFolder = state_.SESFile.Path();
+        state_.SubFolderName.text = state_.RecordFolder;
+    }
     state_.UsedFiles.Clear();
     state_.UnusedFiles.Clear();
     state_.SESVersionLabel.caption.clear();
@@ -134,7 +142,8 @@ namespace {
 // place itself ("/media/usb"), since a first character would say nothing.
 std::string DriveName(const std::string& drive) {
     if (drive.size() >= 2 && drive[1] == ':') {
-        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
+        return std::string(1,
+                           static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
     }
     return drive;
 }
@@ -145,10 +154,10 @@ void MainWindow::ChangeDrive(const std::string& drive) {
     BeginAction();
     const std::string remembered = state_.SESDir.path;
     if (listings_.Listing(drive) == nullptr) {
-        services_.dialogs.ShowMessage(
-            {"Drive Error", "Error accessing drive " + DriveName(drive) + ".  " +
-                                "The drive cannot be read (no medium, or it is gone).",
-             MessageIcon::Information, MessageButtons::Ok});
+        services_.dialogs.ShowMessage({"Drive Error",
+                                       "Error accessing drive " + DriveName(drive) + ".  " +
+                                           "The drive cannot be read (no medium, or it is gone).",
+                                       MessageIcon::Information, MessageButtons::Ok});
         SESDir_Change(remembered);
         return;
     }
@@ -162,7 +171,10 @@ bool MainWindow::OpenPath(const std::string& path) {
         ChangeFolder(path);
         return true;
     }
-    const auto kind = KindFromPath(path);
+    // A Reaper backup (the desktop offers the program for it) opens its folder in
+    // the Reaper tab, with the project it backs up scanned when it is there.
+    const bool backup = UpperCase(ExtensionOf(path)) == "RPP-BAK";
+    const auto kind = backup ? std::optional(SessionKind::Rpp) : KindFromPath(path);
     const std::string folder = ParentFolderOf(path);
     if (!status.IsFile() || !kind || folder.empty()) {
         return false;
@@ -170,9 +182,10 @@ bool MainWindow::OpenPath(const std::string& path) {
     BeginBatch();  // one listing of the folder for the three steps
     ChangeFolder(folder);
     SelectKind(*kind);
-    const bool clicked = ClickSession(FileNameOf(path));
+    const std::string session = backup ? BaseNameOf(path) + ".rpp" : FileNameOf(path);
+    const bool clicked = ClickSession(session);
     EndBatch();
-    return clicked;
+    return clicked || backup;
 }
 
 void MainWindow::ChooseTargetFolder() {

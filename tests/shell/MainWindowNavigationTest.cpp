@@ -71,8 +71,8 @@ TEST_F(MainWindowNavigation, ADriveThatCannotBeReadTellsAndGoesBack) {
     ASSERT_EQ(window.dialogs.messages.size(), 1u);
     const Message& message = window.dialogs.messages[0];
     EXPECT_EQ(message.title, "Drive Error");
-    EXPECT_THAT(message.text, testing::StartsWith("Error accessing drive " + Folder() +
-                                                  "/NoMedium.  "));
+    EXPECT_THAT(message.text,
+                testing::StartsWith("Error accessing drive " + Folder() + "/NoMedium.  "));
     EXPECT_THAT(message.text, testing::EndsWith("."));
     EXPECT_EQ(message.icon, MessageIcon::Information);
     EXPECT_EQ(state.SESDir.path, Folder());  // back where it was
@@ -101,6 +101,23 @@ TEST_F(MainWindowNavigation, APathFromOutsideOpensAFolderOrScansASession) {
     EXPECT_FALSE(window.window.OpenPath(Folder() + "/Missing.rpp"));
     EXPECT_FALSE(window.window.OpenPath("Song.rpp"));  // relative: never the current folder
     EXPECT_EQ(state.SESFile.FileName(), "Song.rpp");
+}
+
+TEST_F(MainWindowNavigation, AReaperBackupOpensItsFolderWithTheProjectItBacksUp) {
+    MainWindowState& state = window.State();
+    project.Write("Song.rpp-bak", "<REAPER_PROJECT 0.1\n>\n");
+    project.Write("Live/Other.RPP-BAK", "<REAPER_PROJECT 0.1\n>\n");
+    window.window.SelectKind(SessionKind::Ses);
+
+    EXPECT_TRUE(window.window.OpenPath(Folder() + "/Song.rpp-bak"));
+    EXPECT_EQ(state.FileTypeTab.SelectedKey(), "RPPFiles");
+    EXPECT_EQ(state.SESFile.FileName(), "Song.rpp");
+    EXPECT_THAT(window.UsedTexts(), ElementsAre("a.wav"));
+
+    // Without its project the folder is opened and nothing is scanned.
+    EXPECT_TRUE(window.window.OpenPath(Folder() + "/Live/Other.RPP-BAK"));
+    EXPECT_EQ(state.SESDir.path, Folder() + "/Live");
+    EXPECT_EQ(state.SESFile.ListIndex(), -1);
 }
 
 TEST_F(MainWindowNavigation, TheTargetFolderButtonKeepsTheFolderWhenCancelled) {

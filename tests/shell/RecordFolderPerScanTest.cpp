@@ -1,6 +1,7 @@
-// With "Check All RPP files" on, the record folder of a scan is the first one that a
-// project of the scanned folder names: never one that an earlier scan or the start
-// in another folder left, whose files "Add Files from Folder..." would then list.
+// The record folder of a scan belongs to the scanned folder: never one that an
+// earlier scan or the start in another folder left, whose files "Add Files from
+// Folder..." would then list. With "Check All RPP files" on it is the first one that
+// a project of the scanned folder names.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,26 @@ TEST_F(RecordFolderPerScan, AFolderScannedAfterAnother) {
     window.Click("B.rpp");
 
     ExpectTheSecondProjectsRecordFolder(window);
+}
+
+// One project at a time: a project of the next folder that names no record path
+// keeps nothing of the last folder's record folder.
+TEST_F(RecordFolderPerScan, AProjectWithoutRecordPathAfterAnotherFolder) {
+    test::TempFolder third;
+    third.Write("C.rpp", test::RppProject({"c.wav"}, std::nullopt));
+    third.Write("c.wav", "x");
+    third.Write("c-old.wav", "x");
+    test::TestWindow window(first.Path().string());
+    window.window.SelectKind(SessionKind::Rpp);
+    window.CheckSubFolder();
+    window.Click("A.rpp");
+    ASSERT_EQ(window.State().RecordFolder, first.Text() + "AudioA");
+
+    window.window.ChangeFolder(third.Path().string());
+    window.Click("C.rpp");
+
+    EXPECT_EQ(window.State().SubFolderName.text, third.Path().string());
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("c-old.wav"));
 }
 
 }  // namespace
