@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ReadCommand.h"
+
+#include <algorithm>
 
 #include <QByteArray>
 #include <string>
@@ -189,8 +192,14 @@ int RunReadCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::o
     if (!bytes) {
         throw UsageError{"cannot read " + options.file + ": " + error};
     }
-    out << OutcomeJson(*options.kind, ReadSession(*bytes, options, fileSystem)) << '\n';
-    return 0;
+    const ReadOutcome outcome = ReadSession(*bytes, options, fileSystem);
+    out << OutcomeJson(*options.kind, outcome) << '\n';
+    // A critical message means the session was not read whole: a script must not
+    // take the paths for all of them.
+    const bool critical =
+        std::any_of(outcome.messages.begin(), outcome.messages.end(),
+                    [](const Message& m) { return m.icon == MessageIcon::Critical; });
+    return critical ? 1 : 0;
 }
 
 }  // namespace orphanix

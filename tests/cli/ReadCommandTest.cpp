@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "cli/CliRun.h"
@@ -69,7 +70,7 @@ TEST(ReadCommand, KindOptionOverridesTheExtensionAndMessagesAreReported) {
     test::TempFolder folder;
     const auto file = folder.Write("Song.txt", "not a project\r\n");
     const CliRun run = RunCli({"read", "--kind", "RPP", file.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, 1) << run.err;  // a critical message: not read
     EXPECT_NE(run.out.find("\"messages\":[{\"title\":\"Processing RPP File\",\"text\":\"This is "
                            "not a properly formated Reaper Project file\\nnot a project\","
                            "\"icon\":\"critical\",\"buttons\":\"ok\"}]"),
