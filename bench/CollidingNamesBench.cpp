@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hash flooding: names chosen so that they all collide under the unseeded std::hash
 // of libstdc++ (the hash FlatTextIndex used to have), indexed by FlatTextIndex and
 // read by ImportRPP, beside ordinary names of the same length. With the keyed hash

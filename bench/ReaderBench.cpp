@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader throughput on 50 MB inputs beside the baselines they are held to: each text
 // reader within 3x of splitting the same bytes into lines, the Vegas scan within 3x
 // of a memchr pass. Compare the time of each reader with its *_Baseline row.

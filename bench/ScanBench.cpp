@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan and the other-files collection over a generated folder of 100,000 files,
 // beside the plain listing of that folder (BM_ListFiles_Baseline). Targets: the
 // collection (BM_Collection) within 3x of the listing, a full scan (BM_FullScan)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan past the readers: a small session folder built from the input, scanned
 // as orphanix-cli scan does, and the first law checked on the lists: no other-files
 // entry is the same file (device and inode) as a used entry that exists.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the tiny media and peak files of the examples/ demo folder.
 
 The session files of the folder refer to some of these files; the others are the

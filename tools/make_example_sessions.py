@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the binary session files of the examples/ demo folder.
 
 Demo.ses is an Audition 3.0 session (the chunked "COOLNESS" format) and Demo.veg a

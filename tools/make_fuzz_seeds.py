@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the binary seed inputs of the fuzz targets (fuzz/seeds/ses, fuzz/seeds/veg).
 
 The ses target takes its first byte to pick the version text carried in from a

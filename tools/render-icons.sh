@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the application icon data/orphanix.svg into the PNG sizes of the hicolor
 # icon theme, data/icons/hicolor/<N>x<N>/apps/orphanix.png. The PNGs are committed,
 # so the build never runs this: run it by hand after changing the SVG, from anywhere

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the scan report (both lists, captions, status line) of each demo session
 # of a folder, as the main window would show it after a click on the session.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end speed of `orphanix-cli move` against `cp` of the same files plus `mv`
 # of the originals into a trash folder, on the same disk, in the same run.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end speed of `orphanix-cli scan --json` against `find FOLDER -type f -printf
 # '%s\n'` over the same generated session folders, in the same run.
 #

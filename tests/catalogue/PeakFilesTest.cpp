@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak files: each kind's own are left to the peak pass, which keeps those of used
 // audio when asked; other kinds' peak files are ordinary files.
 #include "catalogue/PeakFiles.h"

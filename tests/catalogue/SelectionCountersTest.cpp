@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame counters, the size line, the selection buttons, the list's own events and
 // the option boxes around the other-files list.
 #include "catalogue/SelectionCounters.h"

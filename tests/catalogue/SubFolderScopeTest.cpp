@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second folder of the Reaper and Vegas kinds, and the move option's
 // sub-folder caption.
 #include "catalogue/SubFolderScope.h"

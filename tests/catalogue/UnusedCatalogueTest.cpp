@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The other-files list: which files of the session folder and its recorded-files
 // folders are listed, and which are kept out as used or as session files.
 #include "catalogue/UnusedCatalogue.h"

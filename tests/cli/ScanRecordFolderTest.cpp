@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orphanix-cli scan --all over one project folder after another: each reports the
 // first existing record folder that a project of its own folder names, and lists
 // that folder's old takes only.

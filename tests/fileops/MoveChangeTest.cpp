@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A move acts on the file it listed and copied: a file replaced, moved away or
 // written to while it is moved stays where it is, and its copy goes.
 #include <gtest/gtest.h>

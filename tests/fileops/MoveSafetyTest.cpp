@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a move must never do: lose the only copy of a file, remove a source before
 // its copy is whole, or truncate a file by copying it onto itself.
 #include <gtest/gtest.h>

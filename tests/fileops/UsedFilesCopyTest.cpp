@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copy of the used files that exist on disk into a folder the user picks.
 #include "fileops/UsedFilesCopy.h"
 

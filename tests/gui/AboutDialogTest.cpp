@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box on screen: what closes it, what the web address does, the busy pointer.
 #include <gtest/gtest.h>
 

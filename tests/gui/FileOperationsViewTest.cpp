@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move, the copy and the exclusion list as a user meets them on screen: the
 // dialogs show the headless state and hand each action to its handler. The rules
 // of the move and the copy themselves are tested headless.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session whose first line is megabytes long is reported in a message box that
 // quotes the line cut short, through the program's own message boxes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on screen: what a user sees and does, and what it keeps between
 // runs. The behaviour behind each command is tested headless; here the widgets
 // must reach the same commands and show the same state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orphanix-cli move, killed at random moments again and again: no run may lose a
 // file or leave a part of one under a final name, and a last run must finish the
 // move. The kills are spread over the whole move: start-up, scan, copies, renames

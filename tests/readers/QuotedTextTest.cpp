@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file's own text in a message is cut to what a person can read, between
 // characters, whatever the text's size or encoding.
 #include "readers/QuotedText.h"

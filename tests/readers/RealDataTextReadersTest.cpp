@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text readers over session files written by the editors themselves.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text reader hands a reference that is not UTF-8 over with its bytes, worked
 // on as its text is (separators, URL form, entities, the escaped colon), so that a
 // file whose name is those bytes is found by them.

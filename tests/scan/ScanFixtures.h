@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small session files for the scan and catalogue tests: a Reaper project, a binary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Exclude Files" window: adding and removing exclusion patterns, OK and Cancel.
 #include "settings/ExclusionEditor.h"
 

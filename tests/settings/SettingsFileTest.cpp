@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving the settings that the main window keeps between runs.
 #include "settings/SettingsFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box's texts: version picture, copyright year, warranty disclaimer.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file that a scanned session uses is never offered for moving, whatever
 // spelling, link, folder, encoding or current folder reaches it. Each case is the
 // smallest folder that showed a used file among the other files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's load: what a user sees before picking a session.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

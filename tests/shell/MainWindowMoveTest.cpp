@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move and the copy as the main window starts and ends them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

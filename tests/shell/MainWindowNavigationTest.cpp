@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving about the folders as a user does, and the window's unload.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan over session files written by the editors themselves, each in a folder
 // rebuilt with tiny media files of the names it uses and a few files it does not.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record folder of a scan belongs to the scanned folder: never one that an
 // earlier scan or the start in another folder left, whose files "Add Files from
 // Folder..." would then list. With "Check All RPP files" on it is the first one that
