@@ -20,6 +20,7 @@
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
 #include "fileops/OverwritePrompt.h"
+#include "platform/HeldFiles.h"
 #include "platform/SystemClock.h"
 
 namespace orphanix {
@@ -237,10 +238,16 @@ struct PlannedMove {
 std::vector<PlannedMove> PlanOf(const MoveOrder& order, const FileSystem& fileSystem) {
     std::vector<PlannedMove> plan;
     plan.reserve(order.items.size());
+    // The target is looked into as the run looks into it: through the folder, by
+    // each name's own bytes (a name may hold a backslash).
+    FolderHandle target;
+    const std::string targetFolder = DestinationFolderOf(order);
+    const bool targetHeld = !targetFolder.empty() && fileSystem.OpenFolder(targetFolder, target).ok;
     for (const MoveItem& item : order.items) {
         PlannedMove planned{&item, DestinationOf(order, item)};
         planned.excluded = IsExcluded(order, item);
-        planned.exists = !planned.destination.empty() && fileSystem.FileExists(planned.destination);
+        planned.exists = targetHeld && !planned.destination.empty() &&
+                         fileSystem.StatusIn(target, SourceNameOf(item)).IsFile();
         plan.push_back(std::move(planned));
     }
     return plan;

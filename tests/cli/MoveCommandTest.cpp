@@ -132,6 +132,25 @@ TEST_F(MoveCommand, DryRunPrintsWhereEachFileWouldGoAndTouchesNothing) {
     EXPECT_FALSE(fs::exists(Trash()));
 }
 
+#ifndef _WIN32
+// A name that holds a backslash is one name in the target too: the dry run finds
+// the file of that very name, never a file in a folder named by its first part.
+TEST_F(MoveCommand, DryRunFindsAnExistingFileByItsOwnName) {
+    temp_.Write("Song/back\\slash.wav", "take");
+    temp_.Write("Song/old\\take.wav", "take");
+    temp_.Write("Target/back\\slash.wav", "earlier");
+    temp_.Write("Target/old/take.wav", "another folder's file");
+    const CliRun run = Move({"--select", "*\\*", "--dry-run", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonArray entries = ParseObject(run.out).value("entries").toArray();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].toObject().value("text").toString(), "back\\slash.wav");
+    EXPECT_TRUE(entries[0].toObject().value("exists").toBool());
+    EXPECT_EQ(entries[1].toObject().value("text").toString(), "old\\take.wav");
+    EXPECT_FALSE(entries[1].toObject().value("exists").toBool());
+}
+#endif
+
 TEST_F(MoveCommand, SelectPatternsMatchTheEntryTextInAnyCaseAndAddUp) {
     const auto selected = [this](std::vector<std::string> options) {
         options.insert(options.end(), {"--dry-run", "--json"});
