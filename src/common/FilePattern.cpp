@@ -7,14 +7,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/TextCase.h"
+
 namespace orphanix {
 
 namespace {
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/PathText.h"
+#include "common/TextCase.h"
 #include "common/TextDecoding.h"
 
 namespace orphanix {
@@ -31,15 +32,6 @@ void AddForm(std::vector<std::string>& forms, std::string_view original, std::st
 }
 
 }  // namespace
-
-bool IsAscii(std::string_view text) {
-    // One pass that the compiler turns into wide loads: no branch per byte.
-    unsigned char seen = 0;
-    for (const char c : text) {
-        seen |= static_cast<unsigned char>(c);
-    }
-    return seen < 0x80;
-}
 
 std::string ComposedForm(std::string_view text) {
     return Normalized(text, QString::NormalizationForm_C);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/TextCase.h"  // IsAscii
+
 namespace orphanix {
 
 // Names as a person sees them. Two spellings name the same file for the user where
@@ -12,8 +14,6 @@ namespace orphanix {
 // composed), and Windows drops the dots and spaces that end a name when it opens
 // it, so a reference "take.wav." opens take.wav. Plain ASCII, by far the common
 // case, is told by a fast test and has one form only.
-
-bool IsAscii(std::string_view text);
 
 // The NFC (composed) and NFD (decomposed) forms of UTF-8 text. ASCII text, and
 // bytes that are not UTF-8 (they name a file byte for byte), come back unchanged.

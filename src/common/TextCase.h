@@ -6,6 +6,9 @@
 
 namespace orphanix {
 
+// Whether every byte of `text` is plain ASCII: one pass without a branch per byte.
+bool IsAscii(std::string_view text);
+
 // Upper- and lower-cased UTF-8 texts. Plain ASCII, by far the common case in file
 // names, is folded in place; other texts go through Qt's Unicode case mapping.
 std::string UpperCase(std::string_view text);
