@@ -2,15 +2,11 @@
 #include "platform/FileSystem.h"
 
 #include "platform/HeldFiles.h"
+#include "platform/NativeFiles.h"
 
 namespace orphanix {
 
 namespace {
-
-FileOpResult FailureOf(std::errc condition) {
-    const std::error_code code = std::make_error_code(condition);
-    return FileOpResult::Failure(code.value(), code.message());
-}
 
 // Whether two readings name the same file, where both know it.
 bool SameOrUnknown(const FileIdentity& a, const FileIdentity& b) {

@@ -29,36 +29,7 @@ std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
     }
     return {static_cast<int>(code), std::system_category()};
 #else
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return {};
-    }
-    // Some file systems (network and FUSE ones) do not know the flag.
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return LastError();
-    }
-#elif defined(__APPLE__) && defined(RENAME_EXCL)
-    if (::renamex_np(from.c_str(), to.c_str(), RENAME_EXCL) == 0) {
-        return {};
-    }
-    if (errno != ENOTSUP && errno != EINVAL) {
-        return LastError();
-    }
-#endif
-    // A hard link fails atomically when the name is taken.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return {};
-    }
-    if (errno == EEXIST) {
-        return LastError();
-    }
-    std::error_code error;
-    if (fs::exists(to, error)) {
-        return std::make_error_code(std::errc::file_exists);
-    }
-    fs::rename(from, to, error);
-    return error;
+    return RenameNoReplaceAt(AT_FDCWD, from.native(), AT_FDCWD, to.native());
 #endif
 }
 
@@ -584,6 +555,7 @@ std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int t
     if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) {
         return {};
     }
+    // Some file systems (network and FUSE ones) do not know the flag.
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return LastError();
     }
@@ -595,6 +567,7 @@ std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int t
         return LastError();
     }
 #endif
+    // A hard link fails atomically when the name is taken.
     if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) == 0) {
         ::unlinkat(fromFolder, from.c_str(), 0);
         return {};

@@ -12,6 +12,7 @@
 
 #include "common/PathText.h"
 #include "platform/FreedesktopTrash.h"
+#include "platform/NativeFiles.h"
 #include "platform/StdFileSystem.h"
 
 #ifndef _WIN32
@@ -100,8 +101,7 @@ FileOpResult MoveFileToTrash(const FolderHandle& held, const std::string& name,
     // where the file was. The name's own bytes are used; they need not be UTF-8.
     struct stat status {};
     if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        const std::error_code failure(errno, std::generic_category());
-        return FileOpResult::Failure(failure.value(), failure.message());
+        return FailureOf(LastError());
     }
     const auto device = static_cast<std::uint64_t>(status.st_dev);
     // The home trash when the file is on its disk (made first when it is not there
@@ -162,8 +162,7 @@ FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name
     const std::string path = folder.PathOf(name);
     const QString file = ToQString(path);
     if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
-        const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
-        return FileOpResult::Failure(missing.value(), missing.message());
+        return FailureOf(std::errc::no_such_file_or_directory);
     }
     if (Differs(StdFileSystem().Status(folder.Path()).identity, folder.Identity()) ||
         Differs(EntryIdentityAt(path), identity)) {
@@ -194,8 +193,7 @@ FileOpResult MoveFileToTrash(const std::string& path) {
     const std::string native = FromNativePath(ToNativePath(path));
     const std::size_t slash = native.find_last_of(kNativeSeparator);
     if (slash == std::string::npos || slash + 1 == native.size()) {
-        const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
-        return FileOpResult::Failure(missing.value(), missing.message());
+        return FailureOf(std::errc::no_such_file_or_directory);
     }
     StdFileSystem files;
     FolderHandle folder;
@@ -208,8 +206,7 @@ FileOpResult MoveFileToTrash(const std::string& path) {
     const std::string name = native.substr(slash + 1);
     const FileStatus entry = files.StatusIn(folder, name, false);
     if (entry.type == FileStatus::Type::None) {
-        const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
-        return FileOpResult::Failure(missing.value(), missing.message());
+        return FailureOf(std::errc::no_such_file_or_directory);
     }
     return MoveFileToTrash(folder, name, entry.identity);
 }
