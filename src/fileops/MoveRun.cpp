@@ -138,7 +138,7 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     bool mayReplace = results_.yesToAll;
     // A file this run put there is never offered for replacing: the move of this
     // entry fails on it below.
-    if (!results_.yesToAll && !WrittenThisRun(destination, name) && existing.IsFile()) {
+    if (!results_.yesToAll && existing.IsFile() && !WrittenThisRun(destination, name)) {
         services_.dialogs.SetBusyPointer(false);
         const OverwriteAnswer answer = services_.overwrite.Ask(
             "File '" + destination + "' Already Exists.  Overwrite Existing File?");
@@ -235,10 +235,10 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
     if (!copied.ok) {
         fail(copied);
     } else {
-        NoteWritten(destination, name);
         // The copy must be in place, whole, and not the source itself before the
         // source goes.
         const FileStatus copy = files.StatusIn(*target, name);
+        NoteWritten(destination, copy.identity);
         const FileStatus copyEntry = files.StatusIn(*target, name, false);
         copyIdentity = copyEntry.identity;
         const bool whole = link ? copyEntry.link
@@ -327,9 +327,9 @@ bool MoveRun::WrittenThisRun(const std::string& destination, const std::string& 
     return identity.Known() && written_.Contains(identity);
 }
 
-void MoveRun::NoteWritten(const std::string& destination, const std::string& name) {
+void MoveRun::NoteWritten(const std::string& destination, const FileIdentity& copy) {
     writtenPaths_.Insert(WrittenKey(destination));
-    written_.Insert(DestinationStatus(name).identity);
+    written_.Insert(copy);
 }
 
 const FolderHandle* MoveRun::SourceFolder(const std::string& folder, FileOpResult& failure) {

@@ -108,7 +108,7 @@ class MoveRun {
     // Whether this run put a file at `destination`: that copy may be the only one
     // left, so nothing replaces it.
     bool WrittenThisRun(const std::string& destination, const std::string& name);
-    void NoteWritten(const std::string& destination, const std::string& name);
+    void NoteWritten(const std::string& destination, const FileIdentity& copy);
     FileOpResult MakeDestinationFolder(const std::string& folder);
     // The folder of an entry's file, held once for the run; nullptr with `failure`
     // set when it cannot be opened.
