@@ -374,6 +374,25 @@ std::mt19937_64 SeededRandom() {
     return std::mt19937_64((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
 }
 
+// Creates a temporary copy under a fresh name with `create` (name -> open file),
+// which makes it exclusively, so that a name taken meanwhile is never written
+// over; a few tries find a free one. The name made is left in `name`.
+template <class Create>
+FileOpResult CreateTemporary(Create create, std::string& name, Descriptor& out) {
+    std::mt19937_64 random = SeededRandom();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = TemporaryName(random);
+        out = create(name);
+        if (out.Valid()) {
+            return FileOpResult::Success();
+        }
+        if (errno != EEXIST) {
+            return FailureOf(LastError());
+        }
+    }
+    return FailureOf(std::errc::file_exists);
+}
+
 // Whether both paths name one folder entry, without following a link at the end:
 // a link moved onto itself.
 bool SameEntry(const fs::path& a, const fs::path& b) {
@@ -439,22 +458,16 @@ FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destinatio
         return FailureOf(failed);
     }
 
-    std::mt19937_64 random = SeededRandom();
     const fs::path folder = destination.parent_path();
-    fs::path temporary;
+    std::string name;
     Descriptor out;
-    // The temporary is created exclusively, so a name that is taken meanwhile is
-    // never written over; a few tries find a free one.
-    for (int attempt = 0; attempt < 8 && !out.Valid(); ++attempt) {
-        temporary = TemporaryNameIn(folder, random);
-        out = CreateNewFile(temporary);
-        if (!out.Valid() && errno != EEXIST) {
-            return FailureOf(LastError());
-        }
+    if (FileOpResult made = CreateTemporary(
+            [&folder](const std::string& fresh) { return CreateNewFile(folder / fresh); }, name,
+            out);
+        !made.ok) {
+        return made;
     }
-    if (!out.Valid()) {
-        return FailureOf(std::errc::file_exists);
-    }
+    const fs::path temporary = folder / name;
 
     std::uint64_t written = 0;
     if (const std::error_code failure = WriteContent(in.Get(), out, written, betweenChunks)) {
@@ -671,19 +684,16 @@ FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name,
     if (::lseek(in, 0, SEEK_SET) < 0) {
         return FailureOf(LastError());
     }
-    std::mt19937_64 random = SeededRandom();
     std::string temporary;
     Descriptor out;
-    for (int attempt = 0; attempt < 8 && !out.Valid(); ++attempt) {
-        temporary = TemporaryName(random);
-        out = Descriptor(
-            ::openat(toFolder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!out.Valid() && errno != EEXIST) {
-            return FailureOf(LastError());
-        }
-    }
-    if (!out.Valid()) {
-        return FailureOf(std::errc::file_exists);
+    if (FileOpResult made = CreateTemporary(
+            [toFolder](const std::string& fresh) {
+                return Descriptor(::openat(toFolder, fresh.c_str(),
+                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            },
+            temporary, out);
+        !made.ok) {
+        return made;
     }
     std::uint64_t written = 0;
     if (const std::error_code failure = WriteContent(in, out, written, betweenChunks)) {
