@@ -21,7 +21,7 @@
 #include "cli/HeadlessServices.h"
 #include "platform/StdFileSystem.h"
 #include "platform/Yield.h"
-#include "scan/SessionKinds.h"
+#include "shell/WindowKinds.h"
 #include "shell/MainWindow.h"
 
 #if defined(__unix__) || defined(__APPLE__)

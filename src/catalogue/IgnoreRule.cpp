@@ -23,11 +23,4 @@ bool IgnoreRule::Ignores(std::string_view fileName, std::string_view upperFileNa
     return false;
 }
 
-IgnoreRule IgnoreRuleFor(const MainWindowState& state, std::string pattern) {
-    if (state.CheckAllFiles) {
-        return IgnoreRule::Pattern(std::move(pattern));
-    }
-    return IgnoreRule::Name(state.SESFile.FileName());
-}
-
 }  // namespace orphanix

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/MainWindowState.h"
-
 namespace orphanix {
 
 // Which session files the other-files collection keeps out of the list: every
@@ -24,9 +22,5 @@ struct IgnoreRule {
     // `upperFileName` is `fileName` upper-cased, which the caller has at hand.
     bool Ignores(std::string_view fileName, std::string_view upperFileName) const;
 };
-
-// The rule of one pass: `pattern` while all session files are scanned, the
-// selected session file's name otherwise.
-IgnoreRule IgnoreRuleFor(const MainWindowState& state, std::string pattern);
 
 }  // namespace orphanix

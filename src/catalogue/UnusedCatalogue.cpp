@@ -10,8 +10,9 @@
 #include "common/PathText.h"
 #include "common/TextCase.h"
 #include "common/TextLines.h"
-#include "scan/SessionKinds.h"
-#include "scan/UsedMediaList.h"
+#include "scan/FolderTrim.h"
+#include "scan/MediaTypes.h"
+#include "scan/SessionScan.h"
 
 namespace orphanix {
 
@@ -49,10 +50,32 @@ std::string EntryText(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : JoinPath(folder, name);
 }
 
+UnusedCatalogue::UnusedCatalogue(const ScanRequest& request, UsedFileList& used,
+                                 OtherFilesResult& out, FolderListings& listings,
+                                 ScanProgress& progress)
+    : request_(request),
+      used_(used),
+      other_(out.other),
+      recordFolder_(out.recordFolder),
+      extraFolder_(out.extraFolder),
+      listings_(listings),
+      progress_(progress),
+      folder_(request.folder),
+      mediaPattern_(MediaTypePattern(request.mediaType)) {
+    AddBackslash(folder_);
+}
+
+IgnoreRule UnusedCatalogue::IgnoreRuleFor(std::string pattern) const {
+    if (request_.allSessions) {
+        return IgnoreRule::Pattern(std::move(pattern));
+    }
+    return IgnoreRule::Name(request_.session);
+}
+
 bool UnusedCatalogue::RecordFolderMode() {
-    ReplaceAll("\"", state_.RecordFolder, "");
-    return state_.SubFolderCheck.Checked() && SelectedKind(state_) == SessionKind::Rpp &&
-           listings_.FolderExists(std::string(TrimSpaces(state_.RecordFolder)));
+    ReplaceAll("\"", recordFolder_, "");
+    return request_.addFolder && request_.kind == SessionKind::Rpp &&
+           listings_.FolderExists(std::string(TrimSpaces(recordFolder_)));
 }
 
 void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sFolder,
@@ -61,45 +84,38 @@ void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sF
     if (!recordMode && !listings_.FolderExists(mpath + sFolder)) {
         return;
     }
-    dialogs_.SetBusyPointer(true);
     const std::string folder = recordMode && !sFolder.empty() ? sFolder : mpath + sFolder;
     if (const FolderListing* listing = listings_.Listing(folder)) {
         // One listing serves both passes and every other pass over the same folder
         // in this action.
         Pass pass{mpath, sFolder, recordMode, LexicallyNormal(folder), &ignore};
-        const bool keepPeaks = state_.KeepPKCheck.Checked();
         MainPass(pass, listing->Files(extn));
-        if (PeakPassRuns()) {
-            const std::string pattern(PeakRuleFor(*SelectedKind(state_)).pattern);
-            PeakPass(pass, listing->Files(pattern), keepPeaks);
+        if (PeakPassRuns(request_.mediaType)) {
+            const std::string pattern(PeakRuleFor(request_.kind).pattern);
+            PeakPass(pass, listing->Files(pattern), request_.keepPeaks);
         }
-        state_.UnusedFiles.Commit();
+        other_.Commit();
     }
-    dialogs_.SetBusyPointer(false);
 }
 
 UnusedCatalogue::CandidateTexts UnusedCatalogue::Candidates(const std::string& mpath,
                                                             const std::string& sFolder,
                                                             bool recordMode,
                                                             const std::string& name) const {
-    const SessionKind kind = *SelectedKind(state_);
+    const SessionKind kind = request_.kind;
     CandidateTexts texts;
     texts.compared = kind == SessionKind::Rpp && recordMode && !sFolder.empty()
                          ? EntryText(sFolder, name)
                          : mpath + EntryText(sFolder, name);
-    if (state_.TrimFolders) {
-        texts.compared = TrimFolders(state_, texts.compared);
+    if (request_.trimFolders) {
+        texts.compared = TrimFolders(recordFolder_, request_.folder, texts.compared);
     }
-    texts.comparedAgain = TrimFolders(state_, texts.compared);
+    texts.comparedAgain = TrimFolders(recordFolder_, request_.folder, texts.compared);
     return texts;
 }
 
 void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderEntry*>& files) {
-    const auto kind = SelectedKind(state_);
-    if (!kind) {
-        return;
-    }
-    usedIndex_.Update(state_.UsedFiles);
+    usedIndex_.Update(used_);
     // A listed name holds no separator, so every candidate of this pass is one
     // folder part and the name: the folder part is shortened and keyed once.
     CandidateTexts folderParts = Candidates(pass.mpath, pass.sFolder, pass.recordMode, "x");
@@ -117,20 +133,19 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
 
     // At least the files that no used entry can account for will be staged: room
     // for them at once spares the list its growth by copies at 100,000 files.
-    const auto usedCount = static_cast<std::size_t>(state_.UsedFiles.ListCount());
-    state_.UnusedFiles.Reserve(files.size() - std::min(files.size(), usedCount));
+    const auto usedCount = static_cast<std::size_t>(used_.ListCount());
+    other_.Reserve(files.size() - std::min(files.size(), usedCount));
 
-    const std::string peakExtension = UpperCase(PeakRuleFor(*kind).extension);
+    const std::string peakExtension = UpperCase(PeakRuleFor(request_.kind).extension);
     UsedKeys keys;
     UsedKeys looseKeys;
     std::string nameKey;
     std::string looseNameKey;
     std::size_t done = 0;
     for (const FolderEntry* file : files) {
-        // A pass over 100,000 files takes a good part of a second: the window
-        // gets a turn every few thousand of them.
+        // A pass over 100,000 files takes a good part of a second.
         if ((++done & 4095) == 0) {
-            yield_.ToMessageLoop();
+            progress_.Step();
         }
         const std::string& name = file->name;
         // A listed name holds no separator, so its comparison key is its upper case.
@@ -147,7 +162,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
             keys.compared.assign(prefixes.compared).append(nameKey);
             keys.comparedAgain.assign(prefixes.comparedAgain).append(nameKey);
         }
-        if (IsUsedByText(*kind, keys)) {
+        if (IsUsedByText(keys)) {
             continue;
         }
         // Then as a person sees the name: its composed form (the ASCII test keeps
@@ -167,7 +182,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
             looseKeys.comparedAgain.assign(loosePrefixes.comparedAgain).append(looseName);
             otherForm = true;
         }
-        if (otherForm && IsUsedByText(*kind, looseKeys)) {
+        if (otherForm && IsUsedByText(looseKeys)) {
             continue;
         }
         std::string path = ListedPath(pass.listedFolder, name);
@@ -179,7 +194,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
     }
 }
 
-bool UnusedCatalogue::IsUsedByText(SessionKind kind, const UsedKeys& keys) const {
+bool UnusedCatalogue::IsUsedByText(const UsedKeys& keys) const {
     if (usedIndex_.HasEntryWithFolder(keys.compared)) {
         return true;
     }
@@ -187,7 +202,7 @@ bool UnusedCatalogue::IsUsedByText(SessionKind kind, const UsedKeys& keys) const
     // so it is compared with the candidate shortened (again). Reaper and Vegas always
     // did this; for the other kinds it keeps a file that the used list shows from
     // being offered for moving as well.
-    const bool auditionKind = kind != SessionKind::Rpp && kind != SessionKind::Veg;
+    const bool auditionKind = KindRow(request_.kind).auditionKind;
     return (auditionKind && usedIndex_.HasBareEntry(keys.compared)) ||
            usedIndex_.HasBareEntry(keys.comparedAgain);
 }
@@ -203,9 +218,9 @@ bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const FolderEntry& f
     if (missing < 0) {
         return false;
     }
-    if (state_.UsedFiles.At(missing).foundAt.empty()) {
-        state_.UsedFiles.SetFoundAt(missing, path);
-        usedIndex_.Accept(state_.UsedFiles);
+    if (used_.At(missing).foundAt.empty()) {
+        used_.SetFoundAt(missing, path);
+        usedIndex_.Accept(used_);
     }
     return true;
 }
@@ -213,25 +228,19 @@ bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const FolderEntry& f
 void UnusedCatalogue::StageEntry(const Pass& pass, const FolderEntry& file, std::string path) {
     OtherEntry entry{EntryText(pass.sFolder, file.name), std::move(path), file.status.size, false,
                      file.status.identity, file.status.modified};
-    OtherFileList& unused = state_.UnusedFiles;
-    if (unused.Contains(entry.text) || unused.HoldsFile(entry)) {
+    if (other_.Contains(entry.text) || other_.HoldsFile(entry)) {
         return;
     }
-    unused.Stage(std::move(entry));
-}
-
-bool UnusedCatalogue::PeakPassRuns() const {
-    return state_.KeepPKCheck.enabled && SelectedKind(state_).has_value();
+    other_.Stage(std::move(entry));
 }
 
 void UnusedCatalogue::PeakPass(const Pass& pass, const std::vector<const FolderEntry*>& peakFiles,
                                bool keepPeaks) {
-    const SessionKind kind = *SelectedKind(state_);
-    if (kind == SessionKind::Rpp || kind == SessionKind::Veg) {
-        yield_.ToMessageLoop();
+    if (!KindRow(request_.kind).auditionKind) {
+        progress_.Step();
     }
-    const PeakRule& rule = PeakRuleFor(kind);
-    usedIndex_.Update(state_.UsedFiles);
+    const PeakRule& rule = PeakRuleFor(request_.kind);
+    usedIndex_.Update(used_);
     for (const FolderEntry* peakFile : peakFiles) {
         if (keepPeaks && usedIndex_.KeepsPeakStem(PeakStem(peakFile->name, rule), rule)) {
             continue;
@@ -245,36 +254,64 @@ void UnusedCatalogue::PeakPass(const Pass& pass, const std::vector<const FolderE
     }
 }
 
-void UnusedCatalogue::UpdateUnusedFileSpec() {
-    const std::string folder = DirectoryFolder(state_);
-    state_.UnusedFiles.Clear();
-    const std::string mediaType = MediaTypePattern(state_);
-    const auto kind = SelectedKind(state_);
-    if (kind) {
-        FillUnused(folder, {}, mediaType,
-                   IgnoreRuleFor(state_, std::string(RowForKind(*kind).sessionPattern)));
-    }
-    if (kind == SessionKind::Rpp && state_.SubFolderCheck.Checked()) {
-        const std::string subFolder(TrimSpaces(state_.SubFolderName.text));
+void UnusedCatalogue::ListForKind() {
+    other_.Clear();
+    const SessionKind kind = request_.kind;
+    FillUnused(folder_, {}, mediaPattern_,
+               IgnoreRuleFor(std::string(KindRow(kind).sessionPattern)));
+    if (kind == SessionKind::Rpp && request_.addFolder) {
+        const std::string subFolder(TrimSpaces(extraFolder_));
         if (listings_.FolderExists(subFolder)) {
-            yield_.ToMessageLoop();
-            FillUnused(SessionFolder(state_), subFolder, mediaType, IgnoreRuleFor(state_, "*.rpp"));
+            progress_.Step();
+            FillUnused(folder_, subFolder, mediaPattern_, IgnoreRuleFor("*.rpp"));
         }
     }
-    if (kind && RowForKind(*kind).auditionKind) {
+    if (KindRow(kind).auditionKind) {
         const IgnoreRule ignoreSelected =
-            state_.CheckAllFiles ? IgnoreRule{} : IgnoreRule::Name(state_.SESFile.FileName());
-        ForEachScannedSession(state_, [&](const std::string& sessionFile) {
+            request_.allSessions ? IgnoreRule{} : IgnoreRule::Name(request_.session);
+        for (const std::string& sessionFile : SessionNamesOf(request_, listings_)) {
             const std::string recorded =
-                BaseNameOf(sessionFile) + state_.RecordFolder + kNativeSeparator;
-            FillUnused(folder, recorded, mediaType, ignoreSelected);
-        });
+                BaseNameOf(sessionFile) + recordFolder_ + kNativeSeparator;
+            FillUnused(folder_, recorded, mediaPattern_, ignoreSelected);
+        }
     }
-    if (state_.SubFolderCheck.enabled && state_.SubFolderCheck.Checked()) {
-        const std::string pattern = "*." + LowerCase(state_.FileTypeTab.SelectedCaption());
-        FillUnused(folder, state_.SubFolderName.text, mediaType, IgnoreRuleFor(state_, pattern));
+    // The added folder: shown for Reaper and Vegas only.
+    if (!KindRow(kind).auditionKind && request_.addFolder) {
+        const std::string pattern = "*." + LowerCase(KindRow(kind).tabCaption);
+        FillUnused(folder_, extraFolder_, mediaPattern_, IgnoreRuleFor(pattern));
     }
-    state_.UnusedFiles.SetListIndex(-1);
+}
+
+void UnusedCatalogue::ListReaperFolders() {
+    ReplaceAll("\"", recordFolder_, "");
+    const std::string record(TrimSpaces(recordFolder_));
+    FillUnused(folder_, {}, mediaPattern_, ReaperIgnore());
+    if (listings_.FolderExists(record)) {
+        extraFolder_ = record;
+    } else if (!record.empty() && listings_.FolderExists(folder_ + record)) {
+        extraFolder_ = folder_ + record;
+    } else {
+        extraFolder_ = folder_;
+    }
+    AddFolder();
+}
+
+void UnusedCatalogue::AddFolder() {
+    if (!request_.addFolder) {
+        return;
+    }
+    const std::string folder(TrimSpaces(extraFolder_));
+    if (!listings_.FolderExists(folder)) {
+        return;
+    }
+    progress_.Step();
+    FillUnused(folder_, folder, mediaPattern_, ReaperIgnore());
+}
+
+void UnusedCatalogue::ListChosenFolder() {
+    other_.Clear();
+    FillUnused(folder_, {}, mediaPattern_, ReaperIgnore());
+    FillUnused(folder_, recordFolder_, mediaPattern_, ReaperIgnore());
 }
 
 }  // namespace orphanix

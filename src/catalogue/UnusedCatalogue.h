@@ -6,21 +6,24 @@
 
 #include "catalogue/IgnoreRule.h"
 #include "catalogue/UsedFileIndex.h"
-#include "common/MainWindowState.h"
-#include "platform/Dialogs.h"
+#include "common/UsedFileList.h"
 #include "platform/FolderListings.h"
-#include "platform/Yield.h"
 #include "readers/SessionKind.h"
+#include "scan/ScanProgress.h"
+#include "scan/ScanRequest.h"
+#include "scan/ScanResult.h"
 
 namespace orphanix {
 
 // The other files: the files of the session folder (and of recorded-files and
 // chosen folders) that match the media type and that no scanned session uses.
+// Built into `out` for the request's options against the used entries `used`;
+// where a missing used file is found under its name (a moved project), the entry
+// notes where.
 class UnusedCatalogue {
   public:
-    UnusedCatalogue(MainWindowState& state, FolderListings& listings, Dialogs& dialogs,
-                    Yield& yield)
-        : state_(state), listings_(listings), dialogs_(dialogs), yield_(yield) {}
+    UnusedCatalogue(const ScanRequest& request, UsedFileList& used, OtherFilesResult& out,
+                    FolderListings& listings, ScanProgress& progress);
 
     // Appends the qualifying files of one folder. `mpath` is the base folder with a
     // trailing separator; `sFolder` empty, a sub-folder of it, or (record-folder
@@ -29,11 +32,23 @@ class UnusedCatalogue {
     void FillUnused(const std::string& mpath, const std::string& sFolder, const std::string& extn,
                     const IgnoreRule& ignore);
 
-    // Empties the list and fills it for the current session kind.
-    void UpdateUnusedFileSpec();
+    // Empties the list and fills it for the request's session kind: the session
+    // folder, the Audition kinds' recorded-files folders, the added folder.
+    void ListForKind();
+    // After a Reaper scan: the session folder, the folder "Add Files from
+    // Folder..." then shows (the project's record folder where it exists), and the
+    // files of that folder when the option is on.
+    void ListReaperFolders();
+    // The added folder's files once more, when the option is on and it exists.
+    void AddFolder();
+    // The session folder and the record folder the user has just chosen.
+    void ListChosenFolder();
 
   private:
     bool RecordFolderMode();
+    IgnoreRule IgnoreRuleFor(std::string pattern) const;
+    // Every "*.rpp" whatever the kind, as it always was.
+    IgnoreRule ReaperIgnore() const { return IgnoreRuleFor("*.rpp"); }
     // What a listed file is compared in with the used entries: its path (shortened
     // when folders are ignored), and that shortened (again) for used bare names.
     struct CandidateTexts {
@@ -54,22 +69,25 @@ class UnusedCatalogue {
         const IgnoreRule* ignore = nullptr;
     };
     void MainPass(const Pass& pass, const std::vector<const FolderEntry*>& files);
-    bool IsUsedByText(SessionKind kind, const UsedKeys& keys) const;
+    bool IsUsedByText(const UsedKeys& keys) const;
     // Whether the listed file is used as a file: by identity, or as the namesake of
     // a missing used entry (a moved project), which then notes where it was found.
     bool IsUsedAsFile(const std::string& path, const FolderEntry& file, const std::string& nameKey,
                       const std::string& looseNameKey);
     // Stages the entry unless its text or its file is listed already.
     void StageEntry(const Pass& pass, const FolderEntry& file, std::string path);
-    // The peak pass runs while the keep option is enabled (media type "All Files").
-    bool PeakPassRuns() const;
     void PeakPass(const Pass& pass, const std::vector<const FolderEntry*>& peakFiles,
                   bool keepPeaks);
 
-    MainWindowState& state_;
+    const ScanRequest& request_;
+    UsedFileList& used_;
+    OtherFileList& other_;
+    std::string& recordFolder_;
+    std::string& extraFolder_;
     FolderListings& listings_;
-    Dialogs& dialogs_;
-    Yield& yield_;
+    ScanProgress& progress_;
+    std::string folder_;         // the session folder with a trailing separator
+    std::string mediaPattern_;   // of the request's media type
     UsedFileIndex usedIndex_;
 };
 

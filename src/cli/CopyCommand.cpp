@@ -95,14 +95,19 @@ class CopyAnswers {
     int retries_ = 0;
 };
 
-UsedFilesCopyResult RunCopy(HeadlessWindow& headless, FileSystem& fileSystem,
-                            const CopyOptions& options) {
-    headless.Picker().folder = *options.to;
+// The copy button of the window the scan left, into the folder given: its
+// questions answered as --on-error says, and kept for the report.
+UsedFilesCopyResult RunCopy(MainWindowState& window, FileSystem& fileSystem, Shell& shell,
+                            CollectedDialogs& boxes, const CopyOptions& options) {
+    GivenFolderPicker picker;
+    picker.folder = *options.to;
+    NoYield yield;
     CopyAnswers answers(options.onError);
-    CollectedDialogs& boxes = headless.MessageBoxes();
     boxes.answer = [&answers](const Message& message) { return answers.Answer(message); };
-    UsedFilesCopyResult result =
-        headless.Window().CopyUsedFiles(fileSystem, [&answers](int, int) { answers.FileDone(); });
+    window.CopyFolder = CurrentFolderText();
+    UsedFilesCopy copy(window, fileSystem, picker, boxes, shell, yield,
+                       [&answers](int, int) { answers.FileDone(); });
+    UsedFilesCopyResult result = copy.CopyFilesButton_Click();
     boxes.answer = nullptr;
     return result;
 }
@@ -229,13 +234,15 @@ int RunCopyCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
     const ScanTarget target = ResolveScanTarget(options.scan, fileSystem);
 
     NoDesktopShell shell;
-    HeadlessWindow headless(fileSystem, shell);
-    RunScan(headless, options.scan, target, fileSystem);
-    const UsedFilesCopyResult result = RunCopy(headless, fileSystem, options);
+    FolderListings listings(fileSystem);
+    CommandLineScan scan = RunScan(options.scan, target, listings);
+    CollectedDialogs boxes;
+    boxes.messages = scan.messages;
+    const UsedFilesCopyResult result = RunCopy(scan.window, fileSystem, shell, boxes, options);
     if (options.output.json) {
-        WriteCopyJson(out, result, headless.Messages());
+        WriteCopyJson(out, result, boxes.messages);
     } else {
-        WriteCopyText(out, result, headless.Messages());
+        WriteCopyText(out, result, boxes.messages);
     }
     return ReportNotCopied(result, err) ? kExitOk : kExitFailed;
 }

@@ -45,13 +45,4 @@ FileOpResult TrashOnlyShell::ShowFolder(const std::string&) {
     return Unavailable();
 }
 
-HeadlessWindow::HeadlessWindow(const FileSystem& fileSystem, Shell& shell)
-    : window_(Services(fileSystem, shell)) {}
-
-MainWindowServices HeadlessWindow::Services(const FileSystem& fileSystem, Shell& shell) {
-    MainWindowServices services{fileSystem, dialogs_, shell, yield_, picker_};
-    services.startFolder = CurrentFolderText();
-    return services;
-}
-
 }  // namespace orphanix

@@ -11,7 +11,6 @@
 #include "platform/FolderPicker.h"
 #include "platform/Shell.h"
 #include "platform/Yield.h"
-#include "shell/MainWindow.h"
 
 namespace orphanix {
 
@@ -62,28 +61,6 @@ class NoClipboard final : public Clipboard {
   public:
     void SetText(const std::string&) override {}
     std::string Text() const override { return {}; }
-};
-
-// The main window with the command line's services: message boxes collected, the
-// folder picker answering with the folder given, the desktop as `shell` offers it.
-class HeadlessWindow {
-  public:
-    // `shell` outlives the window.
-    HeadlessWindow(const FileSystem& fileSystem, Shell& shell);
-
-    MainWindow& Window() { return window_; }
-    GivenFolderPicker& Picker() { return picker_; }
-    CollectedDialogs& MessageBoxes() { return dialogs_; }
-    Yield& Yielding() { return yield_; }
-    const std::vector<Message>& Messages() const { return dialogs_.messages; }
-
-  private:
-    MainWindowServices Services(const FileSystem& fileSystem, Shell& shell);
-
-    CollectedDialogs dialogs_;
-    NoYield yield_;
-    GivenFolderPicker picker_;
-    MainWindow window_;
 };
 
 }  // namespace orphanix

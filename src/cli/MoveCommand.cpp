@@ -16,12 +16,17 @@
 #include "cli/ScanCommand.h"
 #include "common/PathText.h"
 #include "common/WildcardPattern.h"
+#include "catalogue/FolderScan.h"
 #include "fileops/MoveLog.h"
+#include "fileops/MoveStart.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
 #include "fileops/OverwritePrompt.h"
 #include "platform/HeldFiles.h"
 #include "platform/SystemClock.h"
+#include "shell/ScanMessages.h"
+#include "shell/ScanSettings.h"
+#include "shell/WindowKinds.h"
 
 namespace orphanix {
 
@@ -103,33 +108,52 @@ void RequireTargetFolder(const FileSystem& fileSystem, const MoveOptions& option
 
 // Checks the other files that --select names: every one for "all", else each one
 // whose text matches one of the patterns.
-void SelectEntries(MainWindow& window, const MoveOptions& options) {
+void SelectEntries(MainWindowState& window, const MoveOptions& options) {
+    OtherFileList& list = window.UnusedFiles;
     if (options.selectAll) {
-        window.SelectOthers(Selection::All);
+        list.SetAllSelected(true);
         return;
     }
-    const OtherFileList& list = window.State().UnusedFiles;
     for (int i = 0; i < list.ListCount(); ++i) {
         const std::string& text = list.At(i).text;
         if (std::any_of(
                 options.patterns.begin(), options.patterns.end(),
                 [&text](const std::string& pattern) { return MatchesWildcard(text, pattern); })) {
-            window.SetOtherSelected(i, true);
+            list.SetSelected(i, true);
         }
     }
 }
 
-// The move button, its questions answered Yes: the user asked for the move on the
-// command line (and, where a session could not be read, with --force).
-std::optional<MoveOrder> ConfirmedOrder(HeadlessWindow& headless) {
-    CollectedDialogs& boxes = headless.MessageBoxes();
+// The move's questions answered Yes: the user asked for the move on the command
+// line (and, where a session could not be read, with --force). The questions are
+// kept for the report as the window would have asked them.
+std::optional<MoveOrder> ConfirmedOrder(const MainWindowState& window,
+                                        CollectedDialogs& boxes) {
+    MoveOrder order = MoveOrderOf(window);
     boxes.answer = [](const Message& message) {
         return message.buttons == MessageButtons::YesNo ? MessageAnswer::Yes
                                                         : DefaultAnswer(message);
     };
-    std::optional<MoveOrder> order = headless.Window().StartMove();
+    const bool confirmed = ConfirmMove(order, boxes);
     boxes.answer = nullptr;
-    return order;
+    return confirmed ? std::optional(std::move(order)) : std::nullopt;
+}
+
+// After the move the window reads its session again, so that the moved files leave
+// its lists; what that read tells is reported too.
+std::vector<Message> MessagesOfRescan(MainWindowState& window, const FileSystem& fileSystem) {
+    FolderListings listings(fileSystem);
+    const std::string noted = window.SESFile.FileName();
+    RefreshSessionFiles(window, listings);
+    for (int i = 0; i < window.SESFile.ListCount(); ++i) {
+        if (window.SESFile.List(i) == noted) {
+            window.SESFile.SetListIndex(i);
+            SetScanParams(window);
+            ScanProgress silent;
+            return MessagesFor(ScanFolder(RequestFromControls(window), listings, silent).diagnostics);
+        }
+    }
+    return {};
 }
 
 // Answers every overwrite question alike, as --on-exists says.
@@ -143,13 +167,14 @@ class FixedOverwriteAnswer final : public OverwriteAsker {
 };
 
 // The results window's load and activation, which runs the move.
-MoveResults RunMove(MoveOrder order, FileSystem& fileSystem, Shell& shell, HeadlessWindow& headless,
+MoveResults RunMove(MoveOrder order, FileSystem& fileSystem, Shell& shell, CollectedDialogs& boxes,
                     OverwriteAnswer onExists) {
     SystemClock clock;
     NoClipboard clipboard;
+    NoYield yield;
     FixedOverwriteAnswer overwrite(onExists);
-    MoveRun run(std::move(order), MoveServices{fileSystem, shell, headless.MessageBoxes(), clock,
-                                               clipboard, headless.Yielding(), overwrite});
+    MoveRun run(std::move(order),
+                MoveServices{fileSystem, shell, boxes, clock, clipboard, yield, overwrite});
     run.Form_Load();
     run.Form_Activate();
     return run.Results();
@@ -314,14 +339,11 @@ int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
     const ScanTarget target = ResolveScanTarget(options.scan, fileSystem);
 
     TrashOnlyShell shell;
-    HeadlessWindow headless(fileSystem, shell);
-    StartSettings settings;
-    settings.excludedSpecs = options.excludedSpecs;
-    RunScan(headless, options.scan, target, fileSystem, settings);
-    MainWindow& window = headless.Window();
-    const MainWindowState& state = window.State();
-    if (!state.SessionsNotRead.empty() && !options.force) {
-        for (const std::string& path : state.SessionsNotRead) {
+    FolderListings listings(fileSystem);
+    CommandLineScan scan = RunScan(options.scan, target, listings);
+    MainWindowState& window = scan.window;
+    if (!window.SessionsNotRead.empty() && !options.force) {
+        for (const std::string& path : window.SessionsNotRead) {
             err << "orphanix-cli: could not read the session " << path
                 << "; nothing moved (--force moves all the same)\n";
         }
@@ -329,34 +351,33 @@ int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
     }
 
     SelectEntries(window, options);
-    headless.Picker().folder = *options.to;
-    window.ChooseTargetFolder();
-    if (options.storeInSubFolder) {
-        window.SetStoreInSubFolder(true);
-    }
-    if (!options.excludedSpecs.empty()) {
-        window.SetKeepOtherFiles(true);
-    }
-    const std::string notedSession = state.SESFile.FileName();
-    std::optional<MoveOrder> order = ConfirmedOrder(headless);
+    window.TargetFolderName.text = *options.to;
+    window.StoreInSubFolderCheck.checked = options.storeInSubFolder;
+    window.ExcludedSpecs = options.excludedSpecs;
+    window.ExcludedCheck.checked = !options.excludedSpecs.empty();
+    CollectedDialogs boxes;
+    boxes.messages = scan.messages;
+    std::optional<MoveOrder> order = ConfirmedOrder(window, boxes);
     if (!order) {
-        return ReportNothingChecked(options, headless.Messages(), out, err);
+        return ReportNothingChecked(options, boxes.messages, out, err);
     }
 
     if (options.dryRun) {
         const std::vector<PlannedMove> plan = PlanOf(*order, fileSystem);
         if (options.output.json) {
-            WritePlanJson(out, plan, headless.Messages());
+            WritePlanJson(out, plan, boxes.messages);
         } else {
             WritePlanText(out, plan);
         }
         return kExitOk;
     }
 
-    const MoveResults results = RunMove(*order, fileSystem, shell, headless, options.onExists);
-    window.FinishMove(notedSession);
+    const MoveResults results = RunMove(*order, fileSystem, shell, boxes, options.onExists);
+    for (Message& message : MessagesOfRescan(window, fileSystem)) {
+        boxes.messages.push_back(std::move(message));
+    }
     if (options.output.json) {
-        WriteResultsJson(out, results, headless.Messages());
+        WriteResultsJson(out, results, boxes.messages);
     } else {
         WriteResultsText(out, results);
     }

@@ -14,11 +14,21 @@
 #include "readers/ImportSES.h"
 #include "readers/ImportTextSession.h"
 #include "readers/SessionKind.h"
-#include "scan/ReaderMessages.h"
+#include "scan/ScanDiagnostics.h"
+#include "shell/ScanMessages.h"
 
 namespace orphanix {
 
 namespace {
+
+// The message boxes a window shows for a reader's diagnostics.
+std::vector<Message> MessagesOf(const std::vector<ReaderDiagnostic>& diagnostics) {
+    std::vector<Message> messages;
+    for (const ReaderDiagnostic& diagnostic : diagnostics) {
+        messages.push_back(MessageFor(DiagnosticFor(diagnostic, {})));
+    }
+    return messages;
+}
 
 constexpr int kFormat = 1;
 
@@ -110,7 +120,7 @@ ReadOutcome ReadBinary(std::string_view bytes, const ReadOptions& options) {
     outcome.recordFolder = options.recordFolder;
     outcome.version = read.versionName.value_or(options.versionText);
     outcome.result = read.result;
-    outcome.messages = MessagesFor(read.diagnostics);
+    outcome.messages = MessagesOf(read.diagnostics);
     for (SessionFileEntry& entry : read.sessionFileList) {
         outcome.references.push_back(Reference{std::string(TrimSpaces(entry.FileName)),
                                                std::string(TrimSpaces(entry.RawFileName))});
@@ -135,7 +145,7 @@ ReadOutcome ReadSession(std::string_view bytes, const ReadOptions& options,
     ReadOutcome outcome;
     outcome.recordFolder = std::move(read.recordFolder);
     outcome.references = std::move(read.references);
-    outcome.messages = MessagesFor(read.diagnostics);
+    outcome.messages = MessagesOf(read.diagnostics);
     return outcome;
 }
 

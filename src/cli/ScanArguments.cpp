@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "common/MainWindowState.h"
 #include "common/PathText.h"
-#include "scan/SessionKinds.h"
+#include "scan/MediaTypes.h"
 
 namespace orphanix {
 
@@ -197,10 +196,11 @@ void RequireReadableFolder(const FileSystem& fileSystem, const std::string& fold
 }
 
 std::vector<std::string> MediaTypeNames() {
-    MainWindowState state;
-    state.FileTypesCombo.items.clear();
-    SetFileTypeArrays(state);
-    return state.FileTypesCombo.items;
+    std::vector<std::string> names;
+    for (const MediaType& type : MediaTypes()) {
+        names.push_back(std::string(type.name) + " (" + std::string(type.pattern) + ")");
+    }
+    return names;
 }
 
 std::string ScanUsage() {

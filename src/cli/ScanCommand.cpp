@@ -6,48 +6,75 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/FolderScan.h"
 #include "cli/CommandLine.h"
-#include "cli/HeadlessServices.h"
-#include "cli/ScanArguments.h"
 #include "cli/ScanReport.h"
-#include "scan/SessionKinds.h"
-#include "shell/MainWindow.h"
+#include "scan/SessionScan.h"
+#include "shell/Captions.h"
+#include "shell/ScanMessages.h"
+#include "shell/ScanSettings.h"
+#include "shell/ScanView.h"
+#include "shell/WindowKinds.h"
 
 namespace orphanix {
 
 namespace {
 
-// The position (1 to 5) of the kind's tab, as the stored settings name it.
-int TabPosition(SessionKind kind) {
-    const MainWindowState designed;
-    const std::vector<Tab>& tabs = designed.FileTypeTab.tabs;
-    const std::string_view key = RowForKind(kind).key;
-    const auto tab =
-        std::find_if(tabs.begin(), tabs.end(), [key](const Tab& t) { return t.key == key; });
-    return static_cast<int>(tab - tabs.begin()) + 1;
+// The window as it stands before the session's click: loaded with default
+// settings on the folder, the kind's tab chosen, the options set.
+MainWindowState WindowBeforeClick(const ScanRequest& request, const ScanOptions& options,
+                                  std::vector<std::string> sessions) {
+    MainWindowState window;
+    LoadCaptions(window);
+    SetFileTypeArrays(window);
+    window.FileTypesCombo.listIndex = request.mediaType;
+    window.KeepPKCheck.enabled = request.mediaType == 0;
+    window.KeepPKCheck.checked = request.keepPeaks;
+    window.TrimFolders = request.trimFolders;
+    window.IgnoreFoldersCheck.checked = request.trimFolders;
+    window.ScanAll.checked = request.allSessions;
+    window.CheckAllFiles = request.allSessions;
+    window.SubFolderCheck.checked = options.subFolder;
+    window.UsedFrame.caption = window.UsedFrameCaption;
+    window.UnusedFrame.caption = window.UnusedFrameCaption;
+    window.SESDir.path = request.folder;
+    window.SESFile.SetPath(request.folder);
+    const SessionKindRow& row = KindRow(request.kind);
+    window.FileTypeTab.SelectKey(std::string(row.tabKey));
+    ApplyKindRow(window, row);
+    if (request.kind == SessionKind::Rpp && request.allSessions) {
+        window.RecordFolder.clear();  // the all-sessions box clears it on the Reaper tab
+    }
+    window.SESFile.SetItems(std::move(sessions));
+    UpdateSizes(window, QLocale::system());
+    return window;
 }
 
-// The option boxes and the media type, in one fixed order whatever the order
-// given (the peak box while the media type still enables it). They are set before
-// the session's click: with no session current they start no scan, and the one
-// scan of the click then shows what a user sees after clicking the session and
-// then each of them.
-void SetOptionBoxes(MainWindow& window, const ScanOptions& options) {
-    if (options.all) {
-        window.SetScanAll(true);
+void SelectSession(MainWindowState& window, const std::string& session) {
+    for (int i = 0; i < window.SESFile.ListCount(); ++i) {
+        if (window.SESFile.List(i) == session) {
+            window.SESFile.SetListIndex(i);
+            return;
+        }
     }
-    if (options.trimFolders) {
-        window.SetTrimFolders(true);
+}
+
+// The sub-folder button with `folder` chosen: the record folder becomes it, and
+// with the option on the other files are those of the session folder and of it.
+void ChooseSubFolder(CommandLineScan& scan, const std::string& folder,
+                     FolderListings& listings) {
+    MainWindowState& window = scan.window;
+    window.RecordFolder = folder;
+    window.SubFolderName.text = folder;
+    if (!window.SubFolderCheck.Checked()) {
+        return;
     }
-    if (options.keepPeaks) {
-        window.SetKeepPeaks(true);
-    }
-    if (options.mediaType) {
-        window.ChooseMediaType(*options.mediaType);
-    }
-    if (options.subFolder) {
-        window.SetAddSubFolder(true);
-    }
+    ScanProgress silent;
+    OtherFilesResult out =
+        ListWithChosenFolder(RequestFromControls(window), window.UsedFiles, listings, silent);
+    window.UnusedFiles.Adopt(std::move(out.other));
+    window.RecordFolder = std::move(out.recordFolder);
+    window.SubFolderName.text = std::move(out.extraFolder);
 }
 
 std::string OneLine(std::string text) {
@@ -78,32 +105,60 @@ bool ReportFailures(const MainWindowState& state, const std::vector<Message>& me
 
 }  // namespace
 
-void RunScan(HeadlessWindow& headless, const ScanOptions& options, const ScanTarget& target,
-             const FileSystem& fileSystem, StartSettings settings) {
-    MainWindow& window = headless.Window();
-    window.BeginBatch();
-    settings.lastFolder = target.folder;
-    settings.activeFileTab = TabPosition(target.kind);
-    window.Form_Load(settings);
-    SetOptionBoxes(window, options);
-    const MainWindowState& state = window.State();
+ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& target,
+                               FolderListings& listings) {
+    ScanRequest request;
+    request.folder = target.folder;
+    request.kind = target.kind;
+    request.allSessions = options.all;
+    request.trimFolders = options.trimFolders;
+    request.mediaType = options.mediaType.value_or(0);
+    request.keepPeaks = options.keepPeaks;
+    request.addFolder = options.subFolder;
+    const SessionKindRow& row = KindRow(target.kind);
+    request.recordFolder =
+        row.auditionKind ? std::string(kAuditionRecordFolder) : target.folder;
+    request.extraFolder = request.recordFolder;
+    if (request.kind == SessionKind::Rpp && request.allSessions) {
+        request.recordFolder.clear();
+    }
+    ScanRequest everySession = request;
+    everySession.allSessions = true;
+    const std::vector<std::string> sessions = SessionNamesOf(everySession, listings);
     if (target.session) {
-        if (!window.ClickSession(*target.session)) {
-            RequireReadableFolder(fileSystem, target.folder);
+        if (std::find(sessions.begin(), sessions.end(), *target.session) == sessions.end()) {
+            RequireReadableFolder(listings.Files(), target.folder);
             throw UsageError{"\"" + *target.session + "\" is not among the " +
-                             std::string(RowForKind(target.kind).sessionPattern) + " files of " +
-                             target.folder};
+                             std::string(row.sessionPattern) + " files of " + target.folder};
         }
-    } else if (state.SESFile.ListCount() == 0) {
-        RequireReadableFolder(fileSystem, target.folder);
+        request.session = *target.session;
+    } else if (sessions.empty()) {
+        RequireReadableFolder(listings.Files(), target.folder);
     } else {
-        window.ClickSession(state.SESFile.List(0));
+        request.session = sessions.front();
+    }
+    return request;
+}
+
+CommandLineScan RunScan(const ScanOptions& options, const ScanTarget& target,
+                        FolderListings& listings) {
+    CommandLineScan scan;
+    scan.request = RequestFromOptions(options, target, listings);
+    ScanRequest everySession = scan.request;
+    everySession.allSessions = true;
+    scan.window = WindowBeforeClick(scan.request, options, SessionNamesOf(everySession, listings));
+    if (!scan.request.session.empty()) {
+        SelectSession(scan.window, scan.request.session);
+        SetScanParams(scan.window);
+        ScanProgress silent;
+        ScanResult result = ScanFolder(scan.request, listings, silent);
+        scan.messages = MessagesFor(result.diagnostics);
+        ApplyScanResult(scan.window, std::move(result), QLocale::system());
     }
     if (options.subFolderFolder) {
-        headless.Picker().folder = *options.subFolderFolder;
-        window.ChooseSubFolder();
+        ChooseSubFolder(scan, *options.subFolderFolder, listings);
     }
-    window.EndBatch();
+    return scan;
 }
 
 int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::ostream& out,
@@ -114,17 +169,14 @@ int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::o
         return kExitOk;
     }
     const ScanTarget target = ResolveScanTarget(options, fileSystem);
-    NoDesktopShell shell;
-    HeadlessWindow headless(fileSystem, shell);
-    RunScan(headless, options, target, fileSystem);
-
-    const MainWindowState& state = headless.Window().State();
+    FolderListings listings(fileSystem);
+    const CommandLineScan scan = RunScan(options, target, listings);
     if (options.text) {
-        WriteScanReportText(out, state, headless.Messages());
+        WriteScanReportText(out, scan.window, scan.messages);
     } else {
-        WriteScanReportJson(out, state, headless.Messages());
+        WriteScanReportJson(out, scan.window, scan.messages);
     }
-    return ReportFailures(state, headless.Messages(), err) ? kExitFailed : kExitOk;
+    return ReportFailures(scan.window, scan.messages, err) ? kExitFailed : kExitOk;
 }
 
 }  // namespace orphanix

@@ -2,30 +2,44 @@
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "cli/ArgumentList.h"
-#include "cli/HeadlessServices.h"
 #include "cli/ScanArguments.h"
+#include "common/MessageBox.h"
 #include "platform/FileSystem.h"
-#include "settings/StartSettings.h"
+#include "platform/FolderListings.h"
+#include "scan/ScanRequest.h"
+#include "shell/MainWindowState.h"
 
 namespace orphanix {
 
-// orphanix-cli scan: the main window's scan of one folder, driven headless with
-// default settings through the window's commands, printed as JSON (or as text
-// with --text). Returns 0, or 1 (with a line on `err` for each) when a session
-// could not be read or a critical message was raised; usage errors are thrown.
+// orphanix-cli scan: the scan of one folder as a request to the core, its result
+// shown as the main window shows it, printed as JSON (or as text with --text).
+// Returns 0, or 1 (with a line on `err` for each) when a session could not be
+// read or a critical message was raised; usage errors are thrown.
 int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::ostream& out,
                    std::ostream& err);
 
-// The scan as the scan command runs it, for the commands that act on its lists:
-// starts the window from `settings` on the target's folder with the kind's tab
-// selected (the load applies the tab's row in full, as its click would), sets the
-// options and clicks the session (with --all and no session, the first session
-// file); the sub-folder's folder is chosen last, since the scan sets it back. One
-// batch: every folder is listed once for the whole run. A usage error when the
-// session is not among the folder's session files or the folder cannot be read.
-void RunScan(HeadlessWindow& headless, const ScanOptions& options, const ScanTarget& target,
-             const FileSystem& fileSystem, StartSettings settings = {});
+// A scan as the command line runs it, and what the window would show for it.
+struct CommandLineScan {
+    ScanRequest request;
+    // The window with default settings after the user opened the folder, chose the
+    // kind's tab, set the options and clicked the session: lists, captions, labels.
+    MainWindowState window;
+    std::vector<Message> messages;  // the diagnostics as the window's boxes
+};
+
+// The request that the options stand for: the kind's tab, the options, and the
+// session (with --all and no session, the first session file of the folder).
+// A usage error when the session is not among the folder's session files or the
+// folder cannot be read.
+ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& target,
+                               FolderListings& listings);
+
+// Runs the scan of the options through the core and shows it; the sub-folder's
+// folder (--subfolder-folder) is chosen last, since the scan sets it back.
+CommandLineScan RunScan(const ScanOptions& options, const ScanTarget& target,
+                        FolderListings& listings);
 
 }  // namespace orphanix

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/MainWindowState.h"
+#include "shell/MainWindowState.h"
 #include "common/MessageBox.h"
 
 namespace orphanix {

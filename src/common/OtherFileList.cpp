@@ -14,6 +14,15 @@ void OtherFileList::Clear() {
     ClearEntries();
 }
 
+void OtherFileList::Adopt(OtherFileList&& built) {
+    identities_ = std::move(built.identities_);
+    unidentifiedPaths_ = std::move(built.unidentifiedPaths_);
+    selectedCount_ = built.selectedCount_;
+    totalSize_ = built.totalSize_;
+    selectedSize_ = built.selectedSize_;
+    AdoptEntries(std::move(built));
+}
+
 bool OtherFileList::HoldsFile(const OtherEntry& entry) const {
     if (entry.identity.Known()) {
         return identities_.Contains(entry.identity);

@@ -35,6 +35,8 @@ class OtherFileList : public StagedList<OtherEntry> {
     std::int64_t SelectedSize() const { return selectedSize_; }
 
     void Clear();
+    // Takes the entries of a list that a scan built, with their totals.
+    void Adopt(OtherFileList&& built);
     // Whether the file of `entry` is listed (or staged) already.
     bool HoldsFile(const OtherEntry& entry) const;
     // Stages an entry; Commit() shows every staged entry in one insertion.

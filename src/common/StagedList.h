@@ -84,6 +84,18 @@ class StagedList {
         Notify(&ListObserver::WereInserted);
     }
 
+    // Takes the entries of a list built without a view, whole: one reset, no copy.
+    void AdoptEntries(StagedList&& built) {
+        built.CommitStaged();
+        Notify(&ListObserver::AboutToReset);
+        entries_ = std::move(built.entries_);
+        staged_.clear();
+        index_ = std::move(built.index_);
+        listIndex_ = -1;
+        ++revision_;
+        Notify(&ListObserver::WasReset);
+    }
+
     bool HasStaged() const { return !staged_.empty(); }
     // A staged or listed entry by its position among all of them.
     Entry& EntryAt(std::size_t position) {

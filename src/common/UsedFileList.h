@@ -41,6 +41,12 @@ class UsedFileList : public StagedList<UsedEntry> {
         noMedia_ = true;
         Notify(&ListObserver::WasReset);
     }
+    // Takes the entries of a list that a scan built.
+    void Adopt(UsedFileList&& built) {
+        const bool noMedia = built.noMedia_;
+        AdoptEntries(std::move(built));
+        noMedia_ = noMedia;
+    }
     // Appends an entry at once (the scan adds one reference at a time).
     void Add(UsedEntry entry) {
         if (noMedia_) {

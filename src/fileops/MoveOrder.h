@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/FileIdentitySet.h"
-#include "common/MainWindowState.h"
+#include "shell/MainWindowState.h"
 
 namespace orphanix {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/FileIdentitySet.h"
-#include "common/MainWindowState.h"
+#include "shell/MainWindowState.h"
 #include "common/MessageBox.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"

@@ -8,9 +8,10 @@
 #include "gui/OverwriteDialog.h"
 #include "gui/ResultsDialog.h"
 #include "fileops/MoveRun.h"
-#include "settings/ExclusionEditor.h"
+#include "shell/ExclusionEditor.h"
 #include "platform/SettingsStore.h"
 #include "settings/SettingsFile.h"
+#include "shell/WindowSettings.h"
 #include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
 

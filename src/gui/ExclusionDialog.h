@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "settings/ExclusionEditor.h"
+#include "shell/ExclusionEditor.h"
 
 class QGroupBox;
 class QLabel;

@@ -35,7 +35,7 @@
 #include "gui/OtherFilesModel.h"
 #include "gui/UsedFilesModel.h"
 #include "platform/Shell.h"
-#include "scan/SessionKinds.h"
+#include "shell/WindowKinds.h"
 #include "shell/MainWindow.h"
 
 // The icons are built into this static library; a program that links it must
@@ -132,7 +132,7 @@ std::optional<SessionKind> KindOfTab(const MainWindowState& state, int index) {
     if (index < 0 || index >= static_cast<int>(state.FileTypeTab.tabs.size())) {
         return std::nullopt;
     }
-    const SessionKindRow* row = RowForKey(state.FileTypeTab.tabs[static_cast<std::size_t>(index)].key);
+    const SessionKindRow* row = KindRowForTabKey(state.FileTypeTab.tabs[static_cast<std::size_t>(index)].key);
     return row ? std::optional<SessionKind>(row->kind) : std::nullopt;
 }
 

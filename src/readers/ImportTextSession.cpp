@@ -1,26 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "readers/ImportTextSession.h"
 
-#include <utility>
-
-#include "readers/ImportSesx.h"
 #include "readers/ImportVeg.h"
-#include "readers/ImportXML.h"
 
 namespace orphanix {
 
 TextReaderResult ImportTextSession(SessionKind kind, std::string_view bytes,
                                    const TextReaderContext& context) {
-    if (kind == SessionKind::Rpp) {
-        return ImportRPP(bytes, context);
+    const TextSessionReader read = KindRow(kind).readText;
+    if (read != nullptr) {
+        return read(bytes, context);
     }
+    ReaderResult veg = ImportVeg(bytes);
     TextReaderResult result;
+    result.references = std::move(veg.references);
+    result.diagnostics = std::move(veg.diagnostics);
     result.recordFolder = context.recordFolder;
-    ReaderResult read = kind == SessionKind::Xml    ? ImportXML(bytes)
-                        : kind == SessionKind::Sesx ? ImportSesx(bytes)
-                                                    : ImportVeg(bytes);
-    result.references = std::move(read.references);
-    result.diagnostics = std::move(read.diagnostics);
     return result;
 }
 

@@ -5,21 +5,48 @@
 #include <string>
 
 #include "common/PathText.h"
+#include "readers/ImportSesx.h"
+#include "readers/ImportVeg.h"
+#include "readers/ImportXML.h"
 
 namespace orphanix {
 
 namespace {
 
-struct KindRow {
-    SessionKind kind;
-    std::string_view name;
-};
+constexpr std::array<std::string_view, 1> kWaveOnly = {"wav"};
+constexpr std::array<std::string_view, 7> kCommonAudio = {"wav",  "wv",  "ape", "aif",
+                                                          "flac", "mp3", "ogg"};
+constexpr PeakRule kAuditionPeaks{"pk", "*.pk", 1, kWaveOnly};
+constexpr PeakRule kSesxPeaks{"pkf", "*.pkf", 1, kWaveOnly};
+constexpr PeakRule kReaperPeaks{"reapeaks", "*.reapeaks", 2, kCommonAudio};
+constexpr PeakRule kVegasPeaks{"sfk", "*.sfk", 2, kCommonAudio};
 
-constexpr std::array<KindRow, 5> kKinds{{{SessionKind::Ses, "ses"},
-                                         {SessionKind::Sesx, "sesx"},
-                                         {SessionKind::Xml, "xml"},
-                                         {SessionKind::Rpp, "rpp"},
-                                         {SessionKind::Veg, "veg"}}};
+// The readers that take no context hand the record folder back as it came.
+template <ReaderResult (*Read)(std::string_view)>
+TextReaderResult WithoutContext(std::string_view bytes, const TextReaderContext& context) {
+    ReaderResult read = Read(bytes);
+    TextReaderResult result;
+    result.references = std::move(read.references);
+    result.diagnostics = std::move(read.diagnostics);
+    result.recordFolder = context.recordFolder;
+    return result;
+}
+
+const std::array<SessionKindRow, 5> kRows = {{
+    {SessionKind::Ses, "ses", "SESFiles", "SES", "Audition/CEP Session Files", "*.ses",
+     "Check All &SES files", "&Keep Used PK Files", kAuditionPeaks, true, 1, nullptr},
+    {SessionKind::Sesx, "sesx", "SESXFiles", "SESX", "Audition CS5.5 Session Files", "*.sesx",
+     "Check All &SESX files", "&Keep Used PKF Files", kSesxPeaks, true, 2,
+     WithoutContext<ImportSesx>},
+    {SessionKind::Xml, "xml", "XMLFiles", "XML", "Audition v3 XML Session Files", "*.xml",
+     "Check All &XML files", "&Keep Used PK Files", kAuditionPeaks, true, 3,
+     WithoutContext<ImportXML>},
+    {SessionKind::Rpp, "rpp", "RPPFiles", "RPP", "Reaper Session Files", "*.rpp",
+     "Check All &RPP files", "&Keep Used Reapeaks Files", kReaperPeaks, false, 4, ImportRPP},
+    {SessionKind::Veg, "veg", "VEGFiles", "VEG", "Vegas Session Files", "*.veg",
+     "Check All &VEG files", "&Keep Used sfk Files", kVegasPeaks, false, 5,
+     WithoutContext<ImportVeg>},
+}};
 
 std::string AsciiLower(std::string_view text) {
     std::string lower(text);
@@ -33,18 +60,44 @@ std::string AsciiLower(std::string_view text) {
 
 }  // namespace
 
-std::string_view KindName(SessionKind kind) {
-    for (const auto& row : kKinds) {
+std::span<const SessionKindRow> SessionKindRows() {
+    return kRows;
+}
+
+const SessionKindRow& KindRow(SessionKind kind) {
+    for (const auto& row : kRows) {
         if (row.kind == kind) {
-            return row.name;
+            return row;
         }
     }
-    return "veg";
+    return kRows.back();
+}
+
+const SessionKindRow* KindRowForTabKey(std::string_view key) {
+    for (const auto& row : kRows) {
+        if (row.tabKey == key) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const SessionKindRow* KindRowForSettingsTab(int position) {
+    for (const auto& row : kRows) {
+        if (row.settingsTab == position) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::string_view KindName(SessionKind kind) {
+    return KindRow(kind).name;
 }
 
 std::optional<SessionKind> KindFromName(std::string_view name) {
     const std::string lower = AsciiLower(name);
-    for (const auto& row : kKinds) {
+    for (const auto& row : kRows) {
         if (row.name == lower) {
             return row.kind;
         }
@@ -54,6 +107,10 @@ std::optional<SessionKind> KindFromName(std::string_view name) {
 
 std::optional<SessionKind> KindFromPath(std::string_view path) {
     return KindFromName(ExtensionOf(path));
+}
+
+const PeakRule& PeakRuleFor(SessionKind kind) {
+    return KindRow(kind).peaks;
 }
 
 }  // namespace orphanix

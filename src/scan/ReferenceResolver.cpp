@@ -4,17 +4,28 @@
 #include "common/NameForms.h"
 #include "common/NormalPath.h"
 #include "common/PathText.h"
-#include "scan/SessionKinds.h"
-#include "scan/UsedMediaList.h"
+#include "scan/FolderTrim.h"
 
 namespace orphanix {
 
+ReferenceResolver::ReferenceResolver(const std::string& folder, bool trimFolders,
+                                     const std::string& recordFolder, const UsedFileList& used,
+                                     FolderListings& listings)
+    : folder_(folder),
+      sessionFolder_(folder),
+      trimFolders_(trimFolders),
+      recordFolder_(recordFolder),
+      used_(used),
+      listings_(listings) {
+    AddBackslash(sessionFolder_);
+}
+
 ReferenceResolver::Resolved ReferenceResolver::ApplyEntryRules(const std::string& reference) const {
-    const std::string sessionFolder = SessionFolder(state_);
+    const std::string& sessionFolder = sessionFolder_;
     Resolved resolved{reference, {}, {}};
-    if (state_.TrimFolders) {
-        resolved.text = TrimFolders(state_, reference);
-        resolved.rootProbe = state_.SESFile.Path();
+    if (trimFolders_) {
+        resolved.text = TrimFolders(recordFolder_, folder_, reference);
+        resolved.rootProbe = folder_;
         resolved.existencePath = sessionFolder + resolved.text;
     } else if (!IsBareName(reference)) {
         // Relative references name files below the session folder, for the binary
@@ -40,7 +51,7 @@ std::string ReferenceResolver::TestedPath(const Resolved& resolved) const {
     std::string path = resolved.existencePath;
     if (!IsRootedPath(path)) {
         // Never looked up as it stands: that would ask the current folder.
-        path = JoinPath(SessionFolder(state_), path);
+        path = JoinPath(sessionFolder_, path);
     }
     return LexicallyNormal(path);
 }
@@ -94,7 +105,7 @@ std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& refere
     // where the absolute one (often on a drive of another machine) names none.
     std::string relative;
     if (!entry.exists && !reference.relative.empty()) {
-        relative = LexicallyNormal(JoinPath(SessionFolder(state_), reference.relative));
+        relative = LexicallyNormal(JoinPath(sessionFolder_, reference.relative));
         if (TryPath(relative, entry)) {
             entry.text = relative;
         }
@@ -105,7 +116,7 @@ std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& refere
     if (!entry.exists && !TryDiskForms(entry.path, entry) && TryDiskForms(relative, entry)) {
         entry.text = relative;
     }
-    if (state_.UsedFiles.Contains(entry.text)) {
+    if (used_.Contains(entry.text)) {
         return std::nullopt;
     }
     return entry;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/MainWindowState.h"
 #include "common/UsedFileList.h"
 #include "platform/FolderListings.h"
 
@@ -27,8 +26,11 @@ struct ReferenceForms {
 // current folder never decides it.
 class ReferenceResolver {
   public:
-    ReferenceResolver(const MainWindowState& state, FolderListings& listings)
-        : state_(state), listings_(listings) {}
+    // `folder` is the session folder; `recordFolder` the scan's record folder as it
+    // stands at each call (a Reaper project may name a new one); `used` the entries
+    // resolved so far.
+    ReferenceResolver(const std::string& folder, bool trimFolders, const std::string& recordFolder,
+                      const UsedFileList& used, FolderListings& listings);
 
     // The entry, or std::nullopt when the list holds its text already.
     std::optional<UsedEntry> Resolve(const ReferenceForms& reference) const;
@@ -47,7 +49,11 @@ class ReferenceResolver {
     // (NameForms), in order; true at the first that exists.
     bool TryDiskForms(const std::string& path, UsedEntry& entry) const;
 
-    const MainWindowState& state_;
+    std::string folder_;         // as given
+    std::string sessionFolder_;  // with a trailing separator
+    bool trimFolders_;
+    const std::string& recordFolder_;
+    const UsedFileList& used_;
     FolderListings& listings_;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsFile.h"
 
+#include "readers/SessionKind.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -29,22 +31,6 @@ constexpr double kMaxPixels = 1'000'000.0;
 constexpr std::size_t kMaxExclusions = 100'000;
 
 constexpr int kFirstFileTab = 1;
-constexpr int kLastFileTab = 5;
-
-struct TabPosition {
-    std::string_view key;
-    int position;
-};
-
-// The tabs in the order they are tested for the selected one, with their
-// positions in the tab strip.
-constexpr std::array<TabPosition, 5> kTabPositions{{
-    {"SESFiles", 1},
-    {"XMLFiles", 3},
-    {"SESXFiles", 2},
-    {"RPPFiles", 4},
-    {"VEGFiles", 5},
-}};
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -121,8 +107,11 @@ std::string CheckedText(bool checked) {
 
 int FileTabFromText(const std::string& text) {
     const std::optional<long long> value = ParseWhole(text);
-    return value && *value >= kFirstFileTab && *value <= kLastFileTab ? static_cast<int>(*value)
-                                                                      : kFirstFileTab;
+    const auto tabs = static_cast<long long>(SessionKindRows().size());
+    return value && *value >= kFirstFileTab && *value <= tabs &&
+                   KindRowForSettingsTab(static_cast<int>(*value)) != nullptr
+               ? static_cast<int>(*value)
+               : kFirstFileTab;
 }
 
 // "File" and the 1-based index with at least five digits: File00001, File123456.
@@ -210,16 +199,6 @@ Message SavedAfreshMessage(const SettingsStore& store) {
                               KeptFileSentence(store));
 }
 
-int SelectedTabPosition(const TabStrip& tabs, int fallback) {
-    const std::string selected = tabs.SelectedKey();
-    for (const TabPosition& tab : kTabPositions) {
-        if (selected == tab.key) {
-            return tab.position;
-        }
-    }
-    return fallback;
-}
-
 }  // namespace
 
 StoredSettings LoadSettings(const SettingsStore& store) {
@@ -237,23 +216,6 @@ StoredSettings LoadSettings(const SettingsStore& store) {
     start.excludedSpecs = LoadExclusions(store);
     start.storeInSubFolder = CheckedFromText(store.Read(kSettingsSection, "StoreInSubFolder", "0"));
     start.activeFileTab = FileTabFromText(store.Read(kSettingsSection, "ActiveFileTab", "1"));
-    return settings;
-}
-
-StoredSettings SettingsToSave(const MainWindowState& state, WindowPosition position,
-                              int loadedActiveFileTab) {
-    StoredSettings settings;
-    settings.position = position;
-    StartSettings& start = settings.start;
-    start.trimFolders = state.TrimFolders;
-    start.keepPKFiles = state.KeepPKCheck.Checked();
-    start.lastFolder = state.SESFile.Path();
-    start.moveFolder = state.MoveFolder;
-    start.copyFolder = state.CopyFolder;
-    start.checkAllFiles = state.CheckAllFiles;
-    start.excludedSpecs = state.ExcludedSpecs;
-    start.storeInSubFolder = state.StoreInSubFolderCheck.Checked();
-    start.activeFileTab = SelectedTabPosition(state.FileTypeTab, loadedActiveFileTab);
     return settings;
 }
 

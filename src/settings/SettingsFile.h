@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
 #include "settings/StartSettings.h"
@@ -11,12 +10,6 @@ namespace orphanix {
 // Reads every key with its default; a value that does not convert takes its default.
 // An empty folder means the start folder.
 StoredSettings LoadSettings(const SettingsStore& store);
-
-// What the main window stores when it unloads: the folder shown as `LastFolder`, the
-// options, folders and exclusions it holds, and the position of the selected tab
-// (`loadedActiveFileTab` when no tab is selected).
-StoredSettings SettingsToSave(const MainWindowState& state, WindowPosition position,
-                              int loadedActiveFileTab);
 
 // Replaces the stored sections with `settings`. The first write the store refuses
 // stops the save and is reported through `dialogs`; false then.

@@ -6,8 +6,9 @@
 #include "common/PathText.h"
 #include "common/TextCase.h"
 #include "fileops/MoveStart.h"
+#include "shell/Captions.h"
+#include "shell/WindowKinds.h"
 #include "readers/SessionKind.h"
-#include "scan/SessionKinds.h"
 
 namespace orphanix {
 
@@ -19,14 +20,12 @@ std::string MainWindowTitle(int major, int minor, int revision) {
 MainWindow::MainWindow(MainWindowServices services)
     : services_(std::move(services)),
       listings_(services_.fileSystem, services_.listInBackground ? &services_.yield : nullptr),
-      driver_(state_, listings_, services_.dialogs, services_.yield, *this),
-      kinds_(state_, listings_, *this, driver_, services_.widenComboDropDown),
+      scan_(state_, listings_, services_.dialogs, services_.yield, services_.locale),
+      kinds_(state_, listings_, scan_, services_.locale, services_.widenComboDropDown),
       used_(state_, listings_, services_.dialogs),
-      catalogue_(state_, listings_, services_.dialogs, services_.yield),
-      subFolder_(state_, listings_, catalogue_, services_.folderPicker, services_.yield,
-                 [this] { driver_.SESFile_Click(); }),
-      selection_(state_, services_.dialogs, services_.shell, services_.yield, catalogue_,
-                 SelectionHooks{[this] { driver_.SESFile_Click(); }, services_.showExclusionEditor},
+      subFolder_(state_, listings_, scan_, services_.folderPicker),
+      selection_(state_, services_.dialogs, services_.shell, services_.yield, scan_,
+                 SelectionHooks{[this] { scan_.SESFile_Click(); }, services_.showExclusionEditor},
                  services_.locale) {}
 
 std::string MainWindow::ExistingFolderOrStart(const std::string& folder) {
@@ -41,9 +40,7 @@ void MainWindow::Form_Load(const StartSettings& settings) {
     state_.CheckAllFiles = false;
     state_.windowTitle =
         MainWindowTitle(ORPHANIX_VERSION_MAJOR, ORPHANIX_VERSION_MINOR, ORPHANIX_VERSION_PATCH);
-    state_.UsedFrameCaption = "Media File(s) Used  (NB: Files with a check mark exist on Disk)";
-    state_.UnusedFrameCaption = "Files to be Moved";
-    state_.NoMediaText = "<no media files found>";
+    LoadCaptions(state_);
 
     state_.FileTypesCombo.items.clear();
     SetFileTypeArrays(state_);
@@ -101,7 +98,7 @@ void MainWindow::SESDir_Change(const std::string& folder) {
     // A record folder belongs to the folder it was found or chosen in: kept across
     // a folder change, "Add Files from Folder..." would list another project's
     // files. The new folder starts where a click on the kind's tab starts it.
-    const SessionKindRow* row = RowForKey(state_.FileTypeTab.SelectedKey());
+    const SessionKindRow* row = KindRowForTabKey(state_.FileTypeTab.SelectedKey());
     if (row != nullptr && !row->auditionKind) {
         state_.RecordFolder = state_.SESFile.Path();
         state_.SubFolderName.text = state_.RecordFolder;
@@ -110,7 +107,7 @@ void MainWindow::SESDir_Change(const std::string& folder) {
     state_.UnusedFiles.Clear();
     state_.SESVersionLabel.caption.clear();
     selection_.UpdateSelCounter();
-    subFolder_.UpdateSubFolder();
+    UpdateSubFolder(state_);
 }
 
 void MainWindow::OpenFolder(const std::string& folder) {
@@ -197,7 +194,7 @@ void MainWindow::ChooseTargetFolder() {
         state_.TargetFolderName.text = chosen;
     }
     state_.MoveFolder = state_.TargetFolderName.text;
-    subFolder_.UpdateSubFolder();
+    UpdateSubFolder(state_);
 }
 
 void MainWindow::SetStoreInSubFolder(bool checked) {
@@ -211,7 +208,7 @@ void MainWindow::Form_Unload() {
 
 void MainWindow::SelectKind(SessionKind kind) {
     BeginAction();
-    state_.FileTypeTab.SelectKey(std::string(RowForKind(kind).key));
+    state_.FileTypeTab.SelectKey(std::string(KindRow(kind).tabKey));
     kinds_.FileTypeTab_Click();
 }
 
@@ -220,7 +217,7 @@ bool MainWindow::ClickSession(const std::string& fileName) {
     for (int i = 0; i < state_.SESFile.ListCount(); ++i) {
         if (state_.SESFile.List(i) == fileName) {
             state_.SESFile.SetListIndex(i);
-            driver_.SESFile_Click();
+            scan_.SESFile_Click();
             return true;
         }
     }
@@ -309,7 +306,7 @@ void MainWindow::FinishMove(const std::string& notedSession) {
     for (int i = 0; i < state_.SESFile.ListCount(); ++i) {
         if (state_.SESFile.List(i) == notedSession) {
             state_.SESFile.SetListIndex(i);
-            driver_.SESFile_Click();
+            scan_.SESFile_Click();
             return;
         }
     }

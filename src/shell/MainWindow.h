@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/SelectionCounters.h"
-#include "catalogue/SubFolderScope.h"
 #include "catalogue/UnusedCatalogue.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/UsedFilesCopy.h"
-#include "common/MainWindowState.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderListings.h"
 #include "platform/FolderPicker.h"
 #include "platform/Shell.h"
 #include "platform/Yield.h"
-#include "scan/ScanDriver.h"
-#include "scan/ScanSettings.h"
-#include "scan/UsedMediaList.h"
 #include "settings/StartSettings.h"
+#include "shell/MainWindowState.h"
+#include "shell/ScanSettings.h"
+#include "shell/ScanView.h"
+#include "shell/SelectionCounters.h"
+#include "shell/SubFolderScope.h"
+#include "shell/UsedMediaList.h"
 
 namespace orphanix {
 
@@ -52,7 +52,7 @@ enum class Selection { All, None, Invert };
 // work on it, wired to each other. Every user action is one command below; the Qt
 // window, orphanix-cli and the tests all call these and read State(). Each command
 // lists every folder it needs once (the listings are forgotten between commands).
-class MainWindow : private CatalogueCalls {
+class MainWindow {
   public:
     explicit MainWindow(MainWindowServices services);
     MainWindow(const MainWindow&) = delete;
@@ -131,20 +131,7 @@ class MainWindow : private CatalogueCalls {
     }
     void EndBatch() { --batchDepth_; }
 
-    // The collection itself, for tests of one pass.
-    UnusedCatalogue& Catalogue() { return catalogue_; }
-
   private:
-    void UpdateUnusedFileSpec() override { catalogue_.UpdateUnusedFileSpec(); }
-    void GetRPPSubFolder() override { subFolder_.GetRPPSubFolder(); }
-    void AddFolder() override { subFolder_.AddFolder(); }
-    void UpdateSelCounter() override { selection_.UpdateSelCounter(); }
-    void UpdateSubFolder() override { subFolder_.UpdateSubFolder(); }
-    void UpdateSizes() override { selection_.UpdateSizes(); }
-    void ActivateSubFolderControls(bool active) override {
-        subFolder_.ActivateSubFolderControls(active);
-    }
-
     std::string ExistingFolderOrStart(const std::string& folder);
     void ShowFolder(const std::string& folder);
     // The folder list's change: shows `folder` and empties what belonged to the last.
@@ -160,10 +147,9 @@ class MainWindow : private CatalogueCalls {
     int batchDepth_ = 0;
     FolderListings listings_;
     MainWindowState state_;
-    ScanDriver driver_;
+    ScanView scan_;
     ScanSettings kinds_;
     UsedMediaList used_;
-    UnusedCatalogue catalogue_;
     SubFolderScope subFolder_;
     SelectionCounters selection_;
 };

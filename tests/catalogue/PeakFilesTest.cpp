@@ -41,7 +41,7 @@ TEST_P(UncheckedPeakPassTest, ListsEveryPeakFileTheKindsOwnLast) {
     session.SetUsed({"{dir}t.wav"});
     window.yield.count = 0;
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+    window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
 
     EXPECT_EQ(window.UnusedTexts(), c.listed);
     EXPECT_EQ(window.yield.count, c.yields);
@@ -67,7 +67,7 @@ TEST(PeakFiles, NoPeakPassForAMediaTypeOtherThanAllFiles) {
     ASSERT_FALSE(window.State().KeepPKCheck.enabled);
     window.yield.count = 0;
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.wav", IgnoreRule{});
+    window.Catalogue().FillUnused(session.Dir(), "", "*.wav", IgnoreRule{});
 
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("t.wav"));
     EXPECT_EQ(window.yield.count, 0);
@@ -95,7 +95,7 @@ TEST_P(KeptPeakFileTest, KeepsThePeakFilesOfUsedAudio) {
     window.CheckKeepPeaks(true);
     session.SetUsed(c.used);
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+    window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
 
     EXPECT_EQ(window.UnusedTexts(), c.listed);
 }

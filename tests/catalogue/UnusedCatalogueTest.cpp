@@ -16,7 +16,7 @@
 #include "catalogue/CatalogueFixture.h"
 #include "common/PathText.h"
 #include "readers/SessionKind.h"
-#include "scan/SessionKinds.h"
+#include "shell/WindowKinds.h"
 
 namespace orphanix {
 namespace {
@@ -53,14 +53,14 @@ TEST_P(UsedTest, KeepsOutTheFilesThatTheUsedListNames) {
     session.Write("Other.wav");
     session.Write("Elsewhere/Take.wav");
     auto& window = session.Open(kind);
-    if (!RowForKind(kind).auditionKind) {
+    if (!KindRow(kind).auditionKind) {
         // As a Reaper project with the record folder Audio leaves it.
         window.State().RecordFolder = session.Dir() + "Audio";
     }
     window.State().TrimFolders = c.trimFolders;
     session.SetUsed(c.used);
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+    window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
 
     EXPECT_EQ(window.UnusedTexts(), c.listed);
 }
@@ -109,7 +109,7 @@ TEST_P(NameFormTest, KeepsOutTheFileThatAUsedNameNames) {
     auto& window = session.Open(kind);
     session.SetUsed({c.used});
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+    window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
 
     EXPECT_EQ(window.UnusedTexts(), c.listed);
 }
@@ -148,7 +148,7 @@ TEST(UnusedCatalogue, ListsAFileOnceUnderEveryTextAndName) {
     session.Write("Sub/Take.wav");
     session.Write("Loose.wav");
     auto& window = session.Open(SessionKind::Ses);
-    UnusedCatalogue& catalogue = window.window.Catalogue();
+    auto catalogue = window.Catalogue();
 
     catalogue.FillUnused(session.Dir(), "Sub/", "*.*", IgnoreRule{});
     catalogue.FillUnused(session.Dir(), "Sub/", "*.*", IgnoreRule{});
@@ -338,27 +338,29 @@ TEST(UnusedCatalogue, AMissingFolderAddsNothingAndShowsNoBusyPointer) {
     WindowOverFolder session;
     session.Write("Take.wav");
     auto& window = session.Open(SessionKind::Ses);
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+    window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
     window.dialogs.pointerChanges.clear();
 
-    window.window.Catalogue().FillUnused(session.Dir() + "Gone/", "", "*.*", IgnoreRule{});
-    window.window.Catalogue().FillUnused(session.Dir(), "Gone/", "*.*", IgnoreRule{});
+    window.Catalogue().FillUnused(session.Dir() + "Gone/", "", "*.*", IgnoreRule{});
+    window.Catalogue().FillUnused(session.Dir(), "Gone/", "*.*", IgnoreRule{});
 
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("Take.wav"));
     EXPECT_THAT(window.dialogs.pointerChanges, IsEmpty());
 
     window.window.OpenFolder(session.Dir() + "Gone");
-    window.window.Catalogue().UpdateUnusedFileSpec();
+    window.Catalogue().UpdateUnusedFileSpec();
     EXPECT_THAT(window.UnusedTexts(), IsEmpty());
 }
 
 TEST(UnusedCatalogue, ShowsTheBusyPointerWhileListingAndTheNormalOneAfter) {
     WindowOverFolder session;
     session.Write("Take.wav");
+    session.Write("s.ses", SesSession({"Used.wav"}));
     auto& window = session.Open(SessionKind::Ses);
+    window.Click("s.ses");
     window.dialogs.pointerChanges.clear();
 
-    window.window.Catalogue().FillUnused(session.Dir(), "", "*.*", IgnoreRule{});
+    window.ChooseMediaType(0);  // the other files listed again
 
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("Take.wav"));
     EXPECT_THAT(window.dialogs.pointerChanges, ElementsAre(true, false));
@@ -379,7 +381,7 @@ TEST(UnusedCatalogue, BareUsedNameIsKeptOutWhenTheRecordFolderIsTheSessionFolder
 
     auto& vegas = session.Open(SessionKind::Veg);
     session.SetUsed({"take.wav"});
-    vegas.window.Catalogue().UpdateUnusedFileSpec();
+    vegas.Catalogue().UpdateUnusedFileSpec();
     EXPECT_THAT(vegas.UnusedTexts(), ElementsAre("other.wav", "p.rpp"));
 }
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/MainWindowState.h"
+#include "shell/MainWindowState.h"
 #include "common/PathText.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeClock.h"

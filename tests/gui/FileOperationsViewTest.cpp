@@ -24,7 +24,7 @@
 #include "gui/ExclusionDialog.h"
 #include "gui/OverwriteDialog.h"
 #include "gui/ResultsDialog.h"
-#include "settings/ExclusionEditor.h"
+#include "shell/ExclusionEditor.h"
 #include "shell/MainWindow.h"
 
 namespace orphanix {

@@ -7,7 +7,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "scan/ReaderMessages.h"
+#include "support/ReaderBoxes.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "readers/ReferenceTexts.h"
-#include "scan/ReaderMessages.h"
+#include "support/ReaderBoxes.h"
 
 namespace orphanix {
 namespace {

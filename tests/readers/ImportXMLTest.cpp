@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "readers/ReferenceTexts.h"
-#include "scan/ReaderMessages.h"
+#include "support/ReaderBoxes.h"
 
 namespace orphanix {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/TextDecoding.h"
-#include "scan/ReaderMessages.h"
+#include "support/ReaderBoxes.h"
 
 namespace orphanix {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "scan/ScanFixtures.h"
-#include "scan/UsedMediaList.h"
+#include "scan/FolderTrim.h"
 
 namespace orphanix {
 namespace {
@@ -20,11 +20,8 @@ class TrimFoldersTest : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimFoldersTest, KeepsTheFileNameAndARecordFolder) {
     const TrimCase& c = GetParam();
-    MainWindowState state;
-    state.SESFile.SetPath("/sessions/proj");
-    state.RecordFolder = c.recordFolder;
     const std::string path = c.path;
-    EXPECT_EQ(TrimFolders(state, path), c.expected);
+    EXPECT_EQ(TrimFolders(c.recordFolder, "/sessions/proj", path), c.expected);
     EXPECT_EQ(path, c.path);
 }
 

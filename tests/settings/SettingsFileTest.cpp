@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving the settings that the main window keeps between runs.
 #include "settings/SettingsFile.h"
+#include "shell/WindowSettings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

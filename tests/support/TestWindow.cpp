@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/FolderScan.h"
+#include "catalogue/UnusedCatalogue.h"
+#include "shell/WindowKinds.h"
+
 namespace orphanix::test {
 
 namespace {
@@ -16,7 +20,44 @@ std::vector<std::string> Texts(const List& list) {
     return texts;
 }
 
+// The window's turns counted as the window's progress gives them.
+class YieldingProgress final : public ScanProgress {
+  public:
+    explicit YieldingProgress(Yield& yield) : yield_(yield) {}
+    void Step() override { yield_.ToMessageLoop(); }
+
+  private:
+    Yield& yield_;
+};
+
 }  // namespace
+
+void WindowCatalogue::FillUnused(const std::string& mpath, const std::string& sFolder,
+                                 const std::string& extn, const IgnoreRule& ignore) {
+    MainWindowState& state = window_.State();
+    const ScanRequest request = RequestFromControls(state);
+    OtherFilesResult out;
+    out.other.Adopt(std::move(state.UnusedFiles));
+    out.recordFolder = state.RecordFolder;
+    out.extraFolder = state.SubFolderName.text;
+    FolderListings listings(window_.fileSystem);
+    YieldingProgress progress(window_.yield);
+    UnusedCatalogue(request, state.UsedFiles, out, listings, progress)
+        .FillUnused(mpath, sFolder, extn, ignore);
+    state.UnusedFiles.Adopt(std::move(out.other));
+    state.RecordFolder = std::move(out.recordFolder);
+}
+
+void WindowCatalogue::UpdateUnusedFileSpec() {
+    MainWindowState& state = window_.State();
+    FolderListings listings(window_.fileSystem);
+    YieldingProgress progress(window_.yield);
+    OtherFilesResult out =
+        ListOtherFiles(RequestFromControls(state), state.UsedFiles, listings, progress);
+    state.UnusedFiles.Adopt(std::move(out.other));
+    state.RecordFolder = std::move(out.recordFolder);
+    state.SubFolderName.text = std::move(out.extraFolder);
+}
 
 TestWindow::TestWindow(const std::string& folder, StartSettings settings,
                        const std::string& startFolder)

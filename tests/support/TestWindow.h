@@ -11,6 +11,7 @@
 #include "platform/StdFileSystem.h"
 #include "platform/Yield.h"
 #include "readers/SessionKind.h"
+#include "catalogue/IgnoreRule.h"
 #include "shell/MainWindow.h"
 
 namespace orphanix::test {
@@ -22,6 +23,24 @@ class CountingYield final : public Yield {
     int count = 0;
 };
 
+class TestWindow;
+
+// One pass of the other-files collection over the window's lists, as the core
+// runs it for the request the controls stand for; what it finds is appended to
+// the window's list.
+class WindowCatalogue {
+  public:
+    explicit WindowCatalogue(TestWindow& window) : window_(window) {}
+
+    void FillUnused(const std::string& mpath, const std::string& sFolder,
+                    const std::string& extn, const IgnoreRule& ignore);
+    // The list emptied and filled for the selected kind.
+    void UpdateUnusedFileSpec();
+
+  private:
+    TestWindow& window_;
+};
+
 // The main window over the real file system, with scripted boxes, a fake shell
 // and folder picker, and an English locale for the size line. Loaded with the
 // given settings, pointed at `folder`; started in `startFolder` (empty: `folder`).
@@ -31,6 +50,7 @@ class TestWindow {
                         const std::string& startFolder = {});
 
     MainWindowState& State() { return window.State(); }
+    WindowCatalogue Catalogue() { return WindowCatalogue(*this); }
 
     // Selects the kind's tab and runs its click (as the user clicking the tab).
     void SelectKind(SessionKind kind);

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/FolderScan.h"
+
+#include "catalogue/UnusedCatalogue.h"
+#include "common/TextDecoding.h"
+#include "common/PathText.h"
+#include "scan/SessionScan.h"
+
+namespace orphanix {
+
+namespace {
+
+OtherFilesResult StartingFrom(const ScanRequest& request) {
+    OtherFilesResult out;
+    out.recordFolder = request.recordFolder;
+    out.extraFolder = request.extraFolder;
+    return out;
+}
+
+// The other files after the sessions were read. A session whose name has a
+// longer extension than its kind's (a pattern's match of "x.rppx") lists none.
+void ListAfterReading(const ScanRequest& request, ScanResult& result, FolderListings& listings,
+                      ScanProgress& progress, const std::string& lastExtension) {
+    const std::size_t extensionLength = KindRow(request.kind).name.size();
+    const bool overlongExtension =
+        CodePointCount(lastExtension) > extensionLength && !request.allSessions;
+    OtherFilesResult out;
+    out.recordFolder = std::move(result.recordFolder);
+    out.extraFolder = std::move(result.extraFolder);
+    UnusedCatalogue catalogue(request, result.used, out, listings, progress);
+    if (request.kind == SessionKind::Ses) {
+        catalogue.ListForKind();
+    } else if (request.kind != SessionKind::Rpp) {
+        if (!overlongExtension) {
+            catalogue.ListForKind();
+        }
+    } else if (!overlongExtension && !request.session.empty()) {
+        catalogue.ListReaperFolders();
+    }
+    result.other = std::move(out.other);
+    result.recordFolder = std::move(out.recordFolder);
+    result.extraFolder = std::move(out.extraFolder);
+}
+
+}  // namespace
+
+ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
+                      ScanProgress& progress) {
+    ScanResult result;
+    result.recordFolder = request.recordFolder;
+    result.extraFolder = request.extraFolder;
+    // Only the binary reader gives a version text; no other kind shows one.
+    if (request.kind == SessionKind::Ses) {
+        result.versionName = request.carriedVersion;
+    }
+    if (request.kind == SessionKind::Rpp && request.allSessions) {
+        // Across all the projects of a folder the record folder is the first one
+        // that a project of this folder names; what an earlier scan left (another
+        // folder's, perhaps another project's) would list that project's files.
+        result.recordFolder.clear();
+    }
+    SessionScan sessions(request, listings, progress, result);
+    result.complete = sessions.ReadAll();
+    if (result.complete && !result.cancelled) {
+        ListAfterReading(request, result, listings, progress, sessions.LastExtension());
+    }
+    if (request.allSessions) {
+        result.versionName.clear();
+    }
+    return result;
+}
+
+ScanResult ScanFolder(const ScanRequest& request, const FileSystem& fileSystem) {
+    FolderListings listings(fileSystem);
+    ScanProgress silent;
+    return ScanFolder(request, listings, silent);
+}
+
+void AddFolderFiles(const ScanRequest& request, ScanResult& result, FolderListings& listings,
+                    ScanProgress& progress) {
+    OtherFilesResult out;
+    out.other = std::move(result.other);
+    out.recordFolder = std::move(result.recordFolder);
+    out.extraFolder = std::move(result.extraFolder);
+    UnusedCatalogue(request, result.used, out, listings, progress).AddFolder();
+    result.other = std::move(out.other);
+    result.recordFolder = std::move(out.recordFolder);
+    result.extraFolder = std::move(out.extraFolder);
+}
+
+OtherFilesResult ListOtherFiles(const ScanRequest& request, UsedFileList& used,
+                                FolderListings& listings, ScanProgress& progress) {
+    OtherFilesResult out = StartingFrom(request);
+    UnusedCatalogue(request, used, out, listings, progress).ListForKind();
+    return out;
+}
+
+OtherFilesResult ListWithChosenFolder(const ScanRequest& request, UsedFileList& used,
+                                      FolderListings& listings, ScanProgress& progress) {
+    OtherFilesResult out = StartingFrom(request);
+    UnusedCatalogue(request, used, out, listings, progress).ListChosenFolder();
+    return out;
+}
+
+}  // namespace orphanix

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/OtherFileList.h"
+#include "common/SessionFileEntry.h"
+#include "common/UsedFileList.h"
+#include "readers/SessionKind.h"
+
+namespace orphanix {
+
+enum class DiagnosticSeverity { Information, Critical };
+
+// Something a scan has to tell: a session that could not be read, or what a
+// reader found wrong in one. A critical one means the session counts as not read.
+struct ScanDiagnostic {
+    std::string session;  // the session file's full path
+    std::string title;    // what kind of trouble: "Processing RPP File", "File Error"
+    std::string text;
+    DiagnosticSeverity severity = DiagnosticSeverity::Information;
+
+    bool operator==(const ScanDiagnostic&) const = default;
+};
+
+enum class SessionStatus {
+    Read,
+    NotRead,  // it could not be read, or was read with a critical diagnostic
+    Skipped,  // its name does not have the kind's extension
+};
+
+struct SessionRead {
+    std::string path;  // full path
+    SessionKind kind = SessionKind::Ses;
+    SessionStatus status = SessionStatus::Read;
+
+    bool operator==(const SessionRead&) const = default;
+};
+
+// The other files of a folder as the catalogue found them, with the folders it
+// went by as it left them.
+struct OtherFilesResult {
+    OtherFileList other;
+    std::string recordFolder;
+    std::string extraFolder;
+};
+
+// What a scan found. `used` and `other` are lists without a view; a window adopts
+// them whole.
+struct ScanResult {
+    std::vector<SessionRead> sessions;  // in the order they were read
+    // In the order a window shows them.
+    std::vector<ScanDiagnostic> diagnostics;
+    // The media the sessions use, in order of first appearance; with no entry and
+    // one session scanned, NoMedia() is set.
+    UsedFileList used;
+    OtherFileList other;
+    // The record folder after the scan (a Reaper project names its own) and the
+    // folder "Add Files from Folder..." shows.
+    std::string recordFolder;
+    std::string extraFolder;
+    // The binary session's version text (empty for the other kinds and for a
+    // scan of all sessions) and its file list, names trimmed.
+    std::string versionName;
+    std::vector<SessionFileEntry> sessionFileList;
+    // Full paths of the sessions that could not be read: a move asks first.
+    std::vector<std::string> sessionsNotRead;
+    // False when a failure stopped the scan before the other files were listed.
+    bool complete = true;
+    bool cancelled = false;
+};
+
+}  // namespace orphanix

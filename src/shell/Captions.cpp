@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/Captions.h"
+
+#include <cstdint>
+
+#include "common/NumberPicture.h"
+#include "common/PathText.h"
+
+namespace orphanix {
+
+namespace {
+
+constexpr const char* kBytesPicture = "###,###,###,##0";
+constexpr const char* kMegabytesPicture = "###,##0.00";
+
+std::string UsedFrameCaptionText(const MainWindowState& state) {
+    const UsedFileList& used = state.UsedFiles;
+    const int count = used.ListCount();
+    if (used.NoMedia()) {
+        return "0 " + state.UsedFrameCaption;
+    }
+    if (count == 0) {
+        return state.UsedFrameCaption;
+    }
+    const std::string counted = std::to_string(count) + " " + state.UsedFrameCaption;
+    if (state.CheckAllFiles) {
+        return " Multiple SES files: " + counted;
+    }
+    return state.SESFile.FileName() + ": " + counted;
+}
+
+std::string UnusedFrameCaptionText(const MainWindowState& state) {
+    const OtherFileList& unused = state.UnusedFiles;
+    if (unused.ListCount() == 0) {
+        return state.UnusedFrameCaption;
+    }
+    return state.UnusedFrameCaption + " - [" + std::to_string(unused.SelectedCount()) + "/" +
+           std::to_string(unused.ListCount()) + "]";
+}
+
+}  // namespace
+
+void UpdateSelCounter(MainWindowState& state, const QLocale& locale) {
+    state.UsedFrame.caption = UsedFrameCaptionText(state);
+    state.UnusedFrame.caption = UnusedFrameCaptionText(state);
+    UpdateSizes(state, locale);
+}
+
+void UpdateSizes(MainWindowState& state, const QLocale& locale) {
+    const std::int64_t total = state.UnusedFiles.TotalSize();
+    const std::int64_t checked = state.UnusedFiles.SelectedSize();
+    auto describe = [&locale](std::int64_t bytes) {
+        return FormatPicture(bytes, kBytesPicture, locale) + " bytes (" +
+               FormatPicture(static_cast<double>(bytes) / 1048576.0, kMegabytesPicture, locale) +
+               "Mb)";
+    };
+    state.InfoLabel.caption =
+        "Listed Other Files: " + describe(total) + " - Selected Other Files: " + describe(checked);
+}
+
+void UpdateSubFolder(MainWindowState& state) {
+    CheckBox& store = state.StoreInSubFolderCheck;
+    if (state.SESFile.ListIndex() >= 0) {
+        const std::string base = BaseNameOf(state.SESFile.FileName());
+        store.caption = "Store in sub-folder \"...\\" + base + "\"";
+        store.enabled = true;
+        std::string target = state.TargetFolderName.text;
+        store.toolTip = "Sub-folder: " + AddBackslash(target) + base;
+    } else {
+        store.caption = "Store in sub-folder...";
+        store.enabled = false;
+        store.toolTip.clear();
+    }
+}
+
+void ActivateSubFolderControls(MainWindowState& state, bool active) {
+    state.SubFolderCheck.enabled = active;
+    state.SubFolderButton.enabled = active;
+    state.SubFolderCheck.visible = active;
+    state.SubFolderName.visible = active;
+    state.SubFolderButton.visible = active;
+}
+
+void LoadCaptions(MainWindowState& state) {
+    state.UsedFrameCaption = "Media File(s) Used  (NB: Files with a check mark exist on Disk)";
+    state.UnusedFrameCaption = "Files to be Moved";
+    state.NoMediaText = "<no media files found>";
+}
+
+}  // namespace orphanix

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/ScanSettings.h"
+
+#include "shell/Captions.h"
+#include "shell/WindowKinds.h"
+
+namespace orphanix {
+
+void RefreshSessionFiles(MainWindowState& state, FolderListings& listings) {
+    std::vector<std::string> names;
+    if (const FolderListing* listing = listings.Listing(state.SESFile.Path())) {
+        for (const FolderEntry* file : listing->Files(state.SESFile.Pattern())) {
+            names.push_back(file->name);
+        }
+    }
+    state.SESFile.SetItems(std::move(names));
+}
+
+void ApplyKindRow(MainWindowState& state, const SessionKindRow& row) {
+    state.SESFile.SetPattern(std::string(row.sessionPattern));
+    state.ScanAll.caption = row.scanAllCaption;
+    state.KeepPKCheck.caption = row.keepPeaksCaption;
+    if (row.auditionKind) {
+        state.RecordFolder = kAuditionRecordFolder;
+    } else {
+        state.RecordFolder = state.SESFile.Path();
+    }
+    ActivateSubFolderControls(state, !row.auditionKind);
+    state.SubFolderName.text = state.RecordFolder;
+}
+
+void ScanSettings::FileTypeTab_Click() {
+    state_.UsedFiles.Clear();
+    state_.UnusedFiles.Clear();
+    if (const SessionKindRow* row = KindRowForTabKey(state_.FileTypeTab.SelectedKey())) {
+        ApplyKindRow(state_, *row);
+    } else {
+        ActivateSubFolderControls(state_, true);
+        state_.RecordFolder = state_.SESFile.Path();
+        state_.SubFolderName.text = state_.RecordFolder;
+    }
+    RefreshSessionFiles(state_, listings_);
+}
+
+void ScanSettings::ScanAll_Click() {
+    if (SelectedKind(state_) == SessionKind::Rpp) {
+        state_.RecordFolder.clear();
+    }
+    SetScanParams(state_);
+    if (state_.SESFile.ListIndex() > -1) {
+        scan_.SESFile_Click();
+    }
+}
+
+void ScanSettings::FileTypesCombo_Click() {
+    state_.KeepPKCheck.enabled = state_.FileTypesCombo.listIndex == 0;
+    if (state_.SESFile.ListIndex() >= 0) {
+        scan_.UpdateUnusedFileSpec();
+    }
+    UpdateSizes(state_, locale_);
+}
+
+void ScanSettings::FileTypesCombo_DropDown() {
+    if (widenComboDropDown_) {
+        widenComboDropDown_();
+    }
+}
+
+}  // namespace orphanix

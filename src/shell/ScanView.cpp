@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/ScanView.h"
+
+#include "catalogue/FolderScan.h"
+#include "shell/Captions.h"
+#include "shell/ScanMessages.h"
+#include "shell/WindowKinds.h"
+
+namespace orphanix {
+
+namespace {
+
+// The scan's progress in the window: the caption names the session being read,
+// and the window gets its turns.
+class WindowProgress final : public ScanProgress {
+  public:
+    WindowProgress(MainWindowState& state, Yield& yield) : state_(state), yield_(yield) {}
+
+    void ReadingSession(const std::string& path) override {
+        state_.windowTitle = "Reading " + path + "...Please Wait";
+    }
+    void Step() override { yield_.ToMessageLoop(); }
+
+  private:
+    MainWindowState& state_;
+    Yield& yield_;
+};
+
+void ApplyOtherFiles(MainWindowState& state, OtherFilesResult&& out) {
+    state.UnusedFiles.Adopt(std::move(out.other));
+    state.RecordFolder = std::move(out.recordFolder);
+    state.SubFolderName.text = std::move(out.extraFolder);
+}
+
+}  // namespace
+
+void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale) {
+    state.UsedFiles.Adopt(std::move(result.used));
+    if (state.UsedFiles.NoMedia()) {
+        state.UsedFrame.caption = "0 " + state.UsedFrameCaption;
+    }
+    state.RecordFolder = std::move(result.recordFolder);
+    state.SubFolderName.text = std::move(result.extraFolder);
+    state.SesVersionName = std::move(result.versionName);
+    state.SessionFileList = std::move(result.sessionFileList);
+    state.SessionsNotRead = std::move(result.sessionsNotRead);
+    if (result.complete) {
+        state.UnusedFiles.Adopt(std::move(result.other));
+        UpdateSelCounter(state, locale);
+        UpdateSubFolder(state);
+    }
+    state.SESVersionLabel.caption = state.CheckAllFiles ? std::string() : state.SesVersionName;
+}
+
+void ScanView::SESFile_Click() {
+    Scan(false);
+}
+
+void ScanView::UnusedListRefresh() {
+    if (state_.SESFile.ListIndex() < 0) {
+        state_.UnusedFiles.Clear();
+        return;
+    }
+    Scan(true);
+}
+
+void ScanView::Scan(bool addFolderAgain) {
+    const std::string savedTitle = state_.windowTitle;
+    dialogs_.SetBusyPointer(true);
+    SetScanParams(state_);
+    state_.UsedFiles.Clear();
+    state_.UnusedFiles.Clear();
+    state_.SessionsNotRead.clear();
+    const ScanRequest request = RequestFromControls(state_);
+    WindowProgress progress(state_, yield_);
+    ScanResult result = ScanFolder(request, listings_, progress);
+    if (addFolderAgain && result.complete) {
+        AddFolderFiles(request, result, listings_, progress);
+    }
+    const std::vector<Message> messages = MessagesFor(result.diagnostics);
+    ApplyScanResult(state_, std::move(result), locale_);
+    dialogs_.SetBusyPointer(false);
+    for (const Message& message : messages) {
+        dialogs_.ShowMessage(message);
+    }
+    state_.windowTitle = savedTitle;
+}
+
+void ScanView::UpdateUnusedFileSpec() {
+    dialogs_.SetBusyPointer(true);
+    WindowProgress progress(state_, yield_);
+    ApplyOtherFiles(state_, ListOtherFiles(RequestFromControls(state_), state_.UsedFiles,
+                                           listings_, progress));
+    dialogs_.SetBusyPointer(false);
+}
+
+void ScanView::ListChosenFolder() {
+    dialogs_.SetBusyPointer(true);
+    WindowProgress progress(state_, yield_);
+    ApplyOtherFiles(state_, ListWithChosenFolder(RequestFromControls(state_), state_.UsedFiles,
+                                                 listings_, progress));
+    dialogs_.SetBusyPointer(false);
+}
+
+}  // namespace orphanix

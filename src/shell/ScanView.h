@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLocale>
+
+#include "platform/Dialogs.h"
+#include "platform/FolderListings.h"
+#include "platform/Yield.h"
+#include "scan/ScanResult.h"
+#include "shell/MainWindowState.h"
+
+namespace orphanix {
+
+// Puts a scan's result into the window: both lists, the record and added
+// folders, the version, the sessions not read. The counters follow when the scan
+// came to its end.
+void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale);
+
+// The scans the window starts: each builds a request from the controls, has the
+// core run it and shows the result, the diagnostics as message boxes in order.
+class ScanView {
+  public:
+    ScanView(MainWindowState& state, FolderListings& listings, Dialogs& dialogs, Yield& yield,
+             QLocale locale)
+        : state_(state), listings_(listings), dialogs_(dialogs), yield_(yield), locale_(locale) {}
+
+    // The session list's click: the selected session, or every session of the
+    // folder, read again and both lists rebuilt.
+    void SESFile_Click();
+    // The other files again for the media listed (an option of the listing).
+    void UpdateUnusedFileSpec();
+    // "Add Files from Folder..." was clicked: the session scanned again and the
+    // added folder's files listed.
+    void UnusedListRefresh();
+    // The other files of the session folder and of the record folder just chosen.
+    void ListChosenFolder();
+
+  private:
+    void Scan(bool addFolderAgain);
+
+    MainWindowState& state_;
+    FolderListings& listings_;
+    Dialogs& dialogs_;
+    Yield& yield_;
+    QLocale locale_;
+};
+
+}  // namespace orphanix
