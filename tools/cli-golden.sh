@@ -129,14 +129,15 @@ record_session() {
 
     record "$group"__scan scan "${on[@]}"
     local options
-    for options in --all --trim-folders --keep-peaks "--media-type 1" "--media-type 0 --keep-peaks" \
-        --subfolder "--all --subfolder" --text "--text --all" "--text --subfolder --keep-peaks"; do
+    for options in --all --trim-folders --keep-peaks "--media-type 1" \
+        "--media-type 0 --keep-peaks" --subfolder "--all --subfolder" --text "--text --all" \
+        "--text --subfolder --keep-peaks"; do
         # shellcheck disable=SC2086 # the options are words
         record "${group}__scan_${options// /_}" scan $options "${on[@]}"
     done
     if [[ -n $sub ]]; then
-        record "$group"__scan_--subfolder-folder scan --subfolder --subfolder-folder "$folder/$sub" \
-            "${on[@]}"
+        record "$group"__scan_--subfolder-folder scan --subfolder \
+            --subfolder-folder "$folder/$sub" "${on[@]}"
     fi
     record "$group"__scan_session-path scan "${kind_option[@]}" "$folder/$session"
     record "$group"__read read "${kind_option[@]}" "$folder/$session"
@@ -179,7 +180,8 @@ record_folder() {
     if [[ -n $first ]]; then
         record "$base"__move_no-to move --dry-run --select all "$folder" "$first"
         record "$base"__copy_no-to copy "$folder" "$first"
-        record "$base"__copy_--dry-run copy --dry-run --to "$(fresh_folder copied)" "$folder" "$first"
+        record "$base"__copy_--dry-run copy --dry-run --to "$(fresh_folder copied)" \
+            "$folder" "$first"
     fi
 
     if [[ $(folder_state "$folder") != "$before" ]]; then
