@@ -355,7 +355,7 @@ TEST(UnusedCatalogue, AMissingFolderAddsNothingAndShowsNoBusyPointer) {
 TEST(UnusedCatalogue, ShowsTheBusyPointerWhileListingAndTheNormalOneAfter) {
     WindowOverFolder session;
     session.Write("Take.wav");
-    session.Write("s.ses", SesSession({"Used.wav"}));
+    session.Write("s.ses", test::SesSession({"Used.wav"}));
     auto& window = session.Open(SessionKind::Ses);
     window.Click("s.ses");
     window.dialogs.pointerChanges.clear();
