@@ -6,7 +6,7 @@
 
 #include "common/TextDecoding.h"
 #include "readers/ReaderResult.h"
-#include "scan/ReaderMessages.h"
+#include "scan/ScanDiagnostics.h"
 
 namespace orphanix::fuzz {
 
@@ -15,8 +15,8 @@ namespace orphanix::fuzz {
 constexpr std::size_t kMaxMessageCharacters = 400;
 
 inline void CheckMessagesAreShort(const std::vector<ReaderDiagnostic>& diagnostics) {
-    for (const Message& message : MessagesFor(diagnostics)) {
-        if (CodePointCount(message.text) > kMaxMessageCharacters) {
+    for (const ReaderDiagnostic& diagnostic : diagnostics) {
+        if (CodePointCount(DiagnosticFor(diagnostic, {}).text) > kMaxMessageCharacters) {
             std::abort();
         }
     }

@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "cli/ArgumentList.h"
-#include "cli/HeadlessServices.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 #include "common/NameForms.h"
@@ -214,8 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(folder / session, WithFolder(input.Rest(), folder.string() + "/"));
 
     orphanix::StdFileSystem fileSystem;
-    orphanix::NoDesktopShell shell;
-    orphanix::HeadlessWindow headless(fileSystem, shell);
+    orphanix::FolderListings listings(fileSystem);
     orphanix::ScanOptions scan;
     scan.kind = kind;
     scan.all = (options & 1) != 0;
@@ -223,11 +221,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scan.subFolder = (options & 4) != 0;
     scan.keepPeaks = (options & 8) != 0;
     try {
-        orphanix::RunScan(headless, scan, {folder.string(), session, kind}, fileSystem);
+        const orphanix::CommandLineScan result =
+            orphanix::RunScan(scan, {folder.string(), session, kind}, listings);
+        CheckFirstLaw(result.window);
     } catch (const orphanix::UsageError&) {
         // The session is not among the folder's (a name the listing hides).
     }
-    CheckFirstLaw(headless.Window().State());
     fs::remove_all(folder, error);  // nothing is left behind once the process ends
     return 0;
 }
