@@ -140,14 +140,12 @@ bool ScanDriver::ScanBinaryFile(const std::string& fullPath) {
     auto readSession = [&](bool checkOnly) {
         SesResult read =
             bytes ? ImportSES(*bytes, state_.SesVersionName, checkOnly) : SesReadFailure(error);
-        if (read.versionName) {
-            state_.SesVersionName = *read.versionName;
-        }
+        state_.SesVersionName = read.versionName;
         ShowMessages(MessagesFor(read.diagnostics), fullPath);
         return read;
     };
 
-    if (readSession(true).result == -1) {
+    if (readSession(true).status != SesStatus::Read) {
         if (!state_.CheckAllFiles) {
             RejectBinaryFile(fullPath);
         }
