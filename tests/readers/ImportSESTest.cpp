@@ -392,6 +392,69 @@ TEST(ImportSES, FilesThatEndEarlyAreFileErrors) {
     }
 }
 
+// A field that ends at the last byte of the file is read whole; one that would end a
+// byte past it is the file ending early, never a field cut short.
+TEST(ImportSES, FieldsEndingAtTheLastByteAreRead) {
+    const Bytes versAtEnd = Session({Chunk("vers", "Audition 3.0")});
+    const Bytes emptyVersAtEnd = Session({Chunk("vers", "")});
+    const Bytes nameAtEnd = Session({ListChunk({Entry("A.wav", 4, true)})});
+    constexpr std::size_t kEntrySizeAt = kSessionHeader + 12 + 4;
+    const auto size = [](const Bytes& bytes) { return std::to_string(bytes.Size()); };
+    struct Case {
+        const char* field;
+        std::string bytes;
+        bool checkOnly;
+        SesStatus status;
+        NameList names;
+        std::string version;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"walk bound",
+         Bytes().Text("COOLNESS").I32(12).Str(),
+         false,
+         SesStatus::Read,
+         {},
+         "Cool Edit Pro 1.0",
+         ""},
+        {"walk bound a byte short",
+         Bytes().Text("COOLNESS").I32(11).Str().substr(0, 11),
+         false,
+         SesStatus::Failed,
+         {},
+         "",
+         "The file ends at byte 11, inside its header."},
+        {"version text", versAtEnd.Str(), true, SesStatus::Read, {}, "Audition 3.0", ""},
+        {"version text a byte longer than the file",
+         Bytes().Append(versAtEnd).PatchI32(kSessionHeader + 4, 13).Str(),
+         true,
+         SesStatus::Failed,
+         {},
+         "",
+         "The file ends at byte " + size(versAtEnd) + ", inside the chunk at offset 12."},
+        {"empty version text", emptyVersAtEnd.Str(), true, SesStatus::Read, {}, "", ""},
+        {"name field", nameAtEnd.Str(), false, SesStatus::Read, {"A.wav"}, "Cool Edit Pro 1.0", ""},
+        {"name field a byte longer than the file",
+         Bytes().Append(nameAtEnd).PatchI32(kEntrySizeAt, 6 + 8 + 1).Str(),
+         false,
+         SesStatus::Failed,
+         {},
+         "",
+         "The file ends at byte " + size(nameAtEnd) + ", inside the chunk at offset 12."},
+    };
+    for (const Case& c : cases) {
+        const SesResult read = ImportSES(c.bytes, "Cool Edit Pro 1.0", c.checkOnly);
+        EXPECT_EQ(read.status, c.status) << c.field;
+        EXPECT_EQ(Names(read), c.names) << c.field;
+        EXPECT_EQ(read.versionName, c.version) << c.field;
+        std::vector<ReaderDiagnostic> diagnostics;
+        if (!c.failure.empty()) {
+            diagnostics.push_back({ReaderProblem::SesFileEndsEarly, c.failure});
+        }
+        EXPECT_EQ(read.diagnostics, diagnostics) << c.field;
+    }
+}
+
 TEST(ImportSES, WalkStopsQuietlyAtItsBound) {
     const Bytes good = Session({VersChunk("Audition 3.0"), ListChunk({Entry("A.wav")})});
     const std::size_t listAt = kSessionHeader + VersChunk("Audition 3.0").size();
