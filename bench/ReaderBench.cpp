@@ -117,8 +117,7 @@ void BM_Ses_Baseline(benchmark::State& state) {
 }
 void BM_Ses_Reader(benchmark::State& state) {
     RunReader(state, Input<orphanix::bench::BinarySession>(), [](const std::string& bytes) {
-        std::string version;
-        return orphanix::ImportSES(bytes, version, false).sessionFileList.size();
+        return orphanix::ImportSES(bytes, {}, false).sessionFileList.size();
     });
 }
 

@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     for (const bool checkOnly : {true, false}) {
-        std::string version = kCarriedVersions[data[0] % kCarriedVersions.size()];
-        orphanix::fuzz::CheckMessagesAreShort(
-            orphanix::ImportSES(bytes, version, checkOnly).diagnostics);
+        const orphanix::SesResult read = orphanix::ImportSES(
+            bytes, kCarriedVersions[data[0] % kCarriedVersions.size()], checkOnly);
+        orphanix::fuzz::CheckMessagesAreShort(read.diagnostics);
     }
     return 0;
 }

@@ -113,13 +113,18 @@ struct ReadOutcome {
     std::vector<Message> messages;
 };
 
+// The number that the "result" field has always printed: 0 for a session read
+// (also one that stopped at an unsupported version), -1 for any other.
+std::int32_t ResultNumber(SesStatus status) {
+    return status == SesStatus::Read ? 0 : -1;
+}
+
 ReadOutcome ReadBinary(std::string_view bytes, const ReadOptions& options) {
-    std::string sesVersionName = options.versionText;
-    SesResult read = ImportSES(bytes, sesVersionName, options.checkOnly);
+    SesResult read = ImportSES(bytes, options.versionText, options.checkOnly);
     ReadOutcome outcome;
     outcome.recordFolder = options.recordFolder;
-    outcome.version = read.versionName.value_or(options.versionText);
-    outcome.result = read.result;
+    outcome.version = std::move(read.versionName);
+    outcome.result = ResultNumber(read.status);
     outcome.messages = MessagesOf(read.diagnostics);
     for (SessionFileEntry& entry : read.sessionFileList) {
         outcome.references.push_back(Reference{std::string(TrimSpaces(entry.FileName)),

@@ -63,17 +63,20 @@ QString HomeTrash() {
 }
 
 // Makes the home trash where it is missing (a fresh account has no ~/.local/share);
-// folders that are there already are only looked at.
-void EnsureHomeTrash() {
+// folders that are there already are only looked at. False when a folder it needs
+// could not be made.
+bool EnsureHomeTrash() {
     const QString trash = HomeTrash();
     for (const QString& folder :
          {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
         struct stat status {};
-        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 ||
-            !S_ISDIR(status.st_mode)) {
-            MakePrivateFolders(folder);
+        if ((::stat(QFile::encodeName(folder).constData(), &status) != 0 ||
+             !S_ISDIR(status.st_mode)) &&
+            !MakePrivateFolders(folder)) {
+            return false;
         }
     }
+    return true;
 }
 
 #endif
@@ -108,8 +111,7 @@ FileOpResult MoveFileToTrash(const FolderHandle& held, const std::string& name,
     // yet), else the trash of the file's own disk.
     const std::string homeTrash = QFile::encodeName(HomeTrash()).toStdString();
     std::optional<FileOpResult> moved = MoveIntoTrashFolder(folder, name, identity, homeTrash);
-    if (!moved) {
-        EnsureHomeTrash();
+    if (!moved && EnsureHomeTrash()) {
         moved = MoveIntoTrashFolder(folder, name, identity, homeTrash);
     }
     // A file of the home trash's disk never goes to another trash on that disk.

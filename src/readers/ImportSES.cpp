@@ -113,8 +113,10 @@ std::string OffsetText(std::int64_t offset) {
 
 class SesWalk {
   public:
-    SesWalk(std::string_view bytes, std::string& sesVersionName, bool checkOnly)
-        : bytes_(bytes), sesVersionName_(sesVersionName), checkOnly_(checkOnly) {}
+    SesWalk(std::string_view bytes, std::string_view carriedVersion, bool checkOnly)
+        : bytes_(bytes), checkOnly_(checkOnly) {
+        result_.versionName = carriedVersion;
+    }
 
     SesResult Run();
 
@@ -132,15 +134,16 @@ class SesWalk {
     LittleEndianBytes bytes_;
     // The end bound that the header gives; -1 until it is read.
     std::int64_t end_ = -1;
-    std::string& sesVersionName_;
     bool checkOnly_;
+    // Its versionName is the version text in force: the carried one until a "vers"
+    // chunk is read.
     SesResult result_;
 };
 
 SesResult SesWalk::Run() {
     const auto magic = bytes_.Span(0, static_cast<std::int64_t>(kMagic.size()));
     if (!magic || *magic != kMagic) {
-        result_.result = -1;
+        result_.status = SesStatus::NotASession;
         return std::move(result_);
     }
     const auto bound = bytes_.I32(kWalkBoundOffset);
@@ -200,13 +203,12 @@ bool SesWalk::ReadVersion(std::int64_t position, std::int64_t data, std::int32_t
         return EndsEarly(position);
     }
     std::string scratch;
-    sesVersionName_ = DecodeText(NonZeroBytes(*field, scratch));
-    result_.versionName = sesVersionName_;
+    result_.versionName = DecodeText(NonZeroBytes(*field, scratch));
     if (checkOnly_) {
         return false;
     }
-    if (!IsSupportedVersion(sesVersionName_)) {
-        result_.diagnostics.push_back({ReaderProblem::UnsupportedSesVersion, sesVersionName_});
+    if (!IsSupportedVersion(result_.versionName)) {
+        result_.diagnostics.push_back({ReaderProblem::UnsupportedSesVersion, result_.versionName});
         return false;
     }
     return NextChunk(position, data + size, next);
@@ -223,7 +225,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
     if (!entriesLength) {
         return EndsEarly(position);
     }
-    const bool old = IsOldVersion(sesVersionName_);
+    const bool old = IsOldVersion(result_.versionName);
     const std::int64_t nameFieldAdjust = old ? 8 : 16;
     const std::int64_t trailerLength = old ? 0 : 8;
     std::int64_t entry = data + 4;
@@ -268,7 +270,8 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
             break;
         }
     }
-    return NextChunk(position, data + *entriesLength + ListTrailerLength(sesVersionName_), next);
+    return NextChunk(position, data + *entriesLength + ListTrailerLength(result_.versionName),
+                     next);
 }
 
 bool SesWalk::Position(std::int64_t value, std::int64_t from, std::int64_t& out) {
@@ -313,22 +316,21 @@ bool SesWalk::EndsEarly(std::int64_t at) {
 }
 
 bool SesWalk::Fail(ReaderProblem problem, std::string description) {
-    result_.result = -1;
-    result_.versionName = std::string();
+    result_.status = SesStatus::Failed;
+    result_.versionName.clear();
     result_.diagnostics.push_back({problem, std::move(description)});
     return false;
 }
 
 }  // namespace
 
-SesResult ImportSES(std::string_view bytes, std::string& sesVersionName, bool checkOnly) {
-    return SesWalk(bytes, sesVersionName, checkOnly).Run();
+SesResult ImportSES(std::string_view bytes, std::string_view carriedVersion, bool checkOnly) {
+    return SesWalk(bytes, carriedVersion, checkOnly).Run();
 }
 
 SesResult SesReadFailure(std::string description) {
     SesResult failure;
-    failure.result = -1;
-    failure.versionName = std::string();
+    failure.status = SesStatus::Failed;
     failure.diagnostics.push_back(SesFileError(std::move(description)));
     return failure;
 }

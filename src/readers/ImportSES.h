@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,23 +10,37 @@
 
 namespace orphanix {
 
+// How a binary session read ended.
+enum class SesStatus {
+    // No "COOLNESS" magic: the file is no session, nothing was read.
+    NotASession,
+    // The walk ended as the file allows: at its end bound, after the "vers" chunk in
+    // check mode, or at an unsupported version (with its diagnostic).
+    Read,
+    // The file ended before its own structure said, a field was out of range, the
+    // walk would not move forward, or the file could not be read at all; the
+    // diagnostic says which. The entries before the failure are kept.
+    Failed,
+};
+
 struct SesResult {
-    // -1: not a session file (no "COOLNESS" magic) or a read failure; 0 otherwise.
-    std::int32_t result = 0;
+    SesStatus status = SesStatus::Read;
     // The entries in file order, duplicates kept.
     std::vector<SessionFileEntry> sessionFileList;
-    // The out-argument VersionName: the version text when a "vers" chunk was read,
-    // empty after a failure, std::nullopt when left as it was.
-    std::optional<std::string> versionName;
+    // The version text to carry to the next read: the text of the "vers" chunk when
+    // one was read, empty after a failure, and otherwise the carried text as it was
+    // given (a file without a "vers" chunk, or no session at all).
+    std::string versionName;
     // An unsupported version, or the failure that ended the read.
     std::vector<ReaderDiagnostic> diagnostics;
 };
 
-// Reads a Cool Edit Pro / Audition 1-3 session. `sesVersionName` is the version
-// text carried from call to call: the layout rules of a file list test it as it
-// stands, and a "vers" chunk rebuilds it. In check mode the reader returns as soon
-// as the "vers" chunk has been read and applies no version test.
-SesResult ImportSES(std::string_view bytes, std::string& sesVersionName, bool checkOnly);
+// Reads a Cool Edit Pro / Audition 1-3 session. `carriedVersion` is the version
+// text of the previous read (SesResult::versionName): the layout rules of a file
+// list test it until a "vers" chunk of the file gives its own. In check mode the
+// reader returns as soon as the "vers" chunk has been read and applies no version
+// test.
+SesResult ImportSES(std::string_view bytes, std::string_view carriedVersion, bool checkOnly);
 
 // The result of a session that could not be read at all, described by
 // `description` (its diagnostic is SesFileError's).

@@ -137,14 +137,12 @@ bool SessionScan::ReadBinaryFile(const std::string& fullPath) {
     auto readSession = [&](bool checkOnly) {
         SesResult read = bytes ? ImportSES(*bytes, result_.versionName, checkOnly)
                                : SesReadFailure(error);
-        if (read.versionName) {
-            result_.versionName = *read.versionName;
-        }
+        result_.versionName = read.versionName;
         TellAll(read.diagnostics, fullPath);
         return read;
     };
 
-    if (readSession(true).result == -1) {
+    if (readSession(true).status != SesStatus::Read) {
         if (!request_.allSessions) {
             result_.versionName.clear();
             Tell(NotABinarySession(fullPath));

@@ -100,6 +100,54 @@ TEST(ReadCommand, BinarySessionReportsEntriesVersionAndTrimmedPaths) {
     EXPECT_NE(carried.out.find("\"version\":\"Audition 3.0\""), std::string::npos);
 }
 
+// "result" is 0 for a session that was read and -1 for a file that is none or that
+// failed; "version" is the text a next read carries on: the file's own, the
+// --version-text given when the file has none, and empty after a failure.
+TEST(ReadCommand, BinaryResultAndVersionText) {
+    test::TempFolder folder;
+    test::Bytes noVersion;
+    noVersion.Text("COOLNESS").I32(0).Text("LIST").I32(37).I32(33);
+    noVersion.Text("FILE").I32(16 + 9).I32(1).I32(0).Text("Take.wav").U8(0).U8(0, 8);
+    noVersion.PatchI32(8, static_cast<std::int32_t>(noVersion.Size()));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> options;
+        int exitCode;
+        std::string fields;
+    };
+    const std::vector<Case> cases = {
+        {"no vers chunk",
+         noVersion.Str(),
+         {"--version-text", "Audition 1.5"},
+         0,
+         "\"version\":\"Audition 1.5\",\"result\":0,"},
+        {"not a session",
+         "RIFF",
+         {"--version-text", "Audition 1.5"},
+         0,
+         "\"version\":\"Audition 1.5\",\"result\":-1,"},
+        {"cut short",
+         noVersion.Str().substr(0, 30),
+         {"--version-text", "Audition 1.5"},
+         1,
+         "\"version\":\"\",\"result\":-1,"},
+        {"unsupported version",
+         test::Bytes().Text("COOLNESS").I32(24).Text("vers").I32(4).Text("Vx 1").Str(),
+         {},
+         0,
+         "\"version\":\"Vx 1\",\"result\":0,"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"read"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(folder.Write("Song.ses", c.bytes).string());
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << run.err;
+        EXPECT_NE(run.out.find(c.fields), std::string::npos) << c.what << ": " << run.out;
+    }
+}
+
 // Names that are not UTF-8 come as their text and, losslessly, as their bytes in
 // base64; the output stays UTF-8.
 TEST(ReadCommand, BytesThatAreNotUtf8AreReportedInBase64) {

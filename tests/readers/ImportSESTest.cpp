@@ -70,7 +70,7 @@ std::vector<std::string> Names(const SesResult& read) {
     return names;
 }
 
-SesResult Read(std::string_view bytes, std::string carried = "Audition 3.0",
+SesResult Read(std::string_view bytes, std::string_view carried = "Audition 3.0",
                bool checkOnly = false) {
     return ImportSES(bytes, carried, checkOnly);
 }
@@ -87,13 +87,11 @@ TEST(ImportSES, ReadsEveryFileListOfASession) {
         Chunk("trks", std::string(40, '\0')),
         ListChunk({Entry("C:\\Old Projects\\Gone.wav", -1, false, "WAVE")}),
     });
-    std::string carried = "Cool Edit Pro 1.2";
-    const SesResult read = ImportSES(session, carried, false);
+    const SesResult read = ImportSES(session, "Cool Edit Pro 1.2", false);
 
-    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.status, SesStatus::Read);
     EXPECT_TRUE(read.diagnostics.empty());
     EXPECT_EQ(read.versionName, "Audition 3.0");
-    EXPECT_EQ(carried, "Audition 3.0");
     const std::vector<SessionFileEntry> expected = {
         {3, "Vocals.wav", "FILE"},
         {7, "Song_Recorded\\Take 2.wav", "FILE"},
@@ -105,10 +103,8 @@ TEST(ImportSES, ReadsEveryFileListOfASession) {
 
 TEST(ImportSES, VersionTextLeavesOutEveryZeroByte) {
     const Bytes session = Session({Chunk("vers", std::string("\0Audi\0tion 3.0\0\0\0", 17))});
-    std::string carried = "Cool Edit Pro 2.1";
-    const SesResult read = ImportSES(session, carried, true);
+    const SesResult read = ImportSES(session, "Cool Edit Pro 2.1", true);
     EXPECT_EQ(read.versionName, "Audition 3.0");
-    EXPECT_EQ(carried, "Audition 3.0");
 }
 
 // The layout of a file list follows the version text as it stands when the list is
@@ -129,9 +125,10 @@ TEST_P(SesListLayout, EntriesAndTheNextChunkFollowTheVersion) {
         ListChunk({Entry("Three.wav", 3, c.old)}, c.k),
     });
     const SesResult read = Read(session, c.version);
-    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.status, SesStatus::Read);
     EXPECT_TRUE(read.diagnostics.empty());
-    EXPECT_EQ(read.versionName, std::nullopt);
+    // Without a "vers" chunk the carried text goes on to the next read.
+    EXPECT_EQ(read.versionName, c.version);
     EXPECT_EQ(Names(read), (NameList{"One.wav", "Two.wav", "Three.wav"}));
 }
 
@@ -160,17 +157,14 @@ TEST_P(SesVersionSupport, OnlyFullModeReportsAnUnsupportedVersion) {
         ListChunk({Entry("After.wav", 0, c.version.starts_with("Cool Edit Pro 1."))}),
     });
 
-    std::string carried = "Audition 3.0";
-    const SesResult check = ImportSES(session, carried, true);
-    EXPECT_EQ(check.result, 0);
+    const SesResult check = ImportSES(session, "Audition 3.0", true);
+    EXPECT_EQ(check.status, SesStatus::Read);
     EXPECT_TRUE(check.diagnostics.empty());
     EXPECT_EQ(check.versionName, c.version);
-    EXPECT_EQ(carried, c.version);
     EXPECT_EQ(Names(check), NameList{"Before.wav"});
 
-    carried = "Audition 3.0";
-    const SesResult full = ImportSES(session, carried, false);
-    EXPECT_EQ(full.result, 0);
+    const SesResult full = ImportSES(session, "Audition 3.0", false);
+    EXPECT_EQ(full.status, SesStatus::Read);
     EXPECT_EQ(full.versionName, c.version);
     if (c.supported) {
         EXPECT_TRUE(full.diagnostics.empty());
@@ -205,11 +199,11 @@ TEST(ImportSES, FullReadAfterCheckModeUsesTheFilesOwnVersionThroughout) {
         VersChunk("Cool Edit Pro 1.2a"),
         ListChunk({Entry("Bass.wav", 2, true)}),
     });
-    std::string carried = "Audition 3.0";
-    EXPECT_EQ(ImportSES(session, carried, true).result, 0);
-    EXPECT_EQ(carried, "Cool Edit Pro 1.2a");
-    const SesResult full = ImportSES(session, carried, false);
-    EXPECT_EQ(full.result, 0);
+    const SesResult check = ImportSES(session, "Audition 3.0", true);
+    EXPECT_EQ(check.status, SesStatus::Read);
+    EXPECT_EQ(check.versionName, "Cool Edit Pro 1.2a");
+    const SesResult full = ImportSES(session, check.versionName, false);
+    EXPECT_EQ(full.status, SesStatus::Read);
     EXPECT_TRUE(full.diagnostics.empty());
     EXPECT_EQ(Names(full), (NameList{"Drums.wav", "Bass.wav"}));
 }
@@ -220,13 +214,11 @@ TEST(ImportSES, FilesWithoutTheMagicAreNotSessions) {
     lowerCase.replace(0, 8, "coolness");
     for (const std::string& bytes :
          {std::string(), std::string("COOLNES"), lowerCase, std::string("RIFF\0\0\0\0WAVE", 12)}) {
-        std::string carried = "Audition 2.0";
-        const SesResult read = ImportSES(bytes, carried, false);
-        EXPECT_EQ(read.result, -1);
+        const SesResult read = ImportSES(bytes, "Audition 2.0", false);
+        EXPECT_EQ(read.status, SesStatus::NotASession);
         EXPECT_TRUE(read.diagnostics.empty());
-        EXPECT_EQ(read.versionName, std::nullopt);
+        EXPECT_EQ(read.versionName, "Audition 2.0");
         EXPECT_TRUE(read.sessionFileList.empty());
-        EXPECT_EQ(carried, "Audition 2.0");
     }
 }
 
@@ -242,7 +234,7 @@ TEST_P(SesEmptyListSize, StepsTwentyEightBytesPastTheHeader) {
         ListChunk({Entry("Real.wav")}),
     });
     const SesResult read = Read(session);
-    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.status, SesStatus::Read);
     EXPECT_TRUE(read.diagnostics.empty());
     EXPECT_EQ(Names(read), NameList{"Real.wav"});
 }
@@ -268,7 +260,7 @@ TEST(ImportSES, NestedListHeaderEndsTheEntryArea) {
     for (const Case& c : cases) {
         const SesResult read =
             Read(Session({ListChunk(c.entries), ListChunk({Entry("Next.wav")})}));
-        EXPECT_EQ(read.result, 0) << c.fault;
+        EXPECT_EQ(read.status, SesStatus::Read) << c.fault;
         EXPECT_EQ(Names(read), c.names) << c.fault;
     }
     const SesResult read =
@@ -390,14 +382,76 @@ TEST(ImportSES, FilesThatEndEarlyAreFileErrors) {
              beyond},
     };
     for (const Case& c : cases) {
-        std::string carried = "Audition 3.0";
-        const SesResult read = ImportSES(c.bytes, carried, false);
-        EXPECT_EQ(read.result, -1) << c.fault;
+        const SesResult read = ImportSES(c.bytes, "Audition 3.0", false);
+        EXPECT_EQ(read.status, SesStatus::Failed) << c.fault;
         const std::vector<ReaderDiagnostic> diagnostics = {
             {ReaderProblem::SesFileEndsEarly, c.description}};
         EXPECT_EQ(read.diagnostics, diagnostics) << c.fault;
         EXPECT_EQ(Names(read), c.names) << c.fault;
         EXPECT_EQ(read.versionName, "") << c.fault;
+    }
+}
+
+// A field that ends at the last byte of the file is read whole; one that would end a
+// byte past it is the file ending early, never a field cut short.
+TEST(ImportSES, FieldsEndingAtTheLastByteAreRead) {
+    const Bytes versAtEnd = Session({Chunk("vers", "Audition 3.0")});
+    const Bytes emptyVersAtEnd = Session({Chunk("vers", "")});
+    const Bytes nameAtEnd = Session({ListChunk({Entry("A.wav", 4, true)})});
+    constexpr std::size_t kEntrySizeAt = kSessionHeader + 12 + 4;
+    const auto size = [](const Bytes& bytes) { return std::to_string(bytes.Size()); };
+    struct Case {
+        const char* field;
+        std::string bytes;
+        bool checkOnly;
+        SesStatus status;
+        NameList names;
+        std::string version;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"walk bound",
+         Bytes().Text("COOLNESS").I32(12).Str(),
+         false,
+         SesStatus::Read,
+         {},
+         "Cool Edit Pro 1.0",
+         ""},
+        {"walk bound a byte short",
+         Bytes().Text("COOLNESS").I32(11).Str().substr(0, 11),
+         false,
+         SesStatus::Failed,
+         {},
+         "",
+         "The file ends at byte 11, inside its header."},
+        {"version text", versAtEnd.Str(), true, SesStatus::Read, {}, "Audition 3.0", ""},
+        {"version text a byte longer than the file",
+         Bytes().Append(versAtEnd).PatchI32(kSessionHeader + 4, 13).Str(),
+         true,
+         SesStatus::Failed,
+         {},
+         "",
+         "The file ends at byte " + size(versAtEnd) + ", inside the chunk at offset 12."},
+        {"empty version text", emptyVersAtEnd.Str(), true, SesStatus::Read, {}, "", ""},
+        {"name field", nameAtEnd.Str(), false, SesStatus::Read, {"A.wav"}, "Cool Edit Pro 1.0", ""},
+        {"name field a byte longer than the file",
+         Bytes().Append(nameAtEnd).PatchI32(kEntrySizeAt, 6 + 8 + 1).Str(),
+         false,
+         SesStatus::Failed,
+         {},
+         "",
+         "The file ends at byte " + size(nameAtEnd) + ", inside the chunk at offset 12."},
+    };
+    for (const Case& c : cases) {
+        const SesResult read = ImportSES(c.bytes, "Cool Edit Pro 1.0", c.checkOnly);
+        EXPECT_EQ(read.status, c.status) << c.field;
+        EXPECT_EQ(Names(read), c.names) << c.field;
+        EXPECT_EQ(read.versionName, c.version) << c.field;
+        std::vector<ReaderDiagnostic> diagnostics;
+        if (!c.failure.empty()) {
+            diagnostics.push_back({ReaderProblem::SesFileEndsEarly, c.failure});
+        }
+        EXPECT_EQ(read.diagnostics, diagnostics) << c.field;
     }
 }
 
@@ -417,9 +471,8 @@ TEST(ImportSES, WalkStopsQuietlyAtItsBound) {
                                {"A.wav"}}}) {
         Bytes session = good;
         session.PatchI32(8, c.bound);
-        std::string carried;
-        const SesResult read = ImportSES(session, carried, false);
-        EXPECT_EQ(read.result, 0) << c.name;
+        const SesResult read = ImportSES(session, "", false);
+        EXPECT_EQ(read.status, SesStatus::Read) << c.name;
         EXPECT_TRUE(read.diagnostics.empty()) << c.name;
         EXPECT_EQ(Names(read), c.names) << c.name;
         EXPECT_EQ(read.versionName, "Audition 3.0") << c.name;
@@ -493,11 +546,9 @@ TEST(ImportSES, BadLengthsAndStuckWalksAreFileErrors) {
     for (const Case& c : cases) {
         Bytes session = Session({kept, c.chunk, ListChunk({Entry("Never.wav")})});
         session.PatchI32(8, INT32_MAX);
-        std::string carried = "Audition 3.0";
-        const SesResult read = ImportSES(session, carried, false);
-        EXPECT_EQ(read.result, -1) << c.fault;
+        const SesResult read = ImportSES(session, "Audition 3.0", false);
+        EXPECT_EQ(read.status, SesStatus::Failed) << c.fault;
         EXPECT_EQ(read.versionName, "") << c.fault;
-        EXPECT_EQ(carried, "Audition 3.0") << c.fault;
         const std::vector<ReaderDiagnostic> diagnostics = {{c.problem, c.description}};
         EXPECT_EQ(read.diagnostics, diagnostics) << c.fault;
         const std::vector<Message> messages = {{"File Error",
@@ -514,9 +565,8 @@ TEST(ImportSES, BadLengthsAndStuckWalksAreFileErrors) {
 TEST(ImportSES, OldVersionEntrySizeOfEightIsAnEmptyNameField) {
     const Bytes session = Session({ListChunk(
         {Entry("Kept.wav", 0, true), Bytes().Text("FILE").I32(8).I32(0).I32(0).U8(0, 4).Str()})});
-    std::string carried = "Cool Edit Pro 1.0";
-    const SesResult read = ImportSES(session, carried, false);
-    EXPECT_EQ(read.result, -1);
+    const SesResult read = ImportSES(session, "Cool Edit Pro 1.0", false);
+    EXPECT_EQ(read.status, SesStatus::Failed);
     EXPECT_EQ(Names(read), NameList{"Kept.wav"});
     const std::vector<ReaderDiagnostic> diagnostics = {
         {ReaderProblem::SesNameLengthInvalid,
@@ -526,7 +576,7 @@ TEST(ImportSES, OldVersionEntrySizeOfEightIsAnEmptyNameField) {
 
 TEST(ImportSES, ReadFailureCarriesTheFileError) {
     const SesResult failure = SesReadFailure("The file cannot be opened.");
-    EXPECT_EQ(failure.result, -1);
+    EXPECT_EQ(failure.status, SesStatus::Failed);
     EXPECT_EQ(failure.versionName, "");
     EXPECT_TRUE(failure.sessionFileList.empty());
     const ReaderDiagnostic fileError = SesFileError("The file cannot be opened.");
@@ -545,9 +595,8 @@ TEST(ImportSES, ExampleSessionReadsBack) {
     if (!std::filesystem::exists(file)) {
         GTEST_SKIP() << "no " << file;
     }
-    std::string carried;
-    const SesResult read = ImportSES(test::ReadFileBytes(file), carried, false);
-    EXPECT_EQ(read.result, 0);
+    const SesResult read = ImportSES(test::ReadFileBytes(file), "", false);
+    EXPECT_EQ(read.status, SesStatus::Read);
     EXPECT_TRUE(read.diagnostics.empty());
     EXPECT_EQ(read.versionName, "Audition 3.0");
     EXPECT_EQ(Names(read), (NameList{"Vocals.wav", "Song_Recorded\\Take 2.wav", "Vocals.wav",
@@ -562,12 +611,11 @@ TEST(ImportSES, ExampleSessionCutShortIsAFileError) {
         GTEST_SKIP() << "no " << file;
     }
     const std::string bytes = test::ReadFileBytes(file).substr(0, 232);
-    std::string carried;
-    const SesResult check = ImportSES(bytes, carried, true);
-    EXPECT_EQ(check.result, 0);
+    const SesResult check = ImportSES(bytes, "", true);
+    EXPECT_EQ(check.status, SesStatus::Read);
     EXPECT_TRUE(check.diagnostics.empty());
-    const SesResult read = ImportSES(bytes, carried, false);
-    EXPECT_EQ(read.result, -1);
+    const SesResult read = ImportSES(bytes, check.versionName, false);
+    EXPECT_EQ(read.status, SesStatus::Failed);
     EXPECT_EQ(Names(read), (NameList{"Vocals.wav", "Song_Recorded\\Take 2.wav", "Vocals.wav"}));
     const Message expected = {"File Error",
                               "An error occurred accessing the selected SES file.  The file ends "

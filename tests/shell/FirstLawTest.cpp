@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/TextCase.h"
 #include "fakes/FakeFolderPicker.h"
 #include "fakes/FakeShell.h"
+#include "fakes/ForwardingFileSystem.h"
 #include "fakes/ScriptedDialogs.h"
 #include "platform/StdFileSystem.h"
 #include "platform/Yield.h"
@@ -38,10 +41,13 @@ std::string Expand(std::string text, const std::string& dir) {
     return text;
 }
 
-// The main window over a real folder, driven by its commands only.
+// The main window over a folder, driven by its commands only; the file system is
+// the real one unless a test gives another.
 struct Window {
-    explicit Window(const std::string& folder)
-        : window({fileSystem, dialogs, shell, yield, picker, {}, {}, QLocale(QLocale::English),
+    explicit Window(const std::string& folder,
+                    std::unique_ptr<FileSystem> files = std::make_unique<StdFileSystem>())
+        : fileSystem(std::move(files)),
+          window({*fileSystem, dialogs, shell, yield, picker, {}, {}, QLocale(QLocale::English),
                   folder}) {
         StartSettings settings;
         settings.lastFolder = folder;
@@ -65,7 +71,7 @@ struct Window {
     const UsedFileList& Used() const { return window.State().UsedFiles; }
     const MainWindowState& State() const { return window.State(); }
 
-    StdFileSystem fileSystem;
+    std::unique_ptr<FileSystem> fileSystem;
     test::ScriptedDialogs dialogs;
     test::FakeShell shell;
     NoYield yield;
@@ -161,6 +167,22 @@ const FolderCase kCases[] = {
      [] { return Sesx({}); }, false, {"u.wav"}},
     {"BinaryNameWithALeadingBlank", SessionKind::Ses, {" lead.wav", "u.wav"}, "Song.ses",
      [] { return test::SesSession({" lead.wav"}); }, false, {"u.wav"}},
+    // A Reaper project on Linux or macOS may name a file whose name holds a '\': the
+    // reader takes that for a separator, so the entry names a file in a folder "a"
+    // that is not there, and the name after the '\' is no listed file's either. The
+    // listed "a\b.wav" is the entry's text all the same ('\' and '/' alike).
+    {"BackslashInAReaperFileName", SessionKind::Rpp, {"a\\b.wav", "u.wav"}, "Song.rpp",
+     [] { return Rpp({"{dir}a\\b.wav"}); }, false, {"u.wav"}},
+    {"BackslashInARelativeReaperFileName", SessionKind::Rpp, {"a\\b.wav", "u.wav"},
+     "Song.rpp", [] { return Rpp({"a\\b.wav"}); }, false, {"u.wav"}},
+    // A listed file that a used text names in another letter case or Unicode form is
+    // kept, though the entry found a file of its own under its exact spelling: the
+    // editors' systems open either name as the same file.
+    {"LetterCaseSiblingOfAFullPath", SessionKind::Sesx, {"Take.wav", "take.wav", "u.wav"},
+     "Song.sesx", [] { return Sesx({"{dir}Take.wav"}); }, false, {"u.wav"}},
+    {"UnicodeFormSiblingOfAFullPath", SessionKind::Rpp,
+     {"Caf\xC3\xA9.wav", "Cafe\xCC\x81.wav", "u.wav"}, "Song.rpp",
+     [] { return Rpp({"{dir}Caf\xC3\xA9.wav"}); }, false, {"u.wav"}},
     {"MovedProjectFindsTheFileByName", SessionKind::Rpp, {"take.wav", "u.wav"}, "Song.rpp",
      [] { return Rpp({"D:\\Old\\Project\\take.wav"}); }, false, {"u.wav"}},
     {"MovedSesxProjectUsesItsRelativePath", SessionKind::Sesx, {"Bell.wav", "u.wav"}, "Song.sesx",
@@ -296,6 +318,62 @@ TEST_F(FirstLawLinks, ARecordFolderThatLinksBackToTheSessionFolder) {
     window.window.SetAddSubFolder(true);
     EXPECT_EQ(window.Unused(), Texts{"u.wav"});
     EXPECT_EQ(window.State().UnusedFiles.TotalSize(), 4);
+}
+
+// A file system that, as on Windows, opens a name in any letter case and tells no
+// device and file number.
+class CaseBlindFilesWithoutIdentities final : public test::ForwardingFileSystem {
+  public:
+    FileStatus Status(const std::string& path) const override {
+        FileStatus status = real_.Status(path);
+        if (status.type == FileStatus::Type::None) {
+            status = StatusInAnyCase(path);
+        }
+        status.identity = {};
+        return status;
+    }
+    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override {
+        auto entries = real_.ListFolder(folder);
+        if (entries) {
+            for (FolderEntry& entry : *entries) {
+                entry.status.identity = {};
+            }
+        }
+        return entries;
+    }
+
+  private:
+    FileStatus StatusInAnyCase(const std::string& path) const {
+        const fs::path native(path);
+        const auto entries = real_.ListFolder(native.parent_path().string());
+        const std::string name = UpperCase(native.filename().string());
+        for (const FolderEntry& entry : entries.value_or(std::vector<FolderEntry>{})) {
+            if (UpperCase(entry.name) == name) {
+                return entry.status;
+            }
+        }
+        return {};
+    }
+};
+
+// Where no identity tells that a listed file is the used one, the entry's text still
+// names it: a full path in another letter case finds the file (so no namesake is
+// looked for), and the listed name, compared in any case, is that text.
+TEST(FirstLawWithoutFileIdentities, AFullPathInAnotherLetterCaseKeepsItsFile) {
+    for (const SessionKind kind : {SessionKind::Sesx, SessionKind::Rpp}) {
+        TempFolder folder;
+        folder.Write("take.wav", "data");
+        folder.Write("u.wav", "data");
+        const std::string reference = folder.Text() + "TAKE.WAV";
+        const std::string session = kind == SessionKind::Sesx ? "Song.sesx" : "Song.rpp";
+        folder.Write(session, kind == SessionKind::Sesx ? Sesx({reference}) : Rpp({reference}));
+        Window window(folder.Path().string(), std::make_unique<CaseBlindFilesWithoutIdentities>());
+        window.window.SelectKind(kind);
+        ASSERT_TRUE(window.window.ClickSession(session)) << KindName(kind);
+        ASSERT_EQ(window.Used().ListCount(), 1) << KindName(kind);
+        EXPECT_TRUE(window.Used().Exists(0)) << KindName(kind);
+        EXPECT_EQ(window.Unused(), Texts{"u.wav"}) << KindName(kind);
+    }
 }
 
 // The process's current folder never changes a result.
