@@ -8,6 +8,7 @@
 #include "fileops/MoveStart.h"
 #include "readers/SessionKind.h"
 #include "scan/SessionKinds.h"
+#include "shell/CopyFilesCommand.h"
 
 namespace orphanix {
 
@@ -317,8 +318,8 @@ void MainWindow::FinishMove(const std::string& notedSession) {
 
 UsedFilesCopyResult MainWindow::CopyUsedFiles(FileSystem& files, CopyProgress progress) {
     BeginAction();
-    UsedFilesCopy copy(state_, files, services_.folderPicker, services_.dialogs, services_.shell,
-                       services_.yield, std::move(progress));
+    CopyFilesCommand copy(state_, files, services_.folderPicker, services_.dialogs, services_.shell,
+                          services_.yield, std::move(progress));
     return copy.CopyFilesButton_Click();
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The copy of the used files that exist on disk into a folder the user picks.
-#include "fileops/UsedFilesCopy.h"
+#include "shell/CopyFilesCommand.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,9 +96,9 @@ std::vector<std::string> ListedNames(const fs::path& folder) {
 
 const FileOpResult kIoError = FileOpResult::Failure(5, "Input/output error");
 
-class UsedFilesCopyTest : public testing::Test {
+class CopyFilesCommandTest : public testing::Test {
   public:
-    UsedFilesCopyTest() {
+    CopyFilesCommandTest() {
         state.windowTitle = kCaption;
         state.CopyFolder = "/where/it/was";
         picker.answer = target.Path().string();
@@ -116,11 +116,11 @@ class UsedFilesCopyTest : public testing::Test {
     }
 
     UsedFilesCopyResult Click() {
-        UsedFilesCopy copy(state, fileSystem, picker, dialogs, shell, yield,
-                           [this](int done, int total) {
-                               progress.push_back({done, total});
-                               progressCaptions.push_back(state.windowTitle);
-                           });
+        CopyFilesCommand copy(state, fileSystem, picker, dialogs, shell, yield,
+                              [this](int done, int total) {
+                                  progress.push_back({done, total});
+                                  progressCaptions.push_back(state.windowTitle);
+                              });
         return copy.CopyFilesButton_Click();
     }
 
@@ -162,7 +162,7 @@ class UsedFilesCopyTest : public testing::Test {
     std::vector<std::string> progressCaptions;  // the window's caption at each report
 };
 
-TEST_F(UsedFilesCopyTest, CopiesEveryCheckedEntryWithTheWindowBusyAndOffersTheFolder) {
+TEST_F(CopyFilesCommandTest, CopiesEveryCheckedEntryWithTheWindowBusyAndOffersTheFolder) {
     Use("a.wav", "first");
     UseMissing("gone.wav");
     Use("Audio/b.wav", "second");
@@ -192,9 +192,9 @@ TEST_F(UsedFilesCopyTest, CopiesEveryCheckedEntryWithTheWindowBusyAndOffersTheFo
     EXPECT_EQ(test::ReadFileBytes(Target("b.wav")), "second");
     // Reported before each file, its caption already shown, and once at the end.
     EXPECT_THAT(progress, ElementsAre(std::pair{0, 2}, std::pair{1, 2}, std::pair{2, 2}));
-    EXPECT_THAT(progressCaptions, ElementsAre("Copying file 1 of 2 - a.wav",
-                                              "Copying file 2 of 2 - Audio/b.wav",
-                                              "Copying file 2 of 2 - Audio/b.wav"));
+    EXPECT_THAT(progressCaptions,
+                ElementsAre("Copying file 1 of 2 - a.wav", "Copying file 2 of 2 - Audio/b.wav",
+                            "Copying file 2 of 2 - Audio/b.wav"));
 
     // The closing question was answered Yes (its default): the folder is shown.
     EXPECT_THAT(shell.shownFolders, ElementsAre(target.Text()));
@@ -211,7 +211,7 @@ TEST_F(UsedFilesCopyTest, CopiesEveryCheckedEntryWithTheWindowBusyAndOffersTheFo
 // Every way a click can end gives the window back as it was before the click.
 struct EndingCase {
     std::string name;
-    std::function<void(UsedFilesCopyTest&)> arrange;
+    std::function<void(CopyFilesCommandTest&)> arrange;
     CopyEnding ending;
 };
 
@@ -219,10 +219,10 @@ void PrintTo(const EndingCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class UsedFilesCopyEnding : public UsedFilesCopyTest,
-                            public testing::WithParamInterface<EndingCase> {};
+class CopyFilesCommandEnding : public CopyFilesCommandTest,
+                               public testing::WithParamInterface<EndingCase> {};
 
-TEST_P(UsedFilesCopyEnding, RestoresTheFramesCaptionAndPointer) {
+TEST_P(CopyFilesCommandEnding, RestoresTheFramesCaptionAndPointer) {
     GetParam().arrange(*this);
     EXPECT_EQ(Click().ending, GetParam().ending);
     EXPECT_TRUE(state.FilesFrame.enabled);
@@ -234,45 +234,45 @@ TEST_P(UsedFilesCopyEnding, RestoresTheFramesCaptionAndPointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Endings, UsedFilesCopyEnding,
-    testing::Values(EndingCase{"NothingChecked",
-                               [](UsedFilesCopyTest& fixture) { fixture.UseMissing("gone.wav"); },
-                               CopyEnding::NothingToCopy},
-                    EndingCase{"PickerCancelled",
-                               [](UsedFilesCopyTest& fixture) {
-                                   fixture.Use("a.wav", "x");
-                                   fixture.picker.answer.clear();
-                               },
-                               CopyEnding::Cancelled},
-                    EndingCase{"WarningAnsweredNo",
-                               [](UsedFilesCopyTest& fixture) {
-                                   fixture.Use("a.wav", "x");
-                                   fixture.dialogs.Script({Answer::No});
-                               },
-                               CopyEnding::NotConfirmed},
-                    EndingCase{"Aborted",
-                               [](UsedFilesCopyTest& fixture) {
-                                   fixture.fileSystem.failures[fixture.Use("a.wav", "x")] = {
-                                       kIoError};
-                                   fixture.dialogs.Script({Answer::Yes, Answer::Abort});
-                               },
-                               CopyEnding::Aborted},
-                    EndingCase{"FolderNotShown",
-                               [](UsedFilesCopyTest& fixture) {
-                                   fixture.Use("a.wav", "x");
-                                   fixture.dialogs.Script({Answer::Yes, Answer::No});
-                               },
-                               CopyEnding::Finished},
-                    EndingCase{"FileManagerFailed",
-                               [](UsedFilesCopyTest& fixture) {
-                                   fixture.Use("a.wav", "x");
-                                   fixture.shell.showFolderResults.push_back(
-                                       FileOpResult::Failure(2, "missing"));
-                               },
-                               CopyEnding::Finished}),
+    Endings, CopyFilesCommandEnding,
+    testing::Values(
+        EndingCase{"NothingChecked",
+                   [](CopyFilesCommandTest& fixture) { fixture.UseMissing("gone.wav"); },
+                   CopyEnding::NothingToCopy},
+        EndingCase{"PickerCancelled",
+                   [](CopyFilesCommandTest& fixture) {
+                       fixture.Use("a.wav", "x");
+                       fixture.picker.answer.clear();
+                   },
+                   CopyEnding::Cancelled},
+        EndingCase{"WarningAnsweredNo",
+                   [](CopyFilesCommandTest& fixture) {
+                       fixture.Use("a.wav", "x");
+                       fixture.dialogs.Script({Answer::No});
+                   },
+                   CopyEnding::NotConfirmed},
+        EndingCase{"Aborted",
+                   [](CopyFilesCommandTest& fixture) {
+                       fixture.fileSystem.failures[fixture.Use("a.wav", "x")] = {kIoError};
+                       fixture.dialogs.Script({Answer::Yes, Answer::Abort});
+                   },
+                   CopyEnding::Aborted},
+        EndingCase{"FolderNotShown",
+                   [](CopyFilesCommandTest& fixture) {
+                       fixture.Use("a.wav", "x");
+                       fixture.dialogs.Script({Answer::Yes, Answer::No});
+                   },
+                   CopyEnding::Finished},
+        EndingCase{"FileManagerFailed",
+                   [](CopyFilesCommandTest& fixture) {
+                       fixture.Use("a.wav", "x");
+                       fixture.shell.showFolderResults.push_back(
+                           FileOpResult::Failure(2, "missing"));
+                   },
+                   CopyEnding::Finished}),
     test::CaseName{});
 
-TEST_F(UsedFilesCopyTest, NothingCheckedShowsTheOneMessageOnly) {
+TEST_F(CopyFilesCommandTest, NothingCheckedShowsTheOneMessageOnly) {
     UseMissing("gone.wav");
     Click();
     EXPECT_THAT(dialogs.messages,
@@ -283,7 +283,7 @@ TEST_F(UsedFilesCopyTest, NothingCheckedShowsTheOneMessageOnly) {
     EXPECT_THAT(fileSystem.calls, IsEmpty());
 }
 
-TEST_F(UsedFilesCopyTest, CancelledPickerChangesNothing) {
+TEST_F(CopyFilesCommandTest, CancelledPickerChangesNothing) {
     Use("a.wav", "x");
     picker.answer.clear();
     Click();
@@ -294,7 +294,7 @@ TEST_F(UsedFilesCopyTest, CancelledPickerChangesNothing) {
     EXPECT_THAT(fileSystem.calls, IsEmpty());
 }
 
-TEST_F(UsedFilesCopyTest, NoToTheWarningCopiesNothingButKeepsTheChosenFolder) {
+TEST_F(CopyFilesCommandTest, NoToTheWarningCopiesNothingButKeepsTheChosenFolder) {
     Use("a.wav", "x");
     dialogs.Script({Answer::No});
     Click();
@@ -304,7 +304,7 @@ TEST_F(UsedFilesCopyTest, NoToTheWarningCopiesNothingButKeepsTheChosenFolder) {
     EXPECT_FALSE(fs::exists(Target("a.wav")));
 }
 
-TEST_F(UsedFilesCopyTest, AnIgnoredFailureLeavesTheFileOutAndTheNextCaptionKeepsItsNumber) {
+TEST_F(CopyFilesCommandTest, AnIgnoredFailureLeavesTheFileOutAndTheNextCaptionKeepsItsNumber) {
     const std::string a = Use("a.wav", "x");
     Use("b.wav", "y");
     Use("c.wav", "z");
@@ -328,11 +328,11 @@ TEST_F(UsedFilesCopyTest, AnIgnoredFailureLeavesTheFileOutAndTheNextCaptionKeeps
     EXPECT_EQ(result.files[0].outcome, CopyOutcome::LeftOut);
     EXPECT_EQ(result.files[0].lastFailure.errorText, "Input/output error");
     EXPECT_FALSE(fs::exists(Target("a.wav")));
-    EXPECT_THAT(progress, ElementsAre(std::pair{0, 3}, std::pair{1, 3}, std::pair{2, 3},
-                                      std::pair{3, 3}));
+    EXPECT_THAT(progress,
+                ElementsAre(std::pair{0, 3}, std::pair{1, 3}, std::pair{2, 3}, std::pair{3, 3}));
 }
 
-TEST_F(UsedFilesCopyTest, ARetryThatSucceedsCountsAsCopied) {
+TEST_F(CopyFilesCommandTest, ARetryThatSucceedsCountsAsCopied) {
     const std::string a = Use("a.wav", "x");
     fileSystem.failures[a] = {kIoError};
     dialogs.Script({Answer::Yes, Answer::Retry});
@@ -348,7 +348,7 @@ TEST_F(UsedFilesCopyTest, ARetryThatSucceedsCountsAsCopied) {
 
 // A copy of a project may be all that is kept of it: each copy is checked, and one
 // that fails the check is a failure like any other.
-TEST_F(UsedFilesCopyTest, EveryCopyIsCheckedAndOneThatFailsTheCheckAsksAgain) {
+TEST_F(CopyFilesCommandTest, EveryCopyIsCheckedAndOneThatFailsTheCheckAsksAgain) {
     Use("a.wav", "x");
     fileSystem.confirmRefusals = {kIoError};
     dialogs.Script({Answer::Yes, Answer::Retry});
@@ -361,7 +361,7 @@ TEST_F(UsedFilesCopyTest, EveryCopyIsCheckedAndOneThatFailsTheCheckAsksAgain) {
     EXPECT_EQ(test::ReadFileBytes(Target("a.wav")), "x");
 }
 
-TEST_F(UsedFilesCopyTest, AbortStopsAtOnceWithoutTheClosingQuestion) {
+TEST_F(CopyFilesCommandTest, AbortStopsAtOnceWithoutTheClosingQuestion) {
     Use("a.wav", "x");
     const std::string b = Use("b.wav", "y");
     Use("c.wav", "z");
@@ -380,7 +380,7 @@ TEST_F(UsedFilesCopyTest, AbortStopsAtOnceWithoutTheClosingQuestion) {
     EXPECT_EQ(result.files[2].outcome, CopyOutcome::NotReached);
 }
 
-TEST_F(UsedFilesCopyTest, ATargetFolderThatHoldsTheSourceFailsAndKeepsItsBytes) {
+TEST_F(CopyFilesCommandTest, ATargetFolderThatHoldsTheSourceFailsAndKeepsItsBytes) {
     const std::string a = Use("a.wav", "precious");
     picker.answer = session.Path().string();
     dialogs.Script({Answer::Yes, Answer::Ignore});
@@ -396,7 +396,7 @@ TEST_F(UsedFilesCopyTest, ATargetFolderThatHoldsTheSourceFailsAndKeepsItsBytes) 
 
 // A used file that already lies in the target folder is not replaced by another
 // used file of the same name, whichever comes first.
-TEST_F(UsedFilesCopyTest, AUsedFileInTheTargetIsNeverReplaced) {
+TEST_F(CopyFilesCommandTest, AUsedFileInTheTargetIsNeverReplaced) {
     Use("take.wav", "from the session folder");
     const std::string inTarget = Target("take.wav");
     test::WriteFileBytes(inTarget, "used in the target");
@@ -411,7 +411,7 @@ TEST_F(UsedFilesCopyTest, AUsedFileInTheTargetIsNeverReplaced) {
     EXPECT_FALSE(result.files[1].lastFailure.ok);
 }
 
-TEST_F(UsedFilesCopyTest, TheSecondOfTwoNamesakesReplacesTheFirstAndBothCount) {
+TEST_F(CopyFilesCommandTest, TheSecondOfTwoNamesakesReplacesTheFirstAndBothCount) {
     Use("One/take.wav", "one");
     Use("Two/take.wav", "two");
     const UsedFilesCopyResult result = Click();
@@ -419,7 +419,7 @@ TEST_F(UsedFilesCopyTest, TheSecondOfTwoNamesakesReplacesTheFirstAndBothCount) {
     EXPECT_EQ(test::ReadFileBytes(Target("take.wav")), "two");
 }
 
-TEST_F(UsedFilesCopyTest, AFileGoneSinceTheScanAsksAndLeavesNothingBehind) {
+TEST_F(CopyFilesCommandTest, AFileGoneSinceTheScanAsksAndLeavesNothingBehind) {
     const std::string a = Use("a.wav", "x");
     fs::remove(a);
     dialogs.Script({Answer::Yes, Answer::Ignore});
@@ -431,7 +431,7 @@ TEST_F(UsedFilesCopyTest, AFileGoneSinceTheScanAsksAndLeavesNothingBehind) {
     EXPECT_THAT(ListedNames(target.Path()), IsEmpty());
 }
 
-TEST_F(UsedFilesCopyTest, AFileManagerThatFailsToStartIsReported) {
+TEST_F(CopyFilesCommandTest, AFileManagerThatFailsToStartIsReported) {
     Use("a.wav", "x");
     shell.commandName = "xdg-open";
     shell.showFolderResults.push_back(FileOpResult::Failure(2, "missing"));
@@ -444,7 +444,7 @@ TEST_F(UsedFilesCopyTest, AFileManagerThatFailsToStartIsReported) {
     EXPECT_TRUE(result.folderShowFailed);
 }
 
-TEST_F(UsedFilesCopyTest, AFolderThatEndsInASeparatorGetsNoSecondOne) {
+TEST_F(CopyFilesCommandTest, AFolderThatEndsInASeparatorGetsNoSecondOne) {
     Use("a.wav", "x");
     picker.answer = target.Text();
     dialogs.Script({Answer::Yes, Answer::No});
@@ -455,7 +455,7 @@ TEST_F(UsedFilesCopyTest, AFolderThatEndsInASeparatorGetsNoSecondOne) {
 
 // After a real scan the copy reads the file each entry resolved to, not a path
 // built again from the text it shows.
-TEST(UsedFilesCopyScan, CopiesTheResolvedFileOfAScannedSession) {
+TEST(CopyFilesCommandScan, CopiesTheResolvedFileOfAScannedSession) {
     test::TempFolder folder;
     test::TempFolder target;
     folder.Write("take.wav", "take");
@@ -469,8 +469,8 @@ TEST(UsedFilesCopyScan, CopiesTheResolvedFileOfAScannedSession) {
     window.picker.answer = target.Path().string();
     window.dialogs.Script({Answer::Yes, Answer::No});
     const UsedFilesCopyResult result =
-        UsedFilesCopy(window.State(), window.fileSystem, window.picker, window.dialogs,
-                      window.shell, window.yield)
+        CopyFilesCommand(window.State(), window.fileSystem, window.picker, window.dialogs,
+                         window.shell, window.yield)
             .CopyFilesButton_Click();
 
     EXPECT_EQ(result.copied, 1);
