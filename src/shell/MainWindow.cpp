@@ -9,6 +9,7 @@
 #include "readers/SessionKind.h"
 #include "scan/SessionKinds.h"
 #include "shell/CopyFilesCommand.h"
+#include "shell/MoveOrders.h"
 
 namespace orphanix {
 
