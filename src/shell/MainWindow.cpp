@@ -5,11 +5,11 @@
 
 #include "common/PathText.h"
 #include "common/TextCase.h"
-#include "fileops/MoveStart.h"
 #include "readers/SessionKind.h"
 #include "scan/SessionKinds.h"
 #include "shell/CopyFilesCommand.h"
 #include "shell/MoveOrders.h"
+#include "shell/MoveStart.h"
 
 namespace orphanix {
 
