@@ -13,6 +13,7 @@
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 #include "fileops/UsedFilesCopy.h"
+#include "shell/CopyFilesCommand.h"
 
 namespace orphanix {
 
@@ -105,7 +106,7 @@ UsedFilesCopyResult RunCopy(MainWindowState& window, FileSystem& fileSystem, She
     CopyAnswers answers(options.onError);
     boxes.answer = [&answers](const Message& message) { return answers.Answer(message); };
     window.CopyFolder = CurrentFolderText();
-    UsedFilesCopy copy(window, fileSystem, picker, boxes, shell, yield,
+    CopyFilesCommand copy(window, fileSystem, picker, boxes, shell, yield,
                        [&answers](int, int) { answers.FileDone(); });
     UsedFilesCopyResult result = copy.CopyFilesButton_Click();
     boxes.answer = nullptr;

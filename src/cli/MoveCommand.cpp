@@ -18,10 +18,11 @@
 #include "common/WildcardPattern.h"
 #include "catalogue/FolderScan.h"
 #include "fileops/MoveLog.h"
-#include "fileops/MoveStart.h"
+#include "shell/MoveOrders.h"
+#include "shell/MoveStart.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
-#include "fileops/OverwritePrompt.h"
+#include "fileops/OverwriteAsker.h"
 #include "platform/HeldFiles.h"
 #include "platform/SystemClock.h"
 #include "shell/ScanMessages.h"
@@ -166,23 +167,24 @@ class FixedOverwriteAnswer final : public OverwriteAsker {
     OverwriteAnswer answer_;
 };
 
-// The results window's load and activation, which runs the move.
-MoveResults RunMove(MoveOrder order, FileSystem& fileSystem, Shell& shell, CollectedDialogs& boxes,
+// The log and the result texts are written in the locale the window uses.
+QLocale LogLocale() {
+    return QLocale::system();
+}
+
+// The move the results window runs.
+MoveResults RunMove(MoveOrder order, FileSystem& fileSystem, Shell& shell,
                     OverwriteAnswer onExists) {
     SystemClock clock;
-    NoClipboard clipboard;
-    NoYield yield;
     FixedOverwriteAnswer overwrite(onExists);
-    MoveRun run(std::move(order),
-                MoveServices{fileSystem, shell, boxes, clock, clipboard, yield, overwrite});
-    run.Form_Load();
-    run.Form_Activate();
-    return run.Results();
+    MoveRun run(std::move(order), MoveServices{fileSystem, shell, clock, overwrite, LogLocale()});
+    return run.Run();
 }
 
 const char* OutcomeName(MoveOutcome outcome) {
     switch (outcome) {
-        case MoveOutcome::Moved:
+        case MoveOutcome::MovedSourceTrashed:
+        case MoveOutcome::MovedSourceDeleted:
             return "moved";
         case MoveOutcome::Excluded:
             return "excluded";
@@ -200,10 +202,11 @@ const char* OutcomeName(MoveOutcome outcome) {
 
 void WriteResultsJson(std::ostream& out, const MoveResults& results,
                       const std::vector<Message>& messages) {
+    const QLocale locale = LogLocale();
     JsonWriter json(out);
     json.BeginObject();
     json.Key("format").Number(kFormat);
-    json.Key("log").String(results.log);
+    json.Key("log").String(MoveLogText(results, locale));
     json.Key("entries").BeginArray();
     for (const MoveRecord& record : results.records) {
         json.BeginObject();
@@ -211,14 +214,14 @@ void WriteResultsJson(std::ostream& out, const MoveResults& results,
         json.Key("source").String(record.sourcePath);
         json.Key("destination").String(record.destinationPath);
         json.Key("outcome").String(OutcomeName(record.outcome));
-        json.Key("result").String(record.resultText);
+        json.Key("result").String(ResultTextOf(record, locale));
         json.Key("bytes").Number(record.bytes);
         json.Key("error").Number(record.errorNumber);
         json.EndObject();
     }
     json.EndArray();
-    json.Key("files_moved").Number(results.FilesMoved);
-    json.Key("bytes_moved").Number(results.BytesMoved);
+    json.Key("files_moved").Number(results.filesMoved);
+    json.Key("bytes_moved").Number(results.bytesMoved);
     json.Key("messages");
     WriteMessages(json, messages);
     json.EndObject();
@@ -229,7 +232,8 @@ void WriteResultsJson(std::ostream& out, const MoveResults& results,
 // The log as the results window shows it, each line ended with LF as on every
 // other standard output (the window and the clipboard keep CR LF).
 void WriteResultsText(std::ostream& out, const MoveResults& results) {
-    std::string_view log = results.log;
+    const std::string text = MoveLogText(results, LogLocale());
+    std::string_view log = text;
     for (std::size_t end = log.find(kLogLineBreak); end != std::string_view::npos;
          end = log.find(kLogLineBreak)) {
         out << log.substr(0, end) << '\n';
@@ -243,9 +247,9 @@ void WriteResultsText(std::ostream& out, const MoveResults& results) {
 bool ReportNotMoved(const MoveOrder& order, const MoveResults& results, std::ostream& err) {
     bool all = results.records.size() == order.items.size();
     for (const MoveRecord& record : results.records) {
-        if (record.outcome != MoveOutcome::Moved && record.outcome != MoveOutcome::Excluded) {
-            err << "orphanix-cli: not moved: " << record.sourcePath << " (" << record.resultText
-                << ")\n";
+        if (!WasMoved(record.outcome) && record.outcome != MoveOutcome::Excluded) {
+            err << "orphanix-cli: not moved: " << record.sourcePath << " ("
+                << ResultTextOf(record, LogLocale()) << ")\n";
             all = false;
         }
     }
@@ -372,7 +376,7 @@ int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
         return kExitOk;
     }
 
-    const MoveResults results = RunMove(*order, fileSystem, shell, boxes, options.onExists);
+    const MoveResults results = RunMove(*order, fileSystem, shell, options.onExists);
     for (Message& message : MessagesOfRescan(window, fileSystem)) {
         boxes.messages.push_back(std::move(message));
     }

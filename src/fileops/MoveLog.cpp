@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "common/NumberPicture.h"
+#include "fileops/MoveRun.h"
 
 namespace orphanix {
 
@@ -60,6 +61,53 @@ std::string ErrorResult(int number, std::string_view message) {
 std::string NotRemovedResult(int number, std::string_view message) {
     return Joined({"...File copied.  Cannot remove source file.  Error ", std::to_string(number),
                    " (", message, ")"});
+}
+
+std::string ResultTextOf(const MoveRecord& record, const QLocale& locale) {
+    switch (record.outcome) {
+        case MoveOutcome::MovedSourceTrashed:
+        case MoveOutcome::MovedSourceDeleted:
+            return MovedResult(record.bytes, locale);
+        case MoveOutcome::Excluded:
+            return std::string(kExcludedResult);
+        case MoveOutcome::Skipped:
+            return std::string(kSkippedResult);
+        case MoveOutcome::Cancelled:
+            return std::string(kCancelledResult);
+        case MoveOutcome::CopiedNotRemoved:
+            return NotRemovedResult(record.errorNumber, record.errorText);
+        case MoveOutcome::Failed:
+            break;
+    }
+    return ErrorResult(record.errorNumber, record.errorText);
+}
+
+std::string OpeningLines(const MoveResults& results) {
+    return HeaderLine(results.destinationFolder) + CommencedLines(results.commenced);
+}
+
+std::string RecordLine(const MoveResults& results, const MoveRecord& record,
+                       const QLocale& locale) {
+    return EntryLine(results.sourceFolder, record.text, ResultTextOf(record, locale));
+}
+
+std::string ClosingLines(const MoveResults& results, const QLocale& locale) {
+    return SummaryLines(results.filesMoved, results.bytesMoved, locale) +
+           FinishedLines(results.finished);
+}
+
+std::string MoveLogText(const MoveResults& results, const QLocale& locale) {
+    if (!results.started) {
+        return {};
+    }
+    std::string log = OpeningLines(results);
+    for (const MoveRecord& record : results.records) {
+        log += RecordLine(results, record, locale);
+    }
+    if (results.ended) {
+        log += ClosingLines(results, locale);
+    }
+    return log;
 }
 
 }  // namespace orphanix

@@ -9,6 +9,9 @@ class QLocale;
 
 namespace orphanix {
 
+struct MoveRecord;
+struct MoveResults;
+
 // The texts of the move's results log. Every line break is CR LF.
 inline constexpr std::string_view kLogLineBreak = "\r\n";
 
@@ -32,5 +35,17 @@ std::string FinishedLines(std::string_view dateTime);
 std::string MovedResult(std::int64_t size, const QLocale& locale);
 std::string ErrorResult(int number, std::string_view message);
 std::string NotRemovedResult(int number, std::string_view message);
+
+// The log written from a run's data: the header and the commenced lines once the
+// run has started, a line for each record, and the summary and finished lines once
+// it has ended; empty before it started. What the results window shows.
+std::string MoveLogText(const MoveResults& results, const QLocale& locale);
+// The pieces of that text, for a view that adds to its log as the run goes on.
+std::string OpeningLines(const MoveResults& results);
+std::string RecordLine(const MoveResults& results, const MoveRecord& record, const QLocale& locale);
+std::string ClosingLines(const MoveResults& results, const QLocale& locale);
+
+// The result text that ends an entry's line.
+std::string ResultTextOf(const MoveRecord& record, const QLocale& locale);
 
 }  // namespace orphanix

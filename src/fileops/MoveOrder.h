@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/FileIdentitySet.h"
-#include "shell/MainWindowState.h"
 
 namespace orphanix {
 
@@ -22,7 +22,8 @@ struct MoveItem {
     std::int64_t modified = 0;  // FileStatus::modified; 0 where none was read
 };
 
-// What a move reads from the main window when it starts.
+// What a move is asked to do: the entries, where they go, and what keeps a file
+// where it is.
 struct MoveOrder {
     std::vector<MoveItem> items;    // the checked entries, in list order
     std::string sessionFolder;      // the folder of the session list
@@ -35,8 +36,6 @@ struct MoveOrder {
     // The files the scanned sessions use: a move never replaces nor moves one.
     FileIdentitySet usedFiles;
 };
-
-MoveOrder MoveOrderOf(const MainWindowState& state);
 
 // The session folder with a trailing separator, as the log lines show it.
 std::string SourceFolderOf(const MoveOrder& order);

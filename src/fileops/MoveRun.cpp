@@ -9,7 +9,6 @@
 #include "common/TextCase.h"
 #include "common/TextLines.h"
 #include "common/WildcardPattern.h"
-#include "fileops/MoveLog.h"
 
 namespace orphanix {
 
@@ -75,46 +74,43 @@ std::string WrittenKey(const std::string& destination) {
     return UpperCase(LexicallyNormal(destination));
 }
 
+MoveRecord RecordOf(const MoveItem& item, std::string destination, MoveOutcome outcome) {
+    MoveRecord record;
+    record.index = item.index;
+    record.text = item.text;
+    record.sourcePath = item.path;
+    record.destinationPath = std::move(destination);
+    record.outcome = outcome;
+    return record;
+}
+
 }  // namespace
 
 MoveRun::MoveRun(MoveOrder order, MoveServices services)
-    : order_(std::move(order)), services_(std::move(services)) {
-    Form_Load();
-}
+    : order_(std::move(order)), services_(std::move(services)) {}
 
-void MoveRun::Form_Load() {
-    results_ = MoveResults{};
-    written_.Clear();
-    writtenPaths_.Clear();
-    sourceFolders_.clear();
-    targetFolder_ = FolderHandle();
-}
-
-void MoveRun::Form_Activate() {
-    services_.yield.ToMessageLoop();
-    if (results_.RunStarted) {
-        return;
+const MoveResults& MoveRun::Run() {
+    if (results_.started) {
+        return results_;
     }
-    results_.RunStarted = true;
-    sourceFolder_ = SourceFolderOf(order_);
-    services_.dialogs.SetBusyPointer(true);
+    results_.started = true;
+    results_.sourceFolder = SourceFolderOf(order_);
+    results_.destinationFolder =
+        order_.storeInSubFolder ? DestinationFolderOf(order_) : order_.targetFolder;
     results_.records.reserve(order_.items.size());
     results_.entriesChecked = static_cast<int>(order_.items.size());
-
-    results_.log +=
-        HeaderLine(order_.storeInSubFolder ? DestinationFolderOf(order_) : order_.targetFolder);
-    results_.log += CommencedLines(services_.clock.GeneralDateNow());
+    results_.commenced = services_.clock.GeneralDateNow();
     for (const MoveItem& item : order_.items) {
         if (!MoveEntry(item)) {
             break;
         }
     }
-    services_.dialogs.SetBusyPointer(false);
-    Summarise();
-    results_.buttonsEnabled = true;
+    results_.finished = services_.clock.GeneralDateNow();
+    results_.ended = true;
     if (observer_) {
         observer_(results_);
     }
+    return results_;
 }
 
 bool MoveRun::MoveEntry(const MoveItem& item) {
@@ -128,10 +124,10 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
         const FileOpResult refused =
             FailureOf(std::errc::file_exists,
                       "The file of this name in the target folder is used by a session");
-        results_.records.push_back(
-            {item.index, item.text, item.path, destination, MoveOutcome::Failed,
-             ErrorResult(refused.errorNumber, refused.errorText), 0, refused.errorNumber});
-        AddLine(item, results_.records.back().resultText);
+        MoveRecord record = RecordOf(item, destination, MoveOutcome::Failed);
+        record.errorNumber = refused.errorNumber;
+        record.errorText = refused.errorText;
+        results_.records.push_back(std::move(record));
         EntryDone();
         return true;
     }
@@ -139,35 +135,27 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     // A file this run put there is never offered for replacing: the move of this
     // entry fails on it below.
     if (!results_.yesToAll && existing.IsFile() && !WrittenThisRun(destination, name)) {
-        services_.dialogs.SetBusyPointer(false);
         const OverwriteAnswer answer = services_.overwrite.Ask(
             "File '" + destination + "' Already Exists.  Overwrite Existing File?");
         if (answer != OverwriteAnswer::Yes && answer != OverwriteAnswer::YesToAll) {
             const bool cancelled = answer == OverwriteAnswer::Cancel;
-            const std::string_view word = cancelled ? kCancelledResult : kSkippedResult;
-            results_.records.push_back({item.index, item.text, item.path, destination,
-                                        cancelled ? MoveOutcome::Cancelled : MoveOutcome::Skipped,
-                                        std::string(word), 0, 0});
-            AddLine(item, std::string(word));
-            services_.dialogs.SetBusyPointer(true);
+            results_.records.push_back(RecordOf(
+                item, destination, cancelled ? MoveOutcome::Cancelled : MoveOutcome::Skipped));
             EntryDone();
             return !cancelled;
         }
         mayReplace = true;
         results_.yesToAll = answer == OverwriteAnswer::YesToAll;
     }
-    services_.dialogs.SetBusyPointer(true);
-    MoveSelectedFile(item, mayReplace);
-    const MoveRecord& record = results_.records.back();
-    AddLine(item, record.resultText);
-    if (record.outcome == MoveOutcome::Moved) {
-        ++results_.FilesMoved;
+    CopyThenRemove(item, mayReplace);
+    if (WasMoved(results_.records.back().outcome)) {
+        ++results_.filesMoved;
     }
     EntryDone();
     return true;
 }
 
-int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
+void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     FileSystem& files = services_.fileSystem;
     MoveRecord& record = results_.records.emplace_back();
     record.index = fileToMove.index;
@@ -176,15 +164,14 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
     record.destinationPath = DestinationOf(order_, fileToMove);
     if (IsExcluded(order_, fileToMove)) {
         record.outcome = MoveOutcome::Excluded;
-        record.resultText = kExcludedResult;
-        return 0;
+        return;
     }
     // Failures before the source is touched: the entry fails with the error's
-    // text, the source stays, and the last one recorded is returned.
+    // number and text (the last one recorded), and the source stays.
     auto fail = [&record](const FileOpResult& failure) {
         record.outcome = MoveOutcome::Failed;
-        record.resultText = ErrorResult(failure.errorNumber, failure.errorText);
         record.errorNumber = failure.errorNumber;
+        record.errorText = failure.errorText;
     };
 
     // The entry's resolved path is the file, never a path rebuilt from its text; it
@@ -196,7 +183,7 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
     HeldFile source;
     if (folder == nullptr || !(problem = files.OpenHeld(*folder, name, source)).ok) {
         fail(problem);
-        return record.errorNumber;
+        return;
     }
     // A link moves as a link: its target stays where it is, and the link holds no
     // bytes of its own to count.
@@ -208,12 +195,12 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
         }
         if (!problem.ok) {
             fail(problem);
-            return record.errorNumber;
+            return;
         }
     }
     const std::int64_t size = link ? 0 : source.status.size;
-    record.outcome = MoveOutcome::Moved;
-    record.resultText = MovedResult(size, services_.locale);
+    // Moved until a step below fails it.
+    record.outcome = MoveOutcome::MovedSourceTrashed;
 
     // A failed folder is still followed by the copy, which then fails as well and
     // gives the text shown.
@@ -228,7 +215,7 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
                            "A file of this name was moved there earlier in this run");
     } else if (target != nullptr) {
         // The copy is put in place only while the source is still the file listed.
-        copied = files.CopyHeld(source, *target, name, overWriteFlag,
+        copied = files.CopyHeld(source, *target, name, mayReplace,
                                 [&] { return files.CheckHeld(source, AsOpened(source)); });
     }
     FileIdentity copyIdentity;
@@ -248,74 +235,45 @@ int MoveRun::MoveSelectedFile(const MoveItem& fileToMove, bool overWriteFlag) {
             fail(FailureOf(std::errc::io_error, "The copy could not be verified"));
         }
     }
-    if (record.outcome != MoveOutcome::Moved) {
-        return record.errorNumber;
+    if (record.outcome == MoveOutcome::Failed) {
+        return;
     }
 
     // From here the copy is in place: a source that cannot be removed leaves both,
     // and its bytes count as copied. A source that changed since it was copied
     // stays, and its copy goes.
     record.bytes = size;
-    results_.BytesMoved += size;
+    results_.bytesMoved += size;
+    bool deletedForGood = false;
     FileOpResult removed = files.CheckHeld(source, AsOpened(source));
     if (removed.ok) {
-        removed = RecycleFile(source);
+        removed = SendToTrash(source);
         if (!removed.ok && !IsFileChanged(removed)) {
             // Deleted for good, the source leaves its copy alone: that copy must be
             // on the disk and hold the source's bytes first. A link holds none.
             removed = link ? FileOpResult::Success() : files.ConfirmHeldCopy(source, *target, name);
             if (removed.ok) {
                 removed = files.DeleteIn(*folder, name, source.entry);
+                deletedForGood = removed.ok;
             }
         }
     }
     if (IsFileChanged(removed)) {
         RemoveCopy(name, copyIdentity);
-        results_.BytesMoved -= size;
+        results_.bytesMoved -= size;
         record.bytes = 0;
         fail(removed);
     } else if (!removed.ok) {
         record.outcome = MoveOutcome::CopiedNotRemoved;
-        record.resultText = NotRemovedResult(removed.errorNumber, removed.errorText);
         record.errorNumber = removed.errorNumber;
+        record.errorText = removed.errorText;
+    } else if (deletedForGood) {
+        record.outcome = MoveOutcome::MovedSourceDeleted;
     }
-    return record.errorNumber;
 }
 
-FileOpResult MoveRun::RecycleFile(const HeldFile& file) {
+FileOpResult MoveRun::SendToTrash(const HeldFile& file) {
     return services_.shell.MoveToTrash(*file.folder, file.name, file.entry);
-}
-
-void MoveRun::CopyButton_Click() {
-    if (!results_.buttonsEnabled) {
-        return;
-    }
-    Clipboard& clipboard = services_.clipboard;
-    clipboard.SetText({});
-    clipboard.SetText(results_.log);
-    if (clipboard.Text() == results_.log) {
-        services_.dialogs.ShowMessage(
-            {"Copy", "Text Copied to Clipboard.", MessageIcon::Information, MessageButtons::Ok, 1});
-    } else {
-        services_.dialogs.ShowMessage({"Clipboard Error", "Cannot copy the text to the Clipboard.",
-                                       MessageIcon::Critical, MessageButtons::Ok, 1});
-    }
-}
-
-void MoveRun::ExploreButton_Click() {
-    if (!results_.buttonsEnabled) {
-        return;
-    }
-    // The folder the files went to, which is where a look is wanted.
-    const std::string folder = DestinationFolderWithSeparator(order_);
-    if (!services_.shell.ShowFolder(folder).ok) {
-        services_.dialogs.ShowMessage(
-            {"Explore Error",
-             "Error Running  '" + services_.shell.ShowFolderCommandName() + " with " + folder +
-                 " as the target folder'.  Check that the program name and commands are correct.",
-             MessageIcon::Critical, MessageButtons::Ok, 1});
-    }
-    services_.yield.ToMessageLoop();
 }
 
 bool MoveRun::WrittenThisRun(const std::string& destination, const std::string& name) {
@@ -396,21 +354,11 @@ FileOpResult MoveRun::MakeDestinationFolder(const std::string& folder) {
     return files.CreateFolder(folder);
 }
 
-void MoveRun::AddLine(const MoveItem& item, const std::string& result) {
-    results_.log += EntryLine(sourceFolder_, item.text, result);
-}
-
 void MoveRun::EntryDone() {
     ++results_.entriesDone;
-    services_.yield.ToMessageLoop();
     if (observer_) {
         observer_(results_);
     }
-}
-
-void MoveRun::Summarise() {
-    results_.log += SummaryLines(results_.FilesMoved, results_.BytesMoved, services_.locale);
-    results_.log += FinishedLines(services_.clock.GeneralDateNow());
 }
 
 }  // namespace orphanix

@@ -3,22 +3,12 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "common/FileIdentitySet.h"
-#include "shell/MainWindowState.h"
-#include "common/MessageBox.h"
-#include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderPicker.h"
-#include "platform/Shell.h"
-#include "platform/Yield.h"
 
 namespace orphanix {
-
-inline constexpr const char* kCopyTitle = "Copy Used Files";
 
 // How the copy of one checked entry ended.
 enum class CopyOutcome {
@@ -38,7 +28,8 @@ struct CopiedFile {
     FileOpResult lastFailure;  // the last failed attempt (ok when none failed)
 };
 
-// Where a click on the copy button ended.
+// Where a copy ended: the run ends Aborted or Finished; the other endings are the
+// ways a copy is never started.
 enum class CopyEnding {
     NothingToCopy,  // no used file exists on disk
     Cancelled,      // the folder picker was cancelled
@@ -51,7 +42,7 @@ struct UsedFilesCopyResult {
     CopyEnding ending = CopyEnding::NothingToCopy;
     int total = 0;
     int copied = 0;
-    std::string targetFolder;  // CopyFolder at the end
+    std::string targetFolder;  // the folder copied to (CopyFolder at the end)
     std::vector<CopiedFile> files;
     // Whether the user asked to see the folder, and whether showing it failed.
     bool folderShowRequested = false;
@@ -62,45 +53,39 @@ struct UsedFilesCopyResult {
 // the caption naming it, and once all are done.
 using CopyProgress = std::function<void(int done, int total)>;
 
-// The question a failed copy asks (Abort, Retry or Ignore): the failure decision of
-// the run goes through Dialogs, so a script answers it as a user would.
-Message CopyFailureMessage(const FileOpResult& failure, std::string_view fileName);
-
-// The copy of every used file that exists on disk into one folder the user picks,
-// replacing files of the same name there. Runs inside the button's click with the
-// list frames disabled and the progress in the window's caption.
-class UsedFilesCopy {
-  public:
-    UsedFilesCopy(MainWindowState& state, FileSystem& fileSystem, FolderPicker& picker,
-                  Dialogs& dialogs, Shell& shell, Yield& yield, CopyProgress progress = {})
-        : state_(state),
-          fileSystem_(fileSystem),
-          picker_(picker),
-          dialogs_(dialogs),
-          shell_(shell),
-          yield_(yield),
-          progress_(std::move(progress)) {}
-
-    UsedFilesCopyResult CopyFilesButton_Click();
-
-  private:
-    UsedFilesCopyResult Run(const std::string& caption);
-    bool ChooseFolder(UsedFilesCopyResult& result);
-    bool Confirm(int total);
-    void CopyAll(UsedFilesCopyResult& result);
-    // Copies one entry, asking after each failure; false when the user aborted.
-    bool CopyOne(CopiedFile& file, const FileIdentitySet& usedFiles);
-    FileOpResult CopyAttempt(const CopiedFile& file, const FileIdentitySet& usedFiles);
-    void OfferFolder(UsedFilesCopyResult& result);
-    void Finish(const std::string& caption);
-
-    MainWindowState& state_;
-    FileSystem& fileSystem_;
-    FolderPicker& picker_;
-    Dialogs& dialogs_;
-    Shell& shell_;
-    Yield& yield_;
-    CopyProgress progress_;
+// What a copy is asked to do: the entries, in list order (each its text and the
+// file it resolved to), into one folder, replacing files of the same name there
+// but never another file that a session uses.
+struct CopyOrder {
+    struct Entry {
+        std::string text;
+        std::string path;
+    };
+    std::vector<Entry> entries;
+    std::string targetFolder;
+    FileIdentitySet usedFiles;
 };
+
+// What the user decides after a copy failed.
+enum class CopyFailureAnswer { Abort, Retry, Ignore };
+
+// How the copy reports its progress and asks what to do after a failure.
+class CopyWatcher {
+  public:
+    virtual ~CopyWatcher() = default;
+    // Before the first attempt at `file`, the `copied` and `done` entries of the
+    // `total` so far; once every entry is done, with `file` null.
+    virtual void Progress(const CopiedFile* file, int copied, int done, int total) = 0;
+    virtual CopyFailureAnswer AfterFailure(const CopiedFile& file, const FileOpResult& failure) = 0;
+};
+
+// The order's entries as files not reached yet.
+std::vector<CopiedFile> FilesOf(const CopyOrder& order);
+
+// The copy of every entry of an order, each made to last and checked against its
+// source; a failure is retried, left out or ends the run as the watcher answers.
+// The result's files, total, copied and ending (Aborted or Finished) are set.
+UsedFilesCopyResult CopyUsedFiles(const CopyOrder& order, FileSystem& fileSystem,
+                                  CopyWatcher& watcher);
 
 }  // namespace orphanix

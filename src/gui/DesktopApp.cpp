@@ -7,13 +7,13 @@
 #include "gui/MainWindowView.h"
 #include "gui/OverwriteDialog.h"
 #include "gui/ResultsDialog.h"
-#include "fileops/MoveRun.h"
 #include "shell/ExclusionEditor.h"
 #include "platform/SettingsStore.h"
 #include "settings/SettingsFile.h"
 #include "shell/WindowSettings.h"
 #include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
+#include "shell/ResultsWindow.h"
 
 namespace orphanix {
 
@@ -30,12 +30,14 @@ DesktopApp::DesktopApp(DesktopAppServices services)
 
     const std::string webAddress = services_.webAddress;
     MainWindowViewServices viewServices{
-        services_.shell, services_.fileSystem,
+        services_.shell,
+        services_.fileSystem,
         [webAddress] {
             return AboutBoxTexts(ORPHANIX_VERSION_MAJOR, ORPHANIX_VERSION_MINOR,
                                  ORPHANIX_VERSION_PATCH, QDate::currentDate().year(), webAddress);
         },
-        webAddress, [this](WindowPosition position) { Unload(position); },
+        webAddress,
+        [this](WindowPosition position) { Unload(position); },
         [this](MoveOrder order) { ShowMoveResults(std::move(order)); }};
     view_ = std::make_unique<MainWindowView>(*window_, std::move(viewServices));
     view_->PlaceAt(loaded_.position);
@@ -55,8 +57,9 @@ void DesktopApp::ShowExclusionEditor() {
 void DesktopApp::ShowMoveResults(MoveOrder order) {
     orphanix::ShowMoveResults(
         std::move(order),
-        MoveServices{services_.fileSystem, services_.shell, services_.dialogs, services_.clock,
-                     services_.clipboard, services_.yield, overwriteAsker_},
+        ResultsWindowServices{services_.fileSystem, services_.shell, services_.dialogs,
+                              services_.clock, services_.clipboard, services_.yield,
+                              overwriteAsker_},
         view_.get());
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "fileops/OverwritePrompt.h"
 #include "settings/StartSettings.h"
+#include "shell/OverwritePrompt.h"
 
 namespace orphanix {
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "fileops/OverwritePrompt.h"
+#include "shell/OverwritePrompt.h"
 
 class QPushButton;
 class QWidget;

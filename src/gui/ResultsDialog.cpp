@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "fileops/MoveRun.h"
 #include "gui/ListHelpers.h"
 #include "gui/OverwriteDialog.h"
+#include "shell/ResultsWindow.h"
 
 namespace orphanix {
 
@@ -43,7 +43,8 @@ QPushButton* AddButton(const char* caption, const char* name, QHBoxLayout& row, 
 
 }  // namespace
 
-ResultsDialog::ResultsDialog(MoveRun& run, QWidget* parent) : QDialog(parent), run_(run) {
+ResultsDialog::ResultsDialog(ResultsWindow& window, QWidget* parent)
+    : QDialog(parent), window_(window) {
     setObjectName(QStringLiteral("MoveForm"));
     setWindowTitle(QStringLiteral("Results"));
     setModal(true);
@@ -67,8 +68,8 @@ ResultsDialog::ResultsDialog(MoveRun& run, QWidget* parent) : QDialog(parent), r
     exploreButton_ = AddButton("E&xplore Destination Folder", "ExploreButton", *buttons, this);
     buttons->addStretch(1);
     closeButton_ = AddButton("&Close", "CloseButton", *buttons, this);
-    connect(copyButton_, &QPushButton::clicked, this, [this] { run_.CopyButton_Click(); });
-    connect(exploreButton_, &QPushButton::clicked, this, [this] { run_.ExploreButton_Click(); });
+    connect(copyButton_, &QPushButton::clicked, this, [this] { window_.CopyButton_Click(); });
+    connect(exploreButton_, &QPushButton::clicked, this, [this] { window_.ExploreButton_Click(); });
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
@@ -76,9 +77,9 @@ ResultsDialog::ResultsDialog(MoveRun& run, QWidget* parent) : QDialog(parent), r
     layout->addWidget(progress_);
     layout->addLayout(buttons);
 
-    run_.SetObserver([this](const MoveResults& results) { Show(results); });
-    run_.Form_Load();
-    Show(run_.Results());
+    window_.SetObserver([this](const ResultsWindow&) { Show(); });
+    window_.Form_Load();
+    Show();
 }
 
 void ResultsDialog::showEvent(QShowEvent* event) {
@@ -89,47 +90,48 @@ void ResultsDialog::showEvent(QShowEvent* event) {
 
 void ResultsDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !run_.Results().RunStarted) {
+    if (event->type() != QEvent::ActivationChange || !window_.RunStarted()) {
         return;
     }
     if (isActiveWindow()) {
-        run_.Form_Activate();  // starts nothing: the run has started already
+        window_.Form_Activate();  // starts nothing: the run has started already
     } else {
-        Show(run_.Results(), true);  // a question in front: the log up to it stays in sight
+        Show(true);  // a question in front: the log up to it stays in sight
     }
 }
 
 void ResultsDialog::Activate() {
-    if (!run_.Results().RunStarted) {
-        run_.Form_Activate();
+    if (!window_.RunStarted()) {
+        window_.Form_Activate();
     }
 }
 
 void ResultsDialog::reject() {
-    if (run_.Results().buttonsEnabled) {
+    if (window_.ButtonsEnabled()) {
         QDialog::reject();
     }
 }
 
-void ResultsDialog::Show(const MoveResults& results, bool now) {
-    const bool ended = results.buttonsEnabled;
+void ResultsDialog::Show(bool now) {
+    const bool ended = window_.ButtonsEnabled();
     if (!ended && !now && sinceShown_.isValid() && sinceShown_.elapsed() < kShowSpacingMs) {
         return;
     }
     sinceShown_.start();
-    if (results.log.size() < shownLogLength_) {
+    const std::string& log = window_.Log();
+    if (log.size() < shownLogLength_) {
         logBox_->clear();
         shownLogLength_ = 0;
     }
-    if (results.log.size() > shownLogLength_) {
+    if (log.size() > shownLogLength_) {
         QTextCursor end(logBox_->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(LogText(std::string_view(results.log).substr(shownLogLength_)));
-        shownLogLength_ = results.log.size();
+        end.insertText(LogText(std::string_view(log).substr(shownLogLength_)));
+        shownLogLength_ = log.size();
         logBox_->verticalScrollBar()->setValue(logBox_->verticalScrollBar()->maximum());
     }
-    progress_->setRange(0, std::max(results.entriesChecked, 1));
-    progress_->setValue(results.entriesDone);
+    progress_->setRange(0, std::max(window_.EntriesChecked(), 1));
+    progress_->setValue(window_.EntriesDone());
     copyButton_->setEnabled(ended);
     exploreButton_->setEnabled(ended);
     closeButton_->setEnabled(ended);
@@ -142,9 +144,9 @@ void ResultsDialog::Show(const MoveResults& results, bool now) {
     }
 }
 
-void ShowMoveResults(MoveOrder order, const MoveServices& services, QWidget* parent) {
-    MoveRun run(std::move(order), services);
-    ResultsDialog dialog(run, parent);
+void ShowMoveResults(MoveOrder order, const ResultsWindowServices& services, QWidget* parent) {
+    ResultsWindow window(std::move(order), services);
+    ResultsDialog dialog(window, parent);
     dialog.exec();
 }
 

@@ -14,9 +14,8 @@ class QWidget;
 
 namespace orphanix {
 
-class MoveRun;
-struct MoveResults;
-struct MoveServices;
+class ResultsWindow;
+struct ResultsWindowServices;
 
 // The results window on screen: the log of the move as it grows, a progress bar of
 // the entries done, and the copy, explore and close buttons, which stay disabled
@@ -26,7 +25,7 @@ class ResultsDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    ResultsDialog(MoveRun& run, QWidget* parent = nullptr);
+    ResultsDialog(ResultsWindow& window, QWidget* parent = nullptr);
 
     QPlainTextEdit* LogBox() const { return logBox_; }
     QProgressBar* Progress() const { return progress_; }
@@ -44,9 +43,9 @@ class ResultsDialog final : public QDialog {
     void Activate();
     // Brings the window up to date with the run: at most every so often while it
     // goes on, unless `now`; always once it has ended.
-    void Show(const MoveResults& results, bool now = false);
+    void Show(bool now = false);
 
-    MoveRun& run_;
+    ResultsWindow& window_;
     QPlainTextEdit* logBox_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* copyButton_ = nullptr;
@@ -58,6 +57,6 @@ class ResultsDialog final : public QDialog {
 
 // Loads the results window for `order`, modal over `parent`, runs the move in it
 // and returns once the user has closed it.
-void ShowMoveResults(MoveOrder order, const MoveServices& services, QWidget* parent);
+void ShowMoveResults(MoveOrder order, const ResultsWindowServices& services, QWidget* parent);
 
 }  // namespace orphanix

@@ -5,10 +5,12 @@
 
 #include "common/PathText.h"
 #include "common/TextCase.h"
-#include "fileops/MoveStart.h"
-#include "shell/Captions.h"
-#include "shell/WindowKinds.h"
 #include "readers/SessionKind.h"
+#include "shell/Captions.h"
+#include "shell/CopyFilesCommand.h"
+#include "shell/MoveOrders.h"
+#include "shell/MoveStart.h"
+#include "shell/WindowKinds.h"
 
 namespace orphanix {
 
@@ -314,8 +316,8 @@ void MainWindow::FinishMove(const std::string& notedSession) {
 
 UsedFilesCopyResult MainWindow::CopyUsedFiles(FileSystem& files, CopyProgress progress) {
     BeginAction();
-    UsedFilesCopy copy(state_, files, services_.folderPicker, services_.dialogs, services_.shell,
-                       services_.yield, std::move(progress));
+    CopyFilesCommand copy(state_, files, services_.folderPicker, services_.dialogs, services_.shell,
+                          services_.yield, std::move(progress));
     return copy.CopyFilesButton_Click();
 }
 

@@ -97,9 +97,9 @@ class MoveChangeTest : public test::MoveFixture {
     void ExpectNothingMoved(const std::string& text) {
         EXPECT_EQ(Record(0).outcome, MoveOutcome::Failed);
         EXPECT_EQ(Record(0).errorNumber, static_cast<int>(std::errc::operation_canceled));
-        EXPECT_TRUE(LogHas(Line(text, kChangedResult))) << run_->Results().log;
-        EXPECT_EQ(run_->Results().FilesMoved, 0);
-        EXPECT_EQ(run_->Results().BytesMoved, 0);
+        EXPECT_TRUE(LogHas(Line(text, kChangedResult))) << Log();
+        EXPECT_EQ(run_->Results().filesMoved, 0);
+        EXPECT_EQ(run_->Results().bytesMoved, 0);
         EXPECT_TRUE(fs::is_empty(TargetPath())) << "no copy, whole or partial, stays";
     }
 
@@ -181,9 +181,9 @@ TEST_F(MoveChangeTest, AFileReplacedOnceItsCopyIsInPlaceStaysAndTheCopyGoes) {
     EXPECT_TRUE(LogHas(Line("take.wav", kChangedResult)));
     EXPECT_EQ(ReadFileBytes(take), "the new version");
     EXPECT_FALSE(fs::exists(TargetPath() / "take.wav"));
-    EXPECT_EQ(Record(1).outcome, MoveOutcome::Moved) << "the run goes on";
-    EXPECT_EQ(run_->Results().FilesMoved, 1);
-    EXPECT_EQ(run_->Results().BytesMoved, 4);
+    EXPECT_EQ(Record(1).outcome, MoveOutcome::MovedSourceTrashed) << "the run goes on";
+    EXPECT_EQ(run_->Results().filesMoved, 1);
+    EXPECT_EQ(run_->Results().bytesMoved, 4);
 }
 
 // By path the checks come just after the copy and just before the trash: a file
@@ -201,8 +201,9 @@ TEST_F(MoveChangeTest, ThePathFormsMoveAndKeepAFileReplacedDuringTheCopy) {
     EXPECT_TRUE(LogHas(Line("take.wav", kChangedResult)));
     EXPECT_EQ(ReadFileBytes(take), "the new version");
     EXPECT_FALSE(fs::exists(TargetPath() / "take.wav"));
-    EXPECT_EQ(Record(1).outcome, MoveOutcome::Moved);
-    EXPECT_EQ(Record(2).outcome, MoveOutcome::Moved) << "deleted for good once confirmed";
+    EXPECT_EQ(Record(1).outcome, MoveOutcome::MovedSourceTrashed);
+    EXPECT_EQ(Record(2).outcome, MoveOutcome::MovedSourceDeleted)
+        << "deleted for good once confirmed";
     EXPECT_FALSE(fs::exists(kept));
     EXPECT_FALSE(fs::exists(deleted));
     EXPECT_EQ(ReadFileBytes(TargetPath() / "kept.wav"), "kept");
@@ -217,7 +218,7 @@ TEST_F(MoveChangeTest, ANameWithABackslashMovesLikeAnyOther) {
     AddEntry("back\\slash.wav", file.string());
     Run();
 
-    EXPECT_EQ(Record(0).outcome, MoveOutcome::Moved) << run_->Results().log;
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::MovedSourceTrashed) << Log();
     EXPECT_TRUE(LogHas(Line("back\\slash.wav", "...OK - 7 bytes moved.")));
     EXPECT_EQ(Record(0).destinationPath, Target() + "/back\\slash.wav");
     EXPECT_EQ(ReadFileBytes(TargetPath() / "back\\slash.wav"), "slashed");
@@ -231,7 +232,7 @@ TEST_F(MoveChangeTest, AHardLinkedSourceMovesAndItsOtherNameKeepsTheBytes) {
     fs::create_hard_link(take, other);
     Run();
 
-    EXPECT_EQ(Record(0).outcome, MoveOutcome::Moved);
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::MovedSourceTrashed);
     EXPECT_FALSE(fs::exists(take));
     EXPECT_EQ(ReadFileBytes(TargetPath() / "take.wav"), "linked bytes");
     EXPECT_EQ(ReadFileBytes(other), "linked bytes");

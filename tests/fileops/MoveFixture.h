@@ -15,16 +15,15 @@
 
 #include "shell/MainWindowState.h"
 #include "common/PathText.h"
-#include "fakes/FakeClipboard.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeShell.h"
 #include "fakes/ForwardingFileSystem.h"
-#include "fakes/ScriptedDialogs.h"
+#include "fileops/MoveLog.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
-#include "fileops/OverwritePrompt.h"
+#include "fileops/OverwriteAsker.h"
 #include "platform/StdFileSystem.h"
-#include "platform/Yield.h"
+#include "shell/MoveOrders.h"
 #include "support/TestSupport.h"
 
 namespace orphanix::test {
@@ -129,36 +128,31 @@ class MoveFixture : public ::testing::Test {
         state_.UnusedFiles.Commit();
     }
 
-    MoveServices Services(FileSystem& files) {
-        return {files, shell_, dialogs_, clock_, clipboard_, yield_, asker_, locale_};
-    }
+    MoveServices Services(FileSystem& files) { return {files, shell_, clock_, asker_, locale_}; }
 
-    // The move button's run, as the results window does it.
+    // The move of what the window has checked.
     MoveRun& Run() { return Run(files_); }
     MoveRun& Run(FileSystem& files) {
         run_ = std::make_unique<MoveRun>(MoveOrderOf(state_), Services(files));
-        run_->Form_Activate();
+        run_->Run();
         return *run_;
     }
 
     const MoveRecord& Record(std::size_t i) const { return run_->Results().records.at(i); }
+    // The log written from the run's records.
+    std::string Log() const { return MoveLogText(run_->Results(), locale_); }
 
     // "Moving..." with the session folder, the entry and its result.
     std::string Line(const std::string& text, const std::string& result) const {
         return "Moving..." + SessionFolder() + "/" + text + result + "\r\n";
     }
-    bool LogHas(const std::string& text) const {
-        return run_->Results().log.find(text) != std::string::npos;
-    }
+    bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
 
     TempFolder temp_;
     MainWindowState state_;
     StdFileSystem files_;
     FakeShell shell_;
-    ScriptedDialogs dialogs_;
     FakeClock clock_;
-    FakeClipboard clipboard_;
-    NoYield yield_;
     ScriptedAsker asker_;
     QLocale locale_{QLocale::English, QLocale::UnitedStates};
     std::unique_ptr<MoveRun> run_;

@@ -26,27 +26,27 @@ TEST_F(MoveRunTest, WritesTheWholeLogAndMovesOnlyTheCheckedEntries) {
     std::vector<int> progress;
     run_ = std::make_unique<MoveRun>(MoveOrderOf(state_), Services(files_));
     run_->SetObserver([&](const MoveResults& results) { progress.push_back(results.entriesDone); });
-    EXPECT_FALSE(run_->Results().RunStarted);
-    run_->Form_Activate();
+    EXPECT_FALSE(run_->Results().started);
+    run_->Run();
 
     const MoveResults& results = run_->Results();
-    EXPECT_EQ(results.log, "Moving selected files to..." + Target() + "\r\n" +
-                               "Commenced 15/06/2024 10:30:00\r\n" + kRule + "\r\n" +
-                               Line("Take 1.wav", "...OK - 1,048,576 bytes moved.") +
-                               Line("Empty.wav", "...OK - 0 bytes moved.") +
-                               "\r\nFiles Moved: 2 - Bytes Moved:  1,048,576 (1.00Mb)\r\n" + kRule +
-                               "\r\nFinished 15/06/2024 10:30:00");
-    EXPECT_EQ(results.FilesMoved, 2);
-    EXPECT_EQ(results.BytesMoved, 1048576);
-    EXPECT_TRUE(results.RunStarted);
-    EXPECT_TRUE(results.buttonsEnabled);
+    EXPECT_EQ(Log(), "Moving selected files to..." + Target() + "\r\n" +
+                         "Commenced 15/06/2024 10:30:00\r\n" + kRule + "\r\n" +
+                         Line("Take 1.wav", "...OK - 1,048,576 bytes moved.") +
+                         Line("Empty.wav", "...OK - 0 bytes moved.") +
+                         "\r\nFiles Moved: 2 - Bytes Moved:  1,048,576 (1.00Mb)\r\n" + kRule +
+                         "\r\nFinished 15/06/2024 10:30:00");
+    EXPECT_EQ(results.filesMoved, 2);
+    EXPECT_EQ(results.bytesMoved, 1048576);
+    EXPECT_TRUE(results.started);
+    EXPECT_TRUE(results.ended);
     EXPECT_EQ(results.entriesChecked, 2);
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 2}));
     ASSERT_EQ(results.records.size(), 2u);
     EXPECT_EQ(Record(0).index, 0);
     EXPECT_EQ(Record(0).sourcePath, take.string());
     EXPECT_EQ(Record(0).destinationPath, Target() + "/Take 1.wav");
-    EXPECT_EQ(Record(0).outcome, MoveOutcome::Moved);
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::MovedSourceTrashed);
     EXPECT_EQ(Record(0).bytes, 1048576);
     EXPECT_EQ(Record(1).index, 2);
 
@@ -57,12 +57,11 @@ TEST_F(MoveRunTest, WritesTheWholeLogAndMovesOnlyTheCheckedEntries) {
     EXPECT_EQ(ReadFileBytes(kept), "kept");
     EXPECT_FALSE(fs::exists(TargetPath() / "Keep.wav"));
     EXPECT_EQ(shell_.trashed, (std::vector<std::string>{take.string(), empty.string()}));
-    EXPECT_FALSE(dialogs_.busy);
 
-    // A later activation (the window comes back to the front) starts nothing.
-    const std::string log = results.log;
-    run_->Form_Activate();
-    EXPECT_EQ(run_->Results().log, log);
+    // A later call starts nothing.
+    const std::string log = Log();
+    run_->Run();
+    EXPECT_EQ(Log(), log);
     EXPECT_EQ(shell_.trashed.size(), 2u);
 }
 
@@ -98,15 +97,15 @@ TEST_F(MoveRunTest, ExcludedEntriesAreLeftAloneIgnoringCase) {
     EXPECT_EQ(ReadFileBytes(notes), "notes");
     EXPECT_FALSE(fs::exists(TargetPath() / "notes.doc"));
     EXPECT_FALSE(fs::exists(take));
-    EXPECT_EQ(run_->Results().FilesMoved, 1);
-    EXPECT_EQ(run_->Results().BytesMoved, 4);
+    EXPECT_EQ(run_->Results().filesMoved, 1);
+    EXPECT_EQ(run_->Results().bytesMoved, 4);
 }
 
 TEST_F(MoveRunTest, ExclusionsCountOnlyWithTheOption) {
     const fs::path notes = AddFile("notes.doc", "notes");
     state_.ExcludedSpecs = {"*.DOC"};
     Run();
-    EXPECT_EQ(Record(0).outcome, MoveOutcome::Moved);
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::MovedSourceTrashed);
     EXPECT_FALSE(fs::exists(notes));
 }
 
@@ -121,8 +120,7 @@ TEST_F(MoveRunTest, TheSubFolderIsMadeOnceAndNamedWithoutTheBlanksOfTheSession) 
     EXPECT_EQ(watched.foldersMade, std::vector<std::string>{Target() + "/Song/"});
     EXPECT_EQ(ReadFileBytes(TargetPath() / "Song" / "a.wav"), "a");
     EXPECT_EQ(ReadFileBytes(TargetPath() / "Song" / "b.wav"), "b");
-    EXPECT_EQ(run_->Results().log.rfind("Moving selected files to..." + Target() + "/Song\r\n", 0),
-              0u);
+    EXPECT_EQ(Log().rfind("Moving selected files to..." + Target() + "/Song\r\n", 0), 0u);
 }
 
 TEST_F(MoveRunTest, TheExistenceTestLooksInTheFolderTheCopyGoesTo) {
@@ -186,8 +184,7 @@ TEST_F(OverwriteTest, YesReplacesAndTheNextFileIsAskedAgain) {
     EXPECT_EQ(Record(1).outcome, MoveOutcome::Skipped);
     EXPECT_TRUE(LogHas(Line("b.wav", "Skipped")));
     EXPECT_EQ(TargetHolds("c.wav"), "new c.wav");
-    EXPECT_EQ(run_->Results().FilesMoved, 2);
-    EXPECT_FALSE(dialogs_.busy);
+    EXPECT_EQ(run_->Results().filesMoved, 2);
 }
 
 TEST_F(OverwriteTest, YesToAllReplacesEveryLaterFileWithoutAsking) {
@@ -198,7 +195,7 @@ TEST_F(OverwriteTest, YesToAllReplacesEveryLaterFileWithoutAsking) {
     EXPECT_EQ(TargetHolds("a.wav"), "older");
     EXPECT_EQ(TargetHolds("b.wav"), "new b.wav");
     EXPECT_EQ(TargetHolds("c.wav"), "new c.wav");
-    EXPECT_EQ(run_->Results().FilesMoved, 2);
+    EXPECT_EQ(run_->Results().filesMoved, 2);
 }
 
 TEST_F(OverwriteTest, CancelStopsAtTheEntryAndStillEndsTheLog) {
@@ -215,18 +212,26 @@ TEST_F(OverwriteTest, CancelStopsAtTheEntryAndStillEndsTheLog) {
     EXPECT_EQ(TargetHolds("c.wav"), "older");
     EXPECT_TRUE(SourceStays("b.wav"));
     EXPECT_TRUE(SourceStays("c.wav"));
-    EXPECT_TRUE(results.buttonsEnabled);
+    EXPECT_TRUE(results.ended);
     EXPECT_EQ(results.entriesDone, 2);
 }
 
+// The record says where each source went; the log line reads the same for both.
 TEST_F(MoveRunTest, ATrashRefusalDeletesTheSourceForGood) {
     const fs::path a = AddFile("a.wav", "a");
+    const fs::path b = AddFile("b.wav", "b");
     shell_.trashResults.push_back(FileOpResult::Failure(5, "No trash here"));
     Run();
-    EXPECT_EQ(Record(0).outcome, MoveOutcome::Moved);
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::MovedSourceDeleted);
+    EXPECT_EQ(Record(1).outcome, MoveOutcome::MovedSourceTrashed);
+    EXPECT_EQ(Record(0).errorNumber, 0) << "the refusal is no failure of the entry";
+    EXPECT_EQ(shell_.trashed, (std::vector<std::string>{a.string(), b.string()}));
     EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(b));
     EXPECT_EQ(ReadFileBytes(TargetPath() / "a.wav"), "a");
-    EXPECT_EQ(run_->Results().FilesMoved, 1);
+    EXPECT_TRUE(
+        LogHas(Line("a.wav", "...OK - 1 bytes moved.") + Line("b.wav", "...OK - 1 bytes moved.")));
+    EXPECT_EQ(run_->Results().filesMoved, 2);
 }
 
 TEST_F(MoveRunTest, ASourceThatCannotBeRemovedCountsItsBytesButNotTheFile) {
@@ -237,8 +242,8 @@ TEST_F(MoveRunTest, ASourceThatCannotBeRemovedCountsItsBytesButNotTheFile) {
     EXPECT_TRUE(LogHas(Line(
         "a.wav", "...File copied.  Cannot remove source file.  Error 13 (Permission denied)")));
     EXPECT_EQ(Record(0).outcome, MoveOutcome::CopiedNotRemoved);
-    EXPECT_EQ(run_->Results().FilesMoved, 0);
-    EXPECT_EQ(run_->Results().BytesMoved, 9);
+    EXPECT_EQ(run_->Results().filesMoved, 0);
+    EXPECT_EQ(run_->Results().bytesMoved, 9);
     EXPECT_EQ(ReadFileBytes(a), "read-only");
     EXPECT_EQ(ReadFileBytes(TargetPath() / "a.wav"), "read-only");
 }
@@ -251,53 +256,6 @@ TEST_F(MoveRunTest, NoTargetFolderMovesNothing) {
     EXPECT_EQ(ReadFileBytes(a), "a");
     EXPECT_FALSE(fs::exists(fs::path("/orphanix-no-target-test.wav")));
     EXPECT_TRUE(shell_.trashed.empty());
-}
-
-// A clipboard that takes nothing.
-class RefusingClipboard final : public Clipboard {
-  public:
-    void SetText(const std::string&) override {}
-    std::string Text() const override { return {}; }
-};
-
-TEST_F(MoveRunTest, TheButtonsCopyTheLogAndShowTheDestinationOnceTheRunHasEnded) {
-    AddFile("a.wav", "a");
-    run_ = std::make_unique<MoveRun>(MoveOrderOf(state_), Services(files_));
-    run_->CopyButton_Click();
-    run_->ExploreButton_Click();
-    EXPECT_TRUE(dialogs_.messages.empty()) << "disabled while no run has ended";
-    EXPECT_TRUE(shell_.shownFolders.empty());
-
-    run_->Form_Activate();
-    run_->CopyButton_Click();
-    EXPECT_EQ(clipboard_.text, run_->Results().log);
-    ASSERT_EQ(dialogs_.messages.size(), 1u);
-    EXPECT_EQ(dialogs_.messages[0], (Message{"Copy", "Text Copied to Clipboard.",
-                                             MessageIcon::Information, MessageButtons::Ok, 1}));
-
-    shell_.showFolderResults.push_back(FileOpResult::Success());
-    shell_.showFolderResults.push_back(FileOpResult::Failure(5, "no file manager"));
-    run_->ExploreButton_Click();
-    run_->ExploreButton_Click();
-    EXPECT_EQ(shell_.shownFolders, (std::vector<std::string>(2, Target() + "/")));
-    ASSERT_EQ(dialogs_.messages.size(), 2u);
-    EXPECT_EQ(dialogs_.messages[1],
-              (Message{"Explore Error",
-                       "Error Running  'explorer.exe /e, with " + Target() +
-                           "/ as the target folder'.  Check that the program name and commands "
-                           "are correct.",
-                       MessageIcon::Critical, MessageButtons::Ok, 1}));
-
-    RefusingClipboard refusing;
-    MoveServices services = Services(files_);
-    MoveRun other(MoveOrderOf(state_),
-                  {services.fileSystem, services.shell, services.dialogs, services.clock, refusing,
-                   services.yield, services.overwrite, locale_});
-    other.Form_Activate();
-    other.CopyButton_Click();
-    EXPECT_EQ(dialogs_.messages.back(),
-              (Message{"Clipboard Error", "Cannot copy the text to the Clipboard.",
-                       MessageIcon::Critical, MessageButtons::Ok, 1}));
 }
 
 }  // namespace

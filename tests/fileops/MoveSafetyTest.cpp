@@ -52,7 +52,7 @@ TEST_P(SameNameTest, TheSecondNeverReplacesTheCopyOfTheFirst) {
                             "...Error 17 (A file of this name was moved there earlier in this "
                             "run)")));
     EXPECT_LE(asker_.asked.size(), 1u) << "the run's own copy is never offered for replacing";
-    EXPECT_EQ(run_->Results().FilesMoved, 1);
+    EXPECT_EQ(run_->Results().filesMoved, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(MoveSafety, SameNameTest,
@@ -77,9 +77,9 @@ TEST_F(MoveSafetyTest, ALinkMovesAsALinkAndItsFileStays) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(SessionPath() / name)));
     }
     EXPECT_EQ(ReadFileBytes(real), "the real file");
-    EXPECT_EQ(Record(0).outcome, MoveOutcome::Moved);
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::MovedSourceTrashed);
     EXPECT_TRUE(LogHas(Line("absolute.wav", "...OK - 0 bytes moved.")));
-    EXPECT_EQ(run_->Results().FilesMoved, 2);
+    EXPECT_EQ(run_->Results().filesMoved, 2);
 }
 
 TEST_F(MoveSafetyTest, ALinkIsNeverMovedOntoTheFileItLeadsTo) {
@@ -131,7 +131,7 @@ TEST_P(OntoItselfTest, FailsAndKeepsTheFileWhole) {
     EXPECT_TRUE(LogHas(Line("take.wav", "...Error 22 (Source and destination are the same file)")));
     EXPECT_EQ(ReadFileBytes(take), "take bytes");
     EXPECT_TRUE(shell_.trashed.empty());
-    EXPECT_EQ(run_->Results().BytesMoved, 0);
+    EXPECT_EQ(run_->Results().bytesMoved, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(MoveSafety, OntoItselfTest,
@@ -198,8 +198,8 @@ TEST_F(MoveSafetyTest, AVanishedSourceGivesTheErrorText) {
     EXPECT_EQ(Record(0).outcome, MoveOutcome::Failed);
     EXPECT_EQ(Record(0).errorNumber, 2);
     EXPECT_FALSE(fs::exists(TargetPath() / "gone.wav"));
-    EXPECT_EQ(Record(1).outcome, MoveOutcome::Moved) << "the run goes on";
-    EXPECT_EQ(run_->Results().FilesMoved, 1);
+    EXPECT_EQ(Record(1).outcome, MoveOutcome::MovedSourceTrashed) << "the run goes on";
+    EXPECT_EQ(run_->Results().filesMoved, 1);
 }
 
 TEST_F(MoveSafetyTest, AFullDiskLeavesNoPartialFileAndTheSourceWhole) {
@@ -214,7 +214,7 @@ TEST_F(MoveSafetyTest, AFullDiskLeavesNoPartialFileAndTheSourceWhole) {
     Run();
     EXPECT_TRUE(LogHas(Line("take.wav", "...Error 28 (No space left on device)")));
     EXPECT_EQ(ReadFileBytes(take), large);
-    EXPECT_EQ(Record(1).outcome, MoveOutcome::Moved);
+    EXPECT_EQ(Record(1).outcome, MoveOutcome::MovedSourceTrashed);
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(disk.Path())) {
         left.push_back(entry.path().filename().string());
@@ -259,17 +259,14 @@ TEST_F(MoveSafetyTest, TheSourceGoesOnlyOnceItsCopyIsWholeInTheTarget) {
     WatchingShell shell(watch);
     test::WatchedFileSystem files;
     files.beforeDelete = watch;
-    MoveServices services = Services(files);
-    MoveRun run(MoveOrderOf(state_),
-                {services.fileSystem, shell, services.dialogs, services.clock, services.clipboard,
-                 services.yield, services.overwrite, locale_});
+    MoveRun run(MoveOrderOf(state_), {files, shell, clock_, asker_, locale_});
     run.SetObserver([&](const MoveResults& results) {
         shell.refuse = results.entriesDone == 1;  // the second goes through the delete
     });
-    run.Form_Activate();
+    run.Run();
     // Trashed, then for the second: the trash refused, then the delete.
     EXPECT_EQ(seen, (std::vector<std::string>{"trashed.wav", "deleted.wav", "deleted.wav"}));
-    EXPECT_EQ(run.Results().FilesMoved, 2);
+    EXPECT_EQ(run.Results().filesMoved, 2);
     EXPECT_FALSE(fs::exists(SessionPath() / "deleted.wav"));
 }
 
@@ -289,7 +286,7 @@ TEST_F(MoveSafetyTest, ASourceIsDeletedForGoodOnlyAfterItsCopyIsConfirmed) {
             files.confirmRefusal.reset();  // the second copy checks out
         }
     });
-    run.Form_Activate();
+    run.Run();
 
     const std::string target = Target() + "/";
     EXPECT_EQ(files.events, (std::vector<std::string>{"confirm " + target + "kept.wav",
@@ -298,7 +295,7 @@ TEST_F(MoveSafetyTest, ASourceIsDeletedForGoodOnlyAfterItsCopyIsConfirmed) {
     EXPECT_EQ(run.Results().records[0].outcome, MoveOutcome::CopiedNotRemoved);
     EXPECT_EQ(ReadFileBytes(kept), "kept bytes");
     EXPECT_EQ(ReadFileBytes(TargetPath() / "kept.wav"), "kept bytes");
-    EXPECT_EQ(run.Results().records[1].outcome, MoveOutcome::Moved);
+    EXPECT_EQ(run.Results().records[1].outcome, MoveOutcome::MovedSourceDeleted);
     EXPECT_FALSE(fs::exists(deleted));
     EXPECT_EQ(ReadFileBytes(TargetPath() / "deleted.wav"), "deleted bytes");
 }

@@ -9,8 +9,8 @@
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeClock.h"
 #include "fileops/MoveFixture.h"
-#include "fileops/MoveRun.h"
 #include "scan/ScanFixtures.h"
+#include "shell/ResultsWindow.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
 
@@ -38,10 +38,11 @@ class MainWindowMove : public ::testing::Test {
         test::FakeClipboard clipboard;
         NoYield yield;
         test::ScriptedAsker asker;
-        MoveRun run(order, MoveServices{window.fileSystem, window.shell, window.dialogs, clock,
-                                        clipboard, yield, asker, QLocale(QLocale::English)});
-        run.Form_Load();
-        run.Form_Activate();
+        ResultsWindow results(
+            order, ResultsWindowServices{window.fileSystem, window.shell, window.dialogs, clock,
+                                         clipboard, yield, asker, QLocale(QLocale::English)});
+        results.Form_Load();
+        results.Form_Activate();
     }
 
     test::TempFolder project;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileops/OverwritePrompt.h"
+#include "shell/OverwritePrompt.h"
 
 #include <gtest/gtest.h>
 

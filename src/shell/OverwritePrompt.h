@@ -5,18 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "fileops/OverwriteAsker.h"
+
 namespace orphanix {
-
-// The answers to "overwrite an existing file?", numbered as the prompt's buttons.
-enum class OverwriteAnswer { Yes = 0, YesToAll = 1, No = 2, Cancel = 3 };
-
-// How the move run asks whether an existing destination file may be replaced; a
-// test answers directly, the program through the prompt below.
-class OverwriteAsker {
-  public:
-    virtual ~OverwriteAsker() = default;
-    virtual OverwriteAnswer Ask(const std::string& message) = 0;
-};
 
 // The overwrite prompt without a screen: what it shows, which button has the focus,
 // and what each way of closing it answers. The answer given last is kept by the

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileops/MoveStart.h"
+#include "shell/MoveStart.h"
 
 #include <algorithm>
 

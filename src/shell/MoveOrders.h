@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/MainWindowState.h"
+#include "fileops/MoveOrder.h"
+
+namespace orphanix {
+
+// The move the main window asks for when its move button is clicked: the checked
+// other files, the target folder and the options as the window shows them.
+MoveOrder MoveOrderOf(const MainWindowState& state);
+
+}  // namespace orphanix

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/ResultsWindow.h"
+
+#include "fileops/MoveLog.h"
+
+namespace orphanix {
+
+OverwriteAnswer ResultsWindow::PointerAsker::Ask(const std::string& message) {
+    dialogs_.SetBusyPointer(false);
+    const OverwriteAnswer answer = asker_.Ask(message);
+    dialogs_.SetBusyPointer(true);
+    return answer;
+}
+
+ResultsWindow::ResultsWindow(MoveOrder order, ResultsWindowServices services)
+    : services_(std::move(services)), asker_(services_.overwrite, services_.dialogs) {
+    NewRun(std::move(order));
+}
+
+void ResultsWindow::NewRun(MoveOrder order) {
+    run_ = std::make_unique<MoveRun>(
+        std::move(order), MoveServices{services_.fileSystem, services_.shell, services_.clock,
+                                       asker_, services_.locale});
+    run_->SetObserver([this](const MoveResults& results) { EntryDone(results); });
+    log_.clear();
+    recordsLogged_ = 0;
+    opened_ = false;
+    closed_ = false;
+}
+
+void ResultsWindow::Form_Load() {
+    if (RunStarted()) {
+        NewRun(run_->Order());
+    }
+}
+
+void ResultsWindow::Form_Activate() {
+    services_.yield.ToMessageLoop();
+    if (RunStarted()) {
+        return;
+    }
+    services_.dialogs.SetBusyPointer(true);
+    run_->Run();
+}
+
+void ResultsWindow::EntryDone(const MoveResults& results) {
+    if (results.ended) {
+        services_.dialogs.SetBusyPointer(false);
+    } else {
+        services_.yield.ToMessageLoop();
+    }
+    if (observer_) {
+        observer_(*this);
+    }
+}
+
+const std::string& ResultsWindow::Log() const {
+    const MoveResults& results = run_->Results();
+    if (!results.started) {
+        return log_;
+    }
+    if (!opened_) {
+        log_ += OpeningLines(results);
+        opened_ = true;
+    }
+    for (; recordsLogged_ < results.records.size(); ++recordsLogged_) {
+        log_ += RecordLine(results, results.records[recordsLogged_], services_.locale);
+    }
+    if (results.ended && !closed_) {
+        log_ += ClosingLines(results, services_.locale);
+        closed_ = true;
+    }
+    return log_;
+}
+
+void ResultsWindow::CopyButton_Click() {
+    if (!ButtonsEnabled()) {
+        return;
+    }
+    Clipboard& clipboard = services_.clipboard;
+    const std::string& log = Log();
+    clipboard.SetText({});
+    clipboard.SetText(log);
+    if (clipboard.Text() == log) {
+        services_.dialogs.ShowMessage(
+            {"Copy", "Text Copied to Clipboard.", MessageIcon::Information, MessageButtons::Ok, 1});
+    } else {
+        services_.dialogs.ShowMessage({"Clipboard Error", "Cannot copy the text to the Clipboard.",
+                                       MessageIcon::Critical, MessageButtons::Ok, 1});
+    }
+}
+
+void ResultsWindow::ExploreButton_Click() {
+    if (!ButtonsEnabled()) {
+        return;
+    }
+    // The folder the files went to, which is where a look is wanted.
+    const std::string folder = DestinationFolderWithSeparator(Order());
+    if (!services_.shell.ShowFolder(folder).ok) {
+        services_.dialogs.ShowMessage(
+            {"Explore Error",
+             "Error Running  '" + services_.shell.ShowFolderCommandName() + " with " + folder +
+                 " as the target folder'.  Check that the program name and commands are correct.",
+             MessageIcon::Critical, MessageButtons::Ok, 1});
+    }
+    services_.yield.ToMessageLoop();
+}
+
+}  // namespace orphanix
