@@ -6,8 +6,32 @@
 #include "common/PathText.h"
 #include "common/TextLines.h"
 #include "common/WildcardPattern.h"
+#include "fileops/UsedFileIdentities.h"
 
 namespace orphanix {
+
+MoveOrder MoveOrderFrom(const std::string& sessionFolder, const std::string& session,
+                        const UsedFileList& used, const OtherFileList& other,
+                        const std::vector<std::string>& sessionsNotRead, MoveTarget target) {
+    MoveOrder order;
+    order.items.reserve(static_cast<std::size_t>(other.SelectedCount()));
+    for (int i = 0; i < other.ListCount(); ++i) {
+        const OtherEntry& entry = other.At(i);
+        if (entry.selected) {
+            order.items.push_back(
+                {i, entry.text, entry.path, entry.identity, entry.size, entry.modified});
+        }
+    }
+    order.sessionFolder = sessionFolder;
+    order.sessionBaseName = BaseNameOf(session);
+    order.targetFolder = std::move(target.folder);
+    order.storeInSubFolder = target.storeInSubFolder;
+    order.keepExcluded = target.keepExcluded;
+    order.excludedSpecs = std::move(target.excludedSpecs);
+    order.sessionsNotRead = sessionsNotRead;
+    order.usedFiles = UsedFileIdentities(used, nullptr);
+    return order;
+}
 
 std::string SourceFolderOf(const MoveOrder& order) {
     std::string folder = order.sessionFolder;

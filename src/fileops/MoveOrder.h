@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/FileIdentitySet.h"
+#include "common/OtherFileList.h"
+#include "common/UsedFileList.h"
 
 namespace orphanix {
 
@@ -36,6 +38,21 @@ struct MoveOrder {
     // The files the scanned sessions use: a move never replaces nor moves one.
     FileIdentitySet usedFiles;
 };
+
+// Where the checked files go and what keeps one where it is, as the user chose.
+struct MoveTarget {
+    std::string folder;  // the target folder's text, as it is
+    bool storeInSubFolder = false;
+    bool keepExcluded = false;
+    std::vector<std::string> excludedSpecs;
+};
+
+// The order of a scan's lists: the other files selected in `other`, in list order;
+// the files that `used` names, which the move never replaces nor moves; the
+// sessions the scan could not read. `session` is the selected session file's name.
+MoveOrder MoveOrderFrom(const std::string& sessionFolder, const std::string& session,
+                        const UsedFileList& used, const OtherFileList& other,
+                        const std::vector<std::string>& sessionsNotRead, MoveTarget target);
 
 // The session folder with a trailing separator, as the log lines show it.
 std::string SourceFolderOf(const MoveOrder& order);
