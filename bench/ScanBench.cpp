@@ -21,8 +21,8 @@
 #include "cli/HeadlessServices.h"
 #include "platform/StdFileSystem.h"
 #include "platform/Yield.h"
-#include "shell/WindowKinds.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowKinds.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>

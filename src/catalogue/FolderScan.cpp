@@ -2,8 +2,8 @@
 #include "catalogue/FolderScan.h"
 
 #include "catalogue/UnusedCatalogue.h"
-#include "common/TextDecoding.h"
 #include "common/PathText.h"
+#include "common/TextDecoding.h"
 #include "scan/SessionScan.h"
 
 namespace orphanix {

@@ -14,8 +14,7 @@ namespace orphanix {
 // then the other files of the folders they and the options name. A function of
 // the request and the file system alone: calls on different folders may run on
 // several threads at once, each with listings of its own.
-ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
-                      ScanProgress& progress);
+ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings, ScanProgress& progress);
 ScanResult ScanFolder(const ScanRequest& request, const FileSystem& fileSystem);
 
 // The files of the added folder once more into a finished scan (the option was

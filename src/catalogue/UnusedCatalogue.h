@@ -86,8 +86,8 @@ class UnusedCatalogue {
     std::string& extraFolder_;
     FolderListings& listings_;
     ScanProgress& progress_;
-    std::string folder_;         // the session folder with a trailing separator
-    std::string mediaPattern_;   // of the request's media type
+    std::string folder_;        // the session folder with a trailing separator
+    std::string mediaPattern_;  // of the request's media type
     UsedFileIndex usedIndex_;
 };
 

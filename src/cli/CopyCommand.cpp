@@ -43,8 +43,7 @@ CopyOptions ParseCopyOptions(ArgumentList& arguments) {
         if (option == "--to") {
             options.to = FolderText(arguments.RequireValue(option));
         } else if (option == "--on-error") {
-            options.onError =
-                NamedValue(option, arguments.RequireValue(option), kOnErrorAnswers);
+            options.onError = NamedValue(option, arguments.RequireValue(option), kOnErrorAnswers);
         } else {
             return false;
         }
@@ -107,7 +106,7 @@ UsedFilesCopyResult RunCopy(MainWindowState& window, FileSystem& fileSystem, She
     boxes.answer = [&answers](const Message& message) { return answers.Answer(message); };
     window.CopyFolder = CurrentFolderText();
     CopyFilesCommand copy(window, fileSystem, picker, boxes, shell, yield,
-                       [&answers](int, int) { answers.FileDone(); });
+                          [&answers](int, int) { answers.FileDone(); });
     UsedFilesCopyResult result = copy.CopyFilesButton_Click();
     boxes.answer = nullptr;
     return result;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/FolderScan.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
 #include "cli/HeadlessServices.h"
@@ -16,15 +17,14 @@
 #include "cli/ScanCommand.h"
 #include "common/PathText.h"
 #include "common/WildcardPattern.h"
-#include "catalogue/FolderScan.h"
 #include "fileops/MoveLog.h"
-#include "shell/MoveOrders.h"
-#include "shell/MoveStart.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
 #include "fileops/OverwriteAsker.h"
 #include "platform/HeldFiles.h"
 #include "platform/SystemClock.h"
+#include "shell/MoveOrders.h"
+#include "shell/MoveStart.h"
 #include "shell/ScanMessages.h"
 #include "shell/ScanSettings.h"
 #include "shell/WindowKinds.h"
@@ -128,8 +128,7 @@ void SelectEntries(MainWindowState& window, const MoveOptions& options) {
 // The move's questions answered Yes: the user asked for the move on the command
 // line (and, where a session could not be read, with --force). The questions are
 // kept for the report as the window would have asked them.
-std::optional<MoveOrder> ConfirmedOrder(const MainWindowState& window,
-                                        CollectedDialogs& boxes) {
+std::optional<MoveOrder> ConfirmedOrder(const MainWindowState& window, CollectedDialogs& boxes) {
     MoveOrder order = MoveOrderOf(window);
     boxes.answer = [](const Message& message) {
         return message.buttons == MessageButtons::YesNo ? MessageAnswer::Yes
@@ -151,7 +150,8 @@ std::vector<Message> MessagesOfRescan(MainWindowState& window, const FileSystem&
             window.SESFile.SetListIndex(i);
             SetScanParams(window);
             ScanProgress silent;
-            return MessagesFor(ScanFolder(RequestFromControls(window), listings, silent).diagnostics);
+            return MessagesFor(
+                ScanFolder(RequestFromControls(window), listings, silent).diagnostics);
         }
     }
     return {};

@@ -61,8 +61,7 @@ void SelectSession(MainWindowState& window, const std::string& session) {
 
 // The sub-folder button with `folder` chosen: the record folder becomes it, and
 // with the option on the other files are those of the session folder and of it.
-void ChooseSubFolder(CommandLineScan& scan, const std::string& folder,
-                     FolderListings& listings) {
+void ChooseSubFolder(CommandLineScan& scan, const std::string& folder, FolderListings& listings) {
     MainWindowState& window = scan.window;
     window.RecordFolder = folder;
     window.SubFolderName.text = folder;
@@ -116,8 +115,7 @@ ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& tar
     request.keepPeaks = options.keepPeaks;
     request.addFolder = options.subFolder;
     const SessionKindRow& row = KindRow(target.kind);
-    request.recordFolder =
-        row.auditionKind ? std::string(kAuditionRecordFolder) : target.folder;
+    request.recordFolder = row.auditionKind ? std::string(kAuditionRecordFolder) : target.folder;
     request.extraFolder = request.recordFolder;
     if (request.kind == SessionKind::Rpp && request.allSessions) {
         request.recordFolder.clear();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/MainWindowState.h"
 #include "common/MessageBox.h"
+#include "shell/MainWindowState.h"
 
 namespace orphanix {
 

@@ -7,13 +7,13 @@
 #include "gui/MainWindowView.h"
 #include "gui/OverwriteDialog.h"
 #include "gui/ResultsDialog.h"
-#include "shell/ExclusionEditor.h"
 #include "platform/SettingsStore.h"
 #include "settings/SettingsFile.h"
-#include "shell/WindowSettings.h"
 #include "shell/AboutBox.h"
+#include "shell/ExclusionEditor.h"
 #include "shell/MainWindow.h"
 #include "shell/ResultsWindow.h"
+#include "shell/WindowSettings.h"
 
 namespace orphanix {
 

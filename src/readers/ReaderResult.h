@@ -22,7 +22,7 @@ struct Reference {
 };
 
 // What went wrong in a read, for the caller to report (the message boxes are the
-// scan's: MessageFor in scan/ReaderMessages.h).
+// scan's: DiagnosticFor in scan/ScanDiagnostics.h).
 enum class ReaderProblem {
     NotAReaperProject,        // the first non-blank line lacks the project header
     NotAnAuditionXmlSession,  // the second line lacks the session tag

@@ -29,9 +29,9 @@ using TextSessionReader = TextReaderResult (*)(std::string_view bytes,
 // Everything a session kind is. A new kind is one row of the table and its reader.
 struct SessionKindRow {
     SessionKind kind;
-    std::string_view name;            // "ses": --kind, the JSON, the extension
-    std::string_view tabKey;          // "SESFiles"
-    std::string_view tabCaption;      // "SES"
+    std::string_view name;        // "ses": --kind, the JSON, the extension
+    std::string_view tabKey;      // "SESFiles"
+    std::string_view tabCaption;  // "SES"
     std::string_view tabToolTip;
     std::string_view sessionPattern;  // the session-file list's pattern
     std::string_view scanAllCaption;

@@ -135,8 +135,8 @@ bool SessionScan::ReadBinaryFile(const std::string& fullPath) {
     std::string error;
     const auto bytes = listings_.Files().ReadAll(fullPath, &error);
     auto readSession = [&](bool checkOnly) {
-        SesResult read = bytes ? ImportSES(*bytes, result_.versionName, checkOnly)
-                               : SesReadFailure(error);
+        SesResult read =
+            bytes ? ImportSES(*bytes, result_.versionName, checkOnly) : SesReadFailure(error);
         result_.versionName = read.versionName;
         TellAll(read.diagnostics, fullPath);
         return read;

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/MainWindowState.h"
 #include "common/MessageBox.h"
 #include "fileops/UsedFilesCopy.h"
 #include "platform/Dialogs.h"
@@ -13,6 +12,7 @@
 #include "platform/FolderPicker.h"
 #include "platform/Shell.h"
 #include "platform/Yield.h"
+#include "shell/MainWindowState.h"
 
 namespace orphanix {
 

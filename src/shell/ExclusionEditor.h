@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Yield.h"
+#include "shell/Controls.h"
 
 namespace orphanix {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/Controls.h"
 #include "common/OtherFileList.h"
 #include "common/SessionFileEntry.h"
 #include "common/UsedFileList.h"
+#include "shell/Controls.h"
 
 namespace orphanix {
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MoveOrders.h"
 
-
 namespace orphanix {
 
 MoveOrder MoveOrderOf(const MainWindowState& state) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/MainWindowState.h"
 #include "fileops/MoveOrder.h"
+#include "shell/MainWindowState.h"
 
 namespace orphanix {
 

@@ -20,8 +20,8 @@ void ApplyKindRow(MainWindowState& state, const SessionKindRow& row);
 // The session-kind tabs, the all-sessions box and the media-type filter.
 class ScanSettings {
   public:
-    ScanSettings(MainWindowState& state, FolderListings& listings, ScanView& scan,
-                 QLocale locale, std::function<void()> widenComboDropDown = {})
+    ScanSettings(MainWindowState& state, FolderListings& listings, ScanView& scan, QLocale locale,
+                 std::function<void()> widenComboDropDown = {})
         : state_(state),
           listings_(listings),
           scan_(scan),

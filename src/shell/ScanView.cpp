@@ -89,8 +89,8 @@ void ScanView::Scan(bool addFolderAgain) {
 void ScanView::UpdateUnusedFileSpec() {
     dialogs_.SetBusyPointer(true);
     WindowProgress progress(state_, yield_);
-    ApplyOtherFiles(state_, ListOtherFiles(RequestFromControls(state_), state_.UsedFiles,
-                                           listings_, progress));
+    ApplyOtherFiles(
+        state_, ListOtherFiles(RequestFromControls(state_), state_.UsedFiles, listings_, progress));
     dialogs_.SetBusyPointer(false);
 }
 

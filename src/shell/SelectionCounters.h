@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "shell/MainWindowState.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/Yield.h"
+#include "shell/MainWindowState.h"
 #include "shell/ScanView.h"
 
 namespace orphanix {
@@ -24,8 +24,7 @@ struct SelectionHooks {
 class SelectionCounters {
   public:
     SelectionCounters(MainWindowState& state, Dialogs& dialogs, Shell& shell, Yield& yield,
-                      ScanView& scan, SelectionHooks hooks,
-                      QLocale locale = QLocale::system())
+                      ScanView& scan, SelectionHooks hooks, QLocale locale = QLocale::system())
         : state_(state),
           dialogs_(dialogs),
           shell_(shell),

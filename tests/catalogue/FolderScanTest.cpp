@@ -99,9 +99,8 @@ TEST(FolderScan, TwoFoldersOnTwoThreadsGiveWhatOneAfterTheOtherGives) {
         std::vector<std::vector<std::string>> together(requests.size());
         std::vector<std::thread> threads;
         for (std::size_t i = 0; i < requests.size(); ++i) {
-            threads.emplace_back([&, i] {
-                together[i] = Described(ScanFolder(requests[i], fileSystem));
-            });
+            threads.emplace_back(
+                [&, i] { together[i] = Described(ScanFolder(requests[i], fileSystem)); });
         }
         for (std::thread& thread : threads) {
             thread.join();

@@ -116,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"XmlWaveOnly", SessionKind::Xml, "Demo.xml", false, false, false, 1, false},
         ClickCase{"Reaper", SessionKind::Rpp, "Demo.rpp", false, false, false, 0, false},
         ClickCase{"ReaperFolderAdded", SessionKind::Rpp, "Demo.rpp", false, false, true, 0, true},
-        ClickCase{"ReaperAllFolderAdded", SessionKind::Rpp, "Demo.rpp", true, true, false, 0,
-                  true},
+        ClickCase{"ReaperAllFolderAdded", SessionKind::Rpp, "Demo.rpp", true, true, false, 0, true},
         ClickCase{"VegasFolderAdded", SessionKind::Veg, "Demo.veg", false, false, true, 0, true},
         ClickCase{"VegasAllTrimmed", SessionKind::Veg, "Demo.veg", true, true, false, 1, false}),
     [](const testing::TestParamInfo<ClickCase>& p) { return std::string(p.param.name); });

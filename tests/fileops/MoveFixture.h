@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/MainWindowState.h"
 #include "common/PathText.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeShell.h"
@@ -23,6 +22,7 @@
 #include "fileops/MoveRun.h"
 #include "fileops/OverwriteAsker.h"
 #include "platform/StdFileSystem.h"
+#include "shell/MainWindowState.h"
 #include "shell/MoveOrders.h"
 #include "support/TestSupport.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "scan/ScanFixtures.h"
 #include "scan/FolderTrim.h"
+#include "scan/ScanFixtures.h"
 
 namespace orphanix {
 namespace {

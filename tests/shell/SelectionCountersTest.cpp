@@ -14,8 +14,8 @@
 
 #include "catalogue/CatalogueFixture.h"
 #include "common/ListTip.h"
-#include "shell/MainWindowState.h"
 #include "readers/SessionKind.h"
+#include "shell/MainWindowState.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "catalogue/CatalogueFixture.h"
-#include "shell/MainWindowState.h"
 #include "readers/SessionKind.h"
+#include "shell/MainWindowState.h"
 
 namespace orphanix {
 namespace {

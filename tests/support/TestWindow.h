@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/IgnoreRule.h"
 #include "fakes/FakeFolderPicker.h"
 #include "fakes/FakeShell.h"
 #include "fakes/ScriptedDialogs.h"
 #include "platform/StdFileSystem.h"
 #include "platform/Yield.h"
 #include "readers/SessionKind.h"
-#include "catalogue/IgnoreRule.h"
 #include "shell/MainWindow.h"
 
 namespace orphanix::test {
@@ -32,8 +32,8 @@ class WindowCatalogue {
   public:
     explicit WindowCatalogue(TestWindow& window) : window_(window) {}
 
-    void FillUnused(const std::string& mpath, const std::string& sFolder,
-                    const std::string& extn, const IgnoreRule& ignore);
+    void FillUnused(const std::string& mpath, const std::string& sFolder, const std::string& extn,
+                    const IgnoreRule& ignore);
     // The list emptied and filled for the selected kind.
     void UpdateUnusedFileSpec();
 
