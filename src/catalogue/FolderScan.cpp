@@ -40,6 +40,7 @@ void ListAfterReading(const ScanRequest& request, ScanResult& result, FolderList
     result.other = std::move(out.other);
     result.recordFolder = std::move(out.recordFolder);
     result.extraFolder = std::move(out.extraFolder);
+    result.cancelled = catalogue.Cancelled();
 }
 
 }  // namespace
@@ -82,7 +83,9 @@ void AddFolderFiles(const ScanRequest& request, ScanResult& result, FolderListin
     out.other = std::move(result.other);
     out.recordFolder = std::move(result.recordFolder);
     out.extraFolder = std::move(result.extraFolder);
-    UnusedCatalogue(request, result.used, out, listings, progress).AddFolder();
+    UnusedCatalogue catalogue(request, result.used, out, listings, progress);
+    catalogue.AddFolder();
+    result.cancelled = result.cancelled || catalogue.Cancelled();
     result.other = std::move(out.other);
     result.recordFolder = std::move(out.recordFolder);
     result.extraFolder = std::move(out.extraFolder);
@@ -91,14 +94,18 @@ void AddFolderFiles(const ScanRequest& request, ScanResult& result, FolderListin
 OtherFilesResult ListOtherFiles(const ScanRequest& request, UsedFileList& used,
                                 FolderListings& listings, ScanProgress& progress) {
     OtherFilesResult out = StartingFrom(request);
-    UnusedCatalogue(request, used, out, listings, progress).ListForKind();
+    UnusedCatalogue catalogue(request, used, out, listings, progress);
+    catalogue.ListForKind();
+    out.cancelled = catalogue.Cancelled();
     return out;
 }
 
 OtherFilesResult ListWithChosenFolder(const ScanRequest& request, UsedFileList& used,
                                       FolderListings& listings, ScanProgress& progress) {
     OtherFilesResult out = StartingFrom(request);
-    UnusedCatalogue(request, used, out, listings, progress).ListChosenFolder();
+    UnusedCatalogue catalogue(request, used, out, listings, progress);
+    catalogue.ListChosenFolder();
+    out.cancelled = catalogue.Cancelled();
     return out;
 }
 

@@ -80,6 +80,9 @@ bool UnusedCatalogue::RecordFolderMode() {
 
 void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sFolder,
                                  const std::string& extn, const IgnoreRule& ignore) {
+    if (cancelled_) {
+        return;
+    }
     const bool recordMode = RecordFolderMode();
     if (!recordMode && !listings_.FolderExists(mpath + sFolder)) {
         return;
@@ -146,6 +149,10 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
         // A pass over 100,000 files takes a good part of a second.
         if ((++done & 4095) == 0) {
             progress_.Step();
+            if (progress_.Cancelled()) {
+                cancelled_ = true;
+                break;
+            }
         }
         const std::string& name = file->name;
         // A listed name holds no separator, so its comparison key is its upper case.

@@ -44,6 +44,9 @@ class UnusedCatalogue {
     // The session folder and the record folder the user has just chosen.
     void ListChosenFolder();
 
+    // Whether the progress asked to stop: the list then holds what was found so far.
+    bool Cancelled() const { return cancelled_; }
+
   private:
     bool RecordFolderMode();
     IgnoreRule IgnoreRuleFor(std::string pattern) const;
@@ -89,6 +92,7 @@ class UnusedCatalogue {
     std::string folder_;        // the session folder with a trailing separator
     std::string mediaPattern_;  // of the request's media type
     UsedFileIndex usedIndex_;
+    bool cancelled_ = false;
 };
 
 // A folder text and a name joined as the other-files entries are: the name alone

@@ -44,6 +44,7 @@ struct OtherFilesResult {
     OtherFileList other;
     std::string recordFolder;
     std::string extraFolder;
+    bool cancelled = false;  // the list holds what was found before the stop
 };
 
 // What a scan found. `used` and `other` are lists without a view; a window adopts
@@ -68,6 +69,8 @@ struct ScanResult {
     std::vector<std::string> sessionsNotRead;
     // False when a failure stopped the scan before the other files were listed.
     bool complete = true;
+    // The progress asked to stop: the lists hold what was found until then (no
+    // other file at all when the stop came before every session was read).
     bool cancelled = false;
 };
 

@@ -140,5 +140,38 @@ TEST(FolderScan, ACancelledScanListsNoOtherFile) {
     EXPECT_EQ(result.other.ListCount(), 0);
 }
 
+// Cancelled while the other files are listed, a scan keeps the used media whole and
+// ends its list where it stopped.
+TEST(FolderScan, ACancelledListingEndsWithWhatItFound) {
+    class CancelAfterFirstStep final : public ScanProgress {
+      public:
+        void Step() override { stepped = true; }
+        bool Cancelled() const override { return stepped; }
+        bool stepped = false;
+    };
+    TempFolder folder;
+    for (int i = 0; i < 10000; ++i) {
+        folder.Write("take " + std::to_string(i) + ".wav");
+    }
+    folder.Write("Song.rpp", RppProject({"take 1.wav"}));
+    ScanRequest request;
+    request.folder = folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.session = "Song.rpp";
+    request.recordFolder = request.folder;
+    const StdFileSystem fileSystem;
+    FolderListings listings(fileSystem);
+    CancelAfterFirstStep cancel;
+    const ScanResult result = ScanFolder(request, listings, cancel);
+    EXPECT_TRUE(result.cancelled);
+    ASSERT_EQ(result.used.ListCount(), 1);
+    EXPECT_TRUE(result.used.At(0).exists);
+    EXPECT_GT(result.other.ListCount(), 0);
+    EXPECT_LT(result.other.ListCount(), 10000);
+    for (const OtherEntry& entry : result.other.Entries()) {
+        EXPECT_NE(entry.text, "take 1.wav");
+    }
+}
+
 }  // namespace
 }  // namespace orphanix
