@@ -43,6 +43,17 @@ void ListAfterReading(const ScanRequest& request, ScanResult& result, FolderList
     result.cancelled = catalogue.Cancelled();
 }
 
+// One listing of the other files for the used media of an earlier scan.
+template <void (UnusedCatalogue::*List)()>
+OtherFilesResult ListWith(const ScanRequest& request, UsedFileList& used, FolderListings& listings,
+                          ScanProgress& progress) {
+    OtherFilesResult out = StartingFrom(request);
+    UnusedCatalogue catalogue(request, used, out, listings, progress);
+    (catalogue.*List)();
+    out.cancelled = catalogue.Cancelled();
+    return out;
+}
+
 }  // namespace
 
 ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
@@ -93,20 +104,12 @@ void AddFolderFiles(const ScanRequest& request, ScanResult& result, FolderListin
 
 OtherFilesResult ListOtherFiles(const ScanRequest& request, UsedFileList& used,
                                 FolderListings& listings, ScanProgress& progress) {
-    OtherFilesResult out = StartingFrom(request);
-    UnusedCatalogue catalogue(request, used, out, listings, progress);
-    catalogue.ListForKind();
-    out.cancelled = catalogue.Cancelled();
-    return out;
+    return ListWith<&UnusedCatalogue::ListForKind>(request, used, listings, progress);
 }
 
 OtherFilesResult ListWithChosenFolder(const ScanRequest& request, UsedFileList& used,
                                       FolderListings& listings, ScanProgress& progress) {
-    OtherFilesResult out = StartingFrom(request);
-    UnusedCatalogue catalogue(request, used, out, listings, progress);
-    catalogue.ListChosenFolder();
-    out.cancelled = catalogue.Cancelled();
-    return out;
+    return ListWith<&UnusedCatalogue::ListChosenFolder>(request, used, listings, progress);
 }
 
 }  // namespace orphanix
