@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "ScanFolder.h"
-#include "cli/HeadlessServices.h"
 #include "platform/StdFileSystem.h"
 #include "platform/Yield.h"
 #include "shell/MainWindow.h"
@@ -34,7 +33,43 @@ namespace {
 using orphanix::bench::ScanFolder;
 using orphanix::bench::SharedScanFolder;
 
-// The main window over the real file system, headless as orphanix-cli drives it,
+// Boxes answered with their default button and counted.
+class CountedDialogs final : public orphanix::Dialogs {
+  public:
+    orphanix::MessageAnswer ShowMessage(const orphanix::Message& message) override {
+        messages.push_back(message);
+        return orphanix::DefaultAnswer(message);
+    }
+    void SetBusyPointer(bool) override {}
+    std::vector<orphanix::Message> messages;
+};
+
+// No desktop: every call fails.
+class NoDesktop final : public orphanix::Shell {
+  public:
+    orphanix::FileOpResult Open(const std::string&) override { return Unavailable(); }
+    orphanix::FileOpResult MoveToTrash(const orphanix::FolderHandle&, const std::string&,
+                                       const orphanix::FileIdentity&) override {
+        return Unavailable();
+    }
+    orphanix::FileOpResult ShowFolder(const std::string&) override { return Unavailable(); }
+    std::string ShowFolderCommandName() const override { return "bench"; }
+
+  private:
+    static orphanix::FileOpResult Unavailable() {
+        return orphanix::FileOpResult::Failure(0, "no desktop");
+    }
+};
+
+// A picker that is always cancelled.
+class NoFolderPicker final : public orphanix::FolderPicker {
+  public:
+    std::string BrowseForFolder(const std::string&, const std::string&, bool) override {
+        return {};
+    }
+};
+
+// The main window over the real file system, headless,
 // loaded on `folder` in the Reaper kind.
 struct ReaperWindow {
     // `turns` receives the window's yields (none are counted by default).
@@ -60,11 +95,11 @@ struct ReaperWindow {
     }
 
     orphanix::StdFileSystem fileSystem;
-    orphanix::CollectedDialogs dialogs;
-    orphanix::NoDesktopShell shell;
+    CountedDialogs dialogs;
+    NoDesktop shell;
     orphanix::NoYield noYield;
     orphanix::Yield& yield;
-    orphanix::GivenFolderPicker picker;
+    NoFolderPicker picker;
     orphanix::MainWindow window;
 };
 

@@ -7,11 +7,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommandOptions.h"
-#include "cli/HeadlessServices.h"
 #include "cli/JsonWriter.h"
 #include "cli/MessageJson.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
+#include "common/PathText.h"
+#include "fileops/UsedFileIdentities.h"
 #include "fileops/UsedFilesCopy.h"
 #include "shell/CopyFilesCommand.h"
 
@@ -52,63 +53,63 @@ CopyOptions ParseCopyOptions(ArgumentList& arguments) {
     return options;
 }
 
-// The copy's questions as the command line answers them: the warning Yes (the
-// user asked for the copy), a failure as --on-error says, and the closing offer to
-// show the folder No (there is no desktop).
-class CopyAnswers {
+// A failed file on the command line: answered as --on-error says (a retry at most
+// kMaxRetries times for one file, then it is left out), and its question kept for
+// the report as the window would have asked it.
+class CommandLineCopyWatcher final : public CopyWatcher {
   public:
-    explicit CopyAnswers(MessageAnswer onError) : onError_(onError) {}
+    CommandLineCopyWatcher(MessageAnswer onError, std::vector<Message>& messages)
+        : onError_(onError), messages_(messages) {}
 
-    MessageAnswer Answer(const Message& message) {
-        switch (message.buttons) {
-            case MessageButtons::AbortRetryIgnore:
-                return AnswerFailure();
-            case MessageButtons::YesNo:
-                // The warning comes before the first file is copied; the only other
-                // yes/no question is the offer at the end.
-                if (!warned_) {
-                    warned_ = true;
-                    return MessageAnswer::Yes;
-                }
-                return MessageAnswer::No;
-            default:
-                return DefaultAnswer(message);
+    // The next file starts with no retries.
+    void Progress(const CopiedFile*, int, int, int) override { retries_ = 0; }
+
+    CopyFailureAnswer AfterFailure(const CopiedFile& file, const FileOpResult& failure) override {
+        messages_.push_back(CopyFailureMessage(failure, FileNameOf(file.text)));
+        if (onError_ == MessageAnswer::Ignore) {
+            return CopyFailureAnswer::Ignore;
         }
-    }
-    // A file was copied or left out: the next one starts with no retries.
-    void FileDone() { retries_ = 0; }
-
-  private:
-    MessageAnswer AnswerFailure() {
         if (onError_ != MessageAnswer::Retry) {
-            return onError_;
+            return CopyFailureAnswer::Abort;
         }
         if (retries_ < kMaxRetries) {
             ++retries_;
-            return MessageAnswer::Retry;
+            return CopyFailureAnswer::Retry;
         }
-        return MessageAnswer::Ignore;
+        return CopyFailureAnswer::Ignore;
     }
 
+  private:
     MessageAnswer onError_;
-    bool warned_ = false;
+    std::vector<Message>& messages_;
     int retries_ = 0;
 };
 
-// The copy button of the window the scan left, into the folder given: its
-// questions answered as --on-error says, and kept for the report.
-UsedFilesCopyResult RunCopy(MainWindowState& window, FileSystem& fileSystem, Shell& shell,
-                            CollectedDialogs& boxes, const CopyOptions& options) {
-    GivenFolderPicker picker;
-    picker.folder = *options.to;
-    NoYield yield;
-    CopyAnswers answers(options.onError);
-    boxes.answer = [&answers](const Message& message) { return answers.Answer(message); };
-    window.CopyFolder = CurrentFolderText();
-    CopyFilesCommand copy(window, fileSystem, picker, boxes, shell, yield,
-                          [&answers](int, int) { answers.FileDone(); });
-    UsedFilesCopyResult result = copy.CopyFilesButton_Click();
-    boxes.answer = nullptr;
+// Every used file the scan found on disk, copied into the folder given. The
+// window's boxes are reported as it would show them: the warning (the user asked
+// for the copy), each failure, and the closing offer to show the folder (there is
+// no desktop to show it on).
+UsedFilesCopyResult RunCopy(const MainWindowState& window, FileSystem& fileSystem,
+                            std::vector<Message>& messages, const CopyOptions& options) {
+    CopyOrder order;
+    order.entries = EntriesFoundOnDisk(window.UsedFiles);
+    std::string folder = *options.to;
+    if (order.entries.empty()) {
+        messages.push_back(NothingToCopyMessage());
+        UsedFilesCopyResult result;
+        result.ending = CopyEnding::NothingToCopy;
+        result.targetFolder = folder;
+        return result;
+    }
+    messages.push_back(CopyWarningMessage(static_cast<int>(order.entries.size()), folder));
+    order.usedFiles = UsedFileIdentities(window.UsedFiles, &fileSystem);
+    order.targetFolder = AddBackslash(folder);
+    CommandLineCopyWatcher watcher(options.onError, messages);
+    UsedFilesCopyResult result = CopyUsedFiles(order, fileSystem, watcher);
+    if (result.ending != CopyEnding::Aborted) {
+        messages.push_back(CopyOfferMessage(result.copied, folder));
+    }
+    result.targetFolder = folder;
     return result;
 }
 
@@ -233,16 +234,14 @@ int RunCopyCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
     RequireFolder(fileSystem, *options.to);
     const ScanTarget target = ResolveScanTarget(options.scan, fileSystem);
 
-    NoDesktopShell shell;
     FolderListings listings(fileSystem);
     CommandLineScan scan = RunScan(options.scan, target, listings);
-    CollectedDialogs boxes;
-    boxes.messages = scan.messages;
-    const UsedFilesCopyResult result = RunCopy(scan.window, fileSystem, shell, boxes, options);
+    std::vector<Message> messages = scan.messages;
+    const UsedFilesCopyResult result = RunCopy(scan.window, fileSystem, messages, options);
     if (options.output.json) {
-        WriteCopyJson(out, result, boxes.messages);
+        WriteCopyJson(out, result, messages);
     } else {
-        WriteCopyText(out, result, boxes.messages);
+        WriteCopyText(out, result, messages);
     }
     return ReportNotCopied(result, err) ? kExitOk : kExitFailed;
 }

@@ -9,8 +9,8 @@
 
 #include "catalogue/FolderScan.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandLineShell.h"
 #include "cli/CommandOptions.h"
-#include "cli/HeadlessServices.h"
 #include "cli/JsonWriter.h"
 #include "cli/MessageJson.h"
 #include "cli/ScanArguments.h"
@@ -125,18 +125,21 @@ void SelectEntries(MainWindowState& window, const MoveOptions& options) {
     }
 }
 
-// The move's questions answered Yes: the user asked for the move on the command
-// line (and, where a session could not be read, with --force). The questions are
-// kept for the report as the window would have asked them.
-std::optional<MoveOrder> ConfirmedOrder(const MainWindowState& window, CollectedDialogs& boxes) {
+// The move's order, with the window's questions reported as it would ask them and
+// answered Yes: the user asked for the move on the command line (and, where a
+// session could not be read, with --force). Nothing when nothing is checked.
+std::optional<MoveOrder> ConfirmedOrder(const MainWindowState& window,
+                                        std::vector<Message>& messages) {
     MoveOrder order = MoveOrderOf(window);
-    boxes.answer = [](const Message& message) {
-        return message.buttons == MessageButtons::YesNo ? MessageAnswer::Yes
-                                                        : DefaultAnswer(message);
-    };
-    const bool confirmed = ConfirmMove(order, boxes);
-    boxes.answer = nullptr;
-    return confirmed ? std::optional(std::move(order)) : std::nullopt;
+    if (order.items.empty()) {
+        messages.push_back(NothingToMoveMessage());
+        return std::nullopt;
+    }
+    messages.push_back(MoveQuestion(MoveConfirmationText(order)));
+    if (!order.sessionsNotRead.empty()) {
+        messages.push_back(MoveQuestion(UnreadSessionsText(order.sessionsNotRead)));
+    }
+    return order;
 }
 
 // After the move the window reads its session again, so that the moved files leave
@@ -359,17 +362,16 @@ int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
     window.StoreInSubFolderCheck.checked = options.storeInSubFolder;
     window.ExcludedSpecs = options.excludedSpecs;
     window.ExcludedCheck.checked = !options.excludedSpecs.empty();
-    CollectedDialogs boxes;
-    boxes.messages = scan.messages;
-    std::optional<MoveOrder> order = ConfirmedOrder(window, boxes);
+    std::vector<Message> messages = scan.messages;
+    std::optional<MoveOrder> order = ConfirmedOrder(window, messages);
     if (!order) {
-        return ReportNothingChecked(options, boxes.messages, out, err);
+        return ReportNothingChecked(options, messages, out, err);
     }
 
     if (options.dryRun) {
         const std::vector<PlannedMove> plan = PlanOf(*order, fileSystem);
         if (options.output.json) {
-            WritePlanJson(out, plan, boxes.messages);
+            WritePlanJson(out, plan, messages);
         } else {
             WritePlanText(out, plan);
         }
@@ -378,10 +380,10 @@ int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
 
     const MoveResults results = RunMove(*order, fileSystem, shell, options.onExists);
     for (Message& message : MessagesOfRescan(window, fileSystem)) {
-        boxes.messages.push_back(std::move(message));
+        messages.push_back(std::move(message));
     }
     if (options.output.json) {
-        WriteResultsJson(out, results, boxes.messages);
+        WriteResultsJson(out, results, messages);
     } else {
         WriteResultsText(out, results);
     }

@@ -61,6 +61,16 @@ bool CopyOne(CopiedFile& file, const FileIdentitySet& usedFiles, FileSystem& fil
 
 }  // namespace
 
+std::vector<CopyOrder::Entry> EntriesFoundOnDisk(const UsedFileList& used) {
+    std::vector<CopyOrder::Entry> entries;
+    for (const UsedEntry& entry : used.Entries()) {
+        if (entry.exists) {
+            entries.push_back({entry.text, entry.path});
+        }
+    }
+    return entries;
+}
+
 std::vector<CopiedFile> FilesOf(const CopyOrder& order) {
     std::vector<CopiedFile> files;
     files.reserve(order.entries.size());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/FileIdentitySet.h"
+#include "common/UsedFileList.h"
 #include "platform/FileSystem.h"
 
 namespace orphanix {
@@ -78,6 +79,10 @@ class CopyWatcher {
     virtual void Progress(const CopiedFile* file, int copied, int done, int total) = 0;
     virtual CopyFailureAnswer AfterFailure(const CopiedFile& file, const FileOpResult& failure) = 0;
 };
+
+// The entries of an order to copy the used media: those found on disk, in list
+// order.
+std::vector<CopyOrder::Entry> EntriesFoundOnDisk(const UsedFileList& used);
 
 // The order's entries as files not reached yet.
 std::vector<CopiedFile> FilesOf(const CopyOrder& order);

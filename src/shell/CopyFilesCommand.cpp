@@ -18,18 +18,28 @@ Message Box(std::string text, MessageIcon icon, MessageButtons buttons = Message
     return {kCopyTitle, std::move(text), icon, buttons, 1};
 }
 
-// The checked entries (the used files found on disk), in list order.
-std::vector<CopyOrder::Entry> CheckedEntries(const UsedFileList& used) {
-    std::vector<CopyOrder::Entry> entries;
-    for (const UsedEntry& entry : used.Entries()) {
-        if (entry.exists) {
-            entries.push_back({entry.text, entry.path});
-        }
-    }
-    return entries;
+}  // namespace
+
+Message NothingToCopyMessage() {
+    return Box("There are no used files found on disk.  Nothing to copy.",
+               MessageIcon::Information);
 }
 
-}  // namespace
+Message CopyWarningMessage(int total, const std::string& folder) {
+    const std::string text = "WARNING! You are about to copy " + std::to_string(total) +
+                             " file(s) to " + folder + "." + kLineBreak +
+                             "Any files with the same file names that are already in that "
+                             "folder will be overwritten." +
+                             kLineBreak + "Are you sure you wish to proceed?";
+    return Box(text, MessageIcon::Exclamation, MessageButtons::YesNo);
+}
+
+Message CopyOfferMessage(int copied, const std::string& folder) {
+    const std::string question = std::to_string(copied) + " File(s) successfully copied to " +
+                                 folder + "." + kLineBreak +
+                                 "Would you like to open the target folder in Explorer?";
+    return Box(question, MessageIcon::Information, MessageButtons::YesNo);
+}
 
 Message CopyFailureMessage(const FileOpResult& failure, std::string_view fileName) {
     return Box("Error " + std::to_string(failure.errorNumber) + " (" + failure.errorText + ") " +
@@ -47,13 +57,12 @@ UsedFilesCopyResult CopyFilesCommand::CopyFilesButton_Click() {
 
 UsedFilesCopyResult CopyFilesCommand::Run(const std::string& caption) {
     CopyOrder order;
-    order.entries = CheckedEntries(state_.UsedFiles);
+    order.entries = EntriesFoundOnDisk(state_.UsedFiles);
     UsedFilesCopyResult result;
     result.files = FilesOf(order);
     result.total = static_cast<int>(result.files.size());
     if (result.total == 0) {
-        dialogs_.ShowMessage(Box("There are no used files found on disk.  Nothing to copy.",
-                                 MessageIcon::Information));
+        dialogs_.ShowMessage(NothingToCopyMessage());
         result.ending = CopyEnding::NothingToCopy;
         return result;
     }
@@ -86,13 +95,7 @@ bool CopyFilesCommand::ChooseFolder(UsedFilesCopyResult& result) {
 }
 
 bool CopyFilesCommand::Confirm(int total) {
-    const std::string text = "WARNING! You are about to copy " + std::to_string(total) +
-                             " file(s) to " + state_.CopyFolder + "." + kLineBreak +
-                             "Any files with the same file names that are already in that "
-                             "folder will be overwritten." +
-                             kLineBreak + "Are you sure you wish to proceed?";
-    return dialogs_.ShowMessage(Box(text, MessageIcon::Exclamation, MessageButtons::YesNo)) ==
-           MessageAnswer::Yes;
+    return dialogs_.ShowMessage(CopyWarningMessage(total, state_.CopyFolder)) == MessageAnswer::Yes;
 }
 
 UsedFilesCopyResult CopyFilesCommand::CopyAll(CopyOrder order) {
@@ -135,10 +138,7 @@ CopyFailureAnswer CopyFilesCommand::AfterFailure(const CopiedFile& file,
 }
 
 void CopyFilesCommand::OfferFolder(UsedFilesCopyResult& result) {
-    const std::string question =
-        std::to_string(result.copied) + " File(s) successfully copied to " + state_.CopyFolder +
-        "." + kLineBreak + "Would you like to open the target folder in Explorer?";
-    if (dialogs_.ShowMessage(Box(question, MessageIcon::Information, MessageButtons::YesNo)) !=
+    if (dialogs_.ShowMessage(CopyOfferMessage(result.copied, state_.CopyFolder)) !=
         MessageAnswer::Yes) {
         return;
     }

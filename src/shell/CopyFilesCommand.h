@@ -22,6 +22,12 @@ inline constexpr const char* kCopyTitle = "Copy Used Files";
 // the run goes through Dialogs, so a script answers it as a user would.
 Message CopyFailureMessage(const FileOpResult& failure, std::string_view fileName);
 
+// The copy button's other boxes: nothing to copy; the warning before the copy
+// (Yes/No) with the folder; the offer at the end to show the folder (Yes/No).
+Message NothingToCopyMessage();
+Message CopyWarningMessage(int total, const std::string& folder);
+Message CopyOfferMessage(int copied, const std::string& folder);
+
 // The main window's copy button: every used file that exists on disk, into one
 // folder the user picks, replacing files of the same name there. Runs inside the
 // button's click with the list frames disabled and the progress in the window's

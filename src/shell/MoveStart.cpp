@@ -14,11 +14,19 @@ constexpr const char* kConfirmTitle = "Move Selected Files";
 constexpr std::size_t kSessionsNamed = 10;
 
 bool AnsweredYes(Dialogs& dialogs, const std::string& text) {
-    const Message question{kConfirmTitle, text, MessageIcon::Question, MessageButtons::YesNo, 2};
-    return dialogs.ShowMessage(question) == MessageAnswer::Yes;
+    return dialogs.ShowMessage(MoveQuestion(text)) == MessageAnswer::Yes;
 }
 
 }  // namespace
+
+Message NothingToMoveMessage() {
+    return {"Move Files", "You haven't selected any Other Files to move.", MessageIcon::Information,
+            MessageButtons::Ok, 1};
+}
+
+Message MoveQuestion(std::string text) {
+    return {kConfirmTitle, std::move(text), MessageIcon::Question, MessageButtons::YesNo, 2};
+}
 
 std::string MoveConfirmationText(const MoveOrder& order) {
     std::string to = order.targetFolder;
@@ -53,8 +61,7 @@ std::string UnreadSessionsText(const std::vector<std::string>& sessions) {
 
 bool ConfirmMove(const MoveOrder& order, Dialogs& dialogs) {
     if (order.items.empty()) {
-        dialogs.ShowMessage({"Move Files", "You haven't selected any Other Files to move.",
-                             MessageIcon::Information, MessageButtons::Ok, 1});
+        dialogs.ShowMessage(NothingToMoveMessage());
         return false;
     }
     if (!AnsweredYes(dialogs, MoveConfirmationText(order))) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MessageBox.h"
 #include "fileops/MoveOrder.h"
 #include "platform/Dialogs.h"
 
@@ -13,6 +14,11 @@ namespace orphanix {
 // confirms, and when the last scan could not read a session the user confirms once
 // more (what that session uses may be listed as unused). True when the run starts.
 bool ConfirmMove(const MoveOrder& order, Dialogs& dialogs);
+
+// The boxes the move button shows: nothing checked; a question to go on (Yes/No,
+// No the default).
+Message NothingToMoveMessage();
+Message MoveQuestion(std::string text);
 
 // "Warning!  You are about to Move ..." with the folders from and to.
 std::string MoveConfirmationText(const MoveOrder& order);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/HeadlessServices.h"
+#include "cli/CommandLineShell.h"
 
-#include "cli/ArgumentList.h"
 #include "platform/Trash.h"
 
 namespace orphanix {
@@ -13,24 +12,6 @@ FileOpResult Unavailable() {
 }
 
 }  // namespace
-
-MessageAnswer CollectedDialogs::ShowMessage(const Message& message) {
-    messages.push_back(message);
-    return answer ? answer(message) : DefaultAnswer(message);
-}
-
-FileOpResult NoDesktopShell::Open(const std::string&) {
-    return Unavailable();
-}
-
-FileOpResult NoDesktopShell::MoveToTrash(const FolderHandle&, const std::string&,
-                                         const FileIdentity&) {
-    return Unavailable();
-}
-
-FileOpResult NoDesktopShell::ShowFolder(const std::string&) {
-    return Unavailable();
-}
 
 FileOpResult TrashOnlyShell::Open(const std::string&) {
     return Unavailable();
