@@ -27,7 +27,9 @@ struct ScanDiagnostic {
 enum class SessionStatus {
     Read,
     NotRead,  // it could not be read, or was read with a critical diagnostic
-    Skipped,  // its name does not have the kind's extension
+    // Passed over: its name does not have the kind's extension, or (all the
+    // folder's sessions scanned) it is no binary session at all.
+    Skipped,
 };
 
 struct SessionRead {

@@ -142,8 +142,15 @@ bool SessionScan::ReadBinaryFile(const std::string& fullPath) {
         return read;
     };
 
-    if (readSession(true).status != SesStatus::Read) {
-        if (!request_.allSessions) {
+    const SesStatus checked = readSession(true).status;
+    if (checked != SesStatus::Read) {
+        if (request_.allSessions) {
+            // Among all the folder's files of the extension, one that is no such
+            // session is passed over; one that could not be read stays not read.
+            if (checked == SesStatus::NotASession) {
+                result_.sessions.back().status = SessionStatus::Skipped;
+            }
+        } else {
             result_.versionName.clear();
             Tell(NotABinarySession(fullPath));
         }

@@ -124,6 +124,29 @@ TEST(FolderScan, TellsWhatItCouldNotReadAsDiagnostics) {
     EXPECT_EQ(result.sessions[1].status, SessionStatus::Read);
 }
 
+// Every binary session of a folder: a file of the extension that is no session is
+// passed over; one cut short counts as not read, so a move asks first.
+TEST(FolderScan, AllBinarySessionsTellAFileThatIsNoneFromOneCutShort) {
+    TempFolder folder;
+    folder.Write("Bass.wav", "RIFF");
+    const std::string whole = SesSession({"Bass.wav"});
+    folder.Write("a.ses", "not a session at all");
+    folder.Write("b.ses", whole);
+    folder.Write("c.ses", whole.substr(0, whole.size() - 4));
+    ScanRequest request;
+    request.folder = folder.Path().string();
+    request.kind = SessionKind::Ses;
+    request.allSessions = true;
+    request.session = "b.ses";
+    request.recordFolder = std::string(kAuditionRecordFolder);
+    const ScanResult result = ScanFolder(request, StdFileSystem());
+    ASSERT_EQ(result.sessions.size(), 3u);
+    EXPECT_EQ(result.sessions[0].status, SessionStatus::Skipped);
+    EXPECT_EQ(result.sessions[1].status, SessionStatus::Read);
+    EXPECT_EQ(result.sessions[2].status, SessionStatus::NotRead);
+    EXPECT_THAT(result.sessionsNotRead, ElementsAre(folder.Text() + "c.ses"));
+}
+
 // Cancelled before the first session, a scan ends with nothing listed: no other
 // file is offered when the used media could not be known.
 TEST(FolderScan, ACancelledScanListsNoOtherFile) {
