@@ -54,6 +54,7 @@ UnusedCatalogue::UnusedCatalogue(const ScanRequest& request, UsedFileList& used,
                                  OtherFilesResult& out, FolderListings& listings,
                                  ScanProgress& progress)
     : request_(request),
+      kindRow_(KindRow(request.kind)),
       used_(used),
       other_(out.other),
       recordFolder_(out.recordFolder),
@@ -94,7 +95,7 @@ void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sF
         Pass pass{mpath, sFolder, recordMode, LexicallyNormal(folder), &ignore};
         MainPass(pass, listing->Files(extn));
         if (PeakPassRuns(request_.mediaType)) {
-            const std::string pattern(PeakRuleFor(request_.kind).pattern);
+            const std::string pattern(kindRow_.peaks.pattern);
             PeakPass(pass, listing->Files(pattern), request_.keepPeaks);
         }
         other_.Commit();
@@ -139,7 +140,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
     const auto usedCount = static_cast<std::size_t>(used_.ListCount());
     other_.Reserve(files.size() - std::min(files.size(), usedCount));
 
-    const std::string peakExtension = UpperCase(PeakRuleFor(request_.kind).extension);
+    const std::string peakExtension = UpperCase(kindRow_.peaks.extension);
     UsedKeys keys;
     UsedKeys looseKeys;
     std::string nameKey;
@@ -209,8 +210,7 @@ bool UnusedCatalogue::IsUsedByText(const UsedKeys& keys) const {
     // so it is compared with the candidate shortened (again). Reaper and Vegas always
     // did this; for the other kinds it keeps a file that the used list shows from
     // being offered for moving as well.
-    const bool auditionKind = KindRow(request_.kind).auditionKind;
-    return (auditionKind && usedIndex_.HasBareEntry(keys.compared)) ||
+    return (kindRow_.auditionKind && usedIndex_.HasBareEntry(keys.compared)) ||
            usedIndex_.HasBareEntry(keys.comparedAgain);
 }
 
@@ -233,8 +233,12 @@ bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const FolderEntry& f
 }
 
 void UnusedCatalogue::StageEntry(const Pass& pass, const FolderEntry& file, std::string path) {
-    OtherEntry entry{EntryText(pass.sFolder, file.name), std::move(path), file.status.size, false,
-                     file.status.identity, file.status.modified};
+    OtherEntry entry{EntryText(pass.sFolder, file.name),
+                     std::move(path),
+                     file.status.size,
+                     false,
+                     file.status.identity,
+                     file.status.modified};
     if (other_.Contains(entry.text) || other_.HoldsFile(entry)) {
         return;
     }
@@ -243,10 +247,10 @@ void UnusedCatalogue::StageEntry(const Pass& pass, const FolderEntry& file, std:
 
 void UnusedCatalogue::PeakPass(const Pass& pass, const std::vector<const FolderEntry*>& peakFiles,
                                bool keepPeaks) {
-    if (!KindRow(request_.kind).auditionKind) {
+    if (!kindRow_.auditionKind) {
         progress_.Step();
     }
-    const PeakRule& rule = PeakRuleFor(request_.kind);
+    const PeakRule& rule = kindRow_.peaks;
     usedIndex_.Update(used_);
     for (const FolderEntry* peakFile : peakFiles) {
         if (keepPeaks && usedIndex_.KeepsPeakStem(PeakStem(peakFile->name, rule), rule)) {
@@ -264,8 +268,7 @@ void UnusedCatalogue::PeakPass(const Pass& pass, const std::vector<const FolderE
 void UnusedCatalogue::ListForKind() {
     other_.Clear();
     const SessionKind kind = request_.kind;
-    FillUnused(folder_, {}, mediaPattern_,
-               IgnoreRuleFor(std::string(KindRow(kind).sessionPattern)));
+    FillUnused(folder_, {}, mediaPattern_, IgnoreRuleFor(std::string(kindRow_.sessionPattern)));
     if (kind == SessionKind::Rpp && request_.addFolder) {
         const std::string subFolder(TrimSpaces(extraFolder_));
         if (listings_.FolderExists(subFolder)) {
@@ -273,18 +276,17 @@ void UnusedCatalogue::ListForKind() {
             FillUnused(folder_, subFolder, mediaPattern_, IgnoreRuleFor("*.rpp"));
         }
     }
-    if (KindRow(kind).auditionKind) {
+    if (kindRow_.auditionKind) {
         const IgnoreRule ignoreSelected =
             request_.allSessions ? IgnoreRule{} : IgnoreRule::Name(request_.session);
         for (const std::string& sessionFile : SessionNamesOf(request_, listings_)) {
-            const std::string recorded =
-                BaseNameOf(sessionFile) + recordFolder_ + kNativeSeparator;
+            const std::string recorded = BaseNameOf(sessionFile) + recordFolder_ + kNativeSeparator;
             FillUnused(folder_, recorded, mediaPattern_, ignoreSelected);
         }
     }
     // The added folder: shown for Reaper and Vegas only.
-    if (!KindRow(kind).auditionKind && request_.addFolder) {
-        const std::string pattern = "*." + LowerCase(KindRow(kind).tabCaption);
+    if (!kindRow_.auditionKind && request_.addFolder) {
+        const std::string pattern = "*." + LowerCase(kindRow_.tabCaption);
         FillUnused(folder_, extraFolder_, mediaPattern_, IgnoreRuleFor(pattern));
     }
 }

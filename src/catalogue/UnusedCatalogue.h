@@ -83,6 +83,7 @@ class UnusedCatalogue {
                   bool keepPeaks);
 
     const ScanRequest& request_;
+    const SessionKindRow& kindRow_;
     UsedFileList& used_;
     OtherFileList& other_;
     std::string& recordFolder_;

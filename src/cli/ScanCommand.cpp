@@ -69,11 +69,8 @@ void ChooseSubFolder(CommandLineScan& scan, const std::string& folder, FolderLis
         return;
     }
     ScanProgress silent;
-    OtherFilesResult out =
-        ListWithChosenFolder(RequestFromControls(window), window.UsedFiles, listings, silent);
-    window.UnusedFiles.Adopt(std::move(out.other));
-    window.RecordFolder = std::move(out.recordFolder);
-    window.SubFolderName.text = std::move(out.extraFolder);
+    ApplyOtherFiles(window, ListWithChosenFolder(RequestFromControls(window), window.UsedFiles,
+                                                 listings, silent));
 }
 
 std::string OneLine(std::string text) {
@@ -105,7 +102,8 @@ bool ReportFailures(const MainWindowState& state, const std::vector<Message>& me
 }  // namespace
 
 ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& target,
-                               FolderListings& listings) {
+                               const std::vector<std::string>& sessions,
+                               const FileSystem& fileSystem) {
     ScanRequest request;
     request.folder = target.folder;
     request.kind = target.kind;
@@ -120,18 +118,15 @@ ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& tar
     if (request.kind == SessionKind::Rpp && request.allSessions) {
         request.recordFolder.clear();
     }
-    ScanRequest everySession = request;
-    everySession.allSessions = true;
-    const std::vector<std::string> sessions = SessionNamesOf(everySession, listings);
     if (target.session) {
         if (std::find(sessions.begin(), sessions.end(), *target.session) == sessions.end()) {
-            RequireReadableFolder(listings.Files(), target.folder);
+            RequireReadableFolder(fileSystem, target.folder);
             throw UsageError{"\"" + *target.session + "\" is not among the " +
                              std::string(row.sessionPattern) + " files of " + target.folder};
         }
         request.session = *target.session;
     } else if (sessions.empty()) {
-        RequireReadableFolder(listings.Files(), target.folder);
+        RequireReadableFolder(fileSystem, target.folder);
     } else {
         request.session = sessions.front();
     }
@@ -140,11 +135,14 @@ ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& tar
 
 CommandLineScan RunScan(const ScanOptions& options, const ScanTarget& target,
                         FolderListings& listings) {
-    CommandLineScan scan;
-    scan.request = RequestFromOptions(options, target, listings);
-    ScanRequest everySession = scan.request;
+    ScanRequest everySession;
+    everySession.folder = target.folder;
+    everySession.kind = target.kind;
     everySession.allSessions = true;
-    scan.window = WindowBeforeClick(scan.request, options, SessionNamesOf(everySession, listings));
+    std::vector<std::string> sessions = SessionNamesOf(everySession, listings);
+    CommandLineScan scan;
+    scan.request = RequestFromOptions(options, target, sessions, listings.Files());
+    scan.window = WindowBeforeClick(scan.request, options, std::move(sessions));
     if (!scan.request.session.empty()) {
         SelectSession(scan.window, scan.request.session);
         SetScanParams(scan.window);

@@ -31,11 +31,12 @@ struct CommandLineScan {
 };
 
 // The request that the options stand for: the kind's tab, the options, and the
-// session (with --all and no session, the first session file of the folder).
-// A usage error when the session is not among the folder's session files or the
-// folder cannot be read.
+// session (with --all and no session, the first of `sessions`, the folder's
+// session files). A usage error when the session is not among them or the folder
+// cannot be read.
 ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& target,
-                               FolderListings& listings);
+                               const std::vector<std::string>& sessions,
+                               const FileSystem& fileSystem);
 
 // Runs the scan of the options through the core and shows it; the sub-folder's
 // folder (--subfolder-folder) is chosen last, since the scan sets it back.

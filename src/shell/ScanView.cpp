@@ -26,13 +26,13 @@ class WindowProgress final : public ScanProgress {
     Yield& yield_;
 };
 
+}  // namespace
+
 void ApplyOtherFiles(MainWindowState& state, OtherFilesResult&& out) {
     state.UnusedFiles.Adopt(std::move(out.other));
     state.RecordFolder = std::move(out.recordFolder);
     state.SubFolderName.text = std::move(out.extraFolder);
 }
-
-}  // namespace
 
 void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale) {
     state.UsedFiles.Adopt(std::move(result.used));

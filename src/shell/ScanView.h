@@ -16,6 +16,10 @@ namespace orphanix {
 // came to its end.
 void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale);
 
+// Puts the other files listed again into the window, with the folders the listing
+// went by.
+void ApplyOtherFiles(MainWindowState& state, OtherFilesResult&& out);
+
 // The scans the window starts: each builds a request from the controls, has the
 // core run it and shows the result, the diagnostics as message boxes in order.
 class ScanView {

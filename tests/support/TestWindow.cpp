@@ -5,6 +5,7 @@
 
 #include "catalogue/FolderScan.h"
 #include "catalogue/UnusedCatalogue.h"
+#include "shell/ScanView.h"
 #include "shell/WindowKinds.h"
 
 namespace orphanix::test {
@@ -52,11 +53,8 @@ void WindowCatalogue::UpdateUnusedFileSpec() {
     MainWindowState& state = window_.State();
     FolderListings listings(window_.fileSystem);
     YieldingProgress progress(window_.yield);
-    OtherFilesResult out =
-        ListOtherFiles(RequestFromControls(state), state.UsedFiles, listings, progress);
-    state.UnusedFiles.Adopt(std::move(out.other));
-    state.RecordFolder = std::move(out.recordFolder);
-    state.SubFolderName.text = std::move(out.extraFolder);
+    ApplyOtherFiles(
+        state, ListOtherFiles(RequestFromControls(state), state.UsedFiles, listings, progress));
 }
 
 TestWindow::TestWindow(const std::string& folder, StartSettings settings,
