@@ -16,7 +16,6 @@ namespace orphanix {
 
 namespace {
 
-constexpr const char* kApplicationTitle = "Orphanix";
 
 constexpr const char* kWindowSection = "WINDOW";
 constexpr const char* kSettingsSection = "SETTINGS";
@@ -167,38 +166,6 @@ std::vector<StoredValue> ValuesToStore(const StoredSettings& settings) {
     return values;
 }
 
-// The sentence that names where a settings file that could not be read was kept;
-// empty when none was.
-std::string KeptFileSentence(const SettingsStore& store) {
-    const std::string kept = store.KeptUnreadableFile();
-    if (kept.empty()) {
-        return {};
-    }
-    return "  The settings file could not be read and was kept as " + kept + ".";
-}
-
-Message InformationMessage(std::string text) {
-    Message message;
-    message.title = "For Information...";
-    message.text = std::move(text);
-    message.icon = MessageIcon::Information;
-    message.buttons = MessageButtons::Ok;
-    return message;
-}
-
-Message SaveFailedMessage(const SettingsStore& store) {
-    return InformationMessage(
-        std::string("Access to the Windows Registry failed and the current ") + kApplicationTitle +
-        " settings could not be saved." + KeptFileSentence(store));
-}
-
-// The save went through, over a settings file that could not be read.
-Message SavedAfreshMessage(const SettingsStore& store) {
-    return InformationMessage(std::string("The current ") + kApplicationTitle +
-                              " settings were saved to a fresh settings file." +
-                              KeptFileSentence(store));
-}
-
 }  // namespace
 
 StoredSettings LoadSettings(const SettingsStore& store) {
@@ -219,7 +186,7 @@ StoredSettings LoadSettings(const SettingsStore& store) {
     return settings;
 }
 
-bool SaveSettings(SettingsStore& store, const StoredSettings& settings, Dialogs& dialogs) {
+SettingsSave StoreSettings(SettingsStore& store, const StoredSettings& settings) {
     // Clearing the sections first drops keys a shorter exclusion list no longer
     // uses; a section that is not there yet is no failure.
     for (const char* section :
@@ -228,19 +195,14 @@ bool SaveSettings(SettingsStore& store, const StoredSettings& settings, Dialogs&
     }
     for (const StoredValue& value : ValuesToStore(settings)) {
         if (!store.Write(value.section, value.key, value.text)) {
-            dialogs.ShowMessage(SaveFailedMessage(store));
-            return false;
+            return SettingsSave::Failed;
         }
     }
     // A store that keeps writes until it syncs (an INI file) fails only now.
     if (!store.Flush()) {
-        dialogs.ShowMessage(SaveFailedMessage(store));
-        return false;
+        return SettingsSave::Failed;
     }
-    if (!store.KeptUnreadableFile().empty()) {
-        dialogs.ShowMessage(SavedAfreshMessage(store));
-    }
-    return true;
+    return store.KeptUnreadableFile().empty() ? SettingsSave::Saved : SettingsSave::SavedAfresh;
 }
 
 }  // namespace orphanix

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
 #include "settings/StartSettings.h"
 
@@ -11,8 +10,15 @@ namespace orphanix {
 // An empty folder means the start folder.
 StoredSettings LoadSettings(const SettingsStore& store);
 
+// How a save ended.
+enum class SettingsSave {
+    Saved,
+    SavedAfresh,  // saved, over a settings file that could not be read (kept aside)
+    Failed,       // the store refused a write or its sync
+};
+
 // Replaces the stored sections with `settings`. The first write the store refuses
-// stops the save and is reported through `dialogs`; false then.
-bool SaveSettings(SettingsStore& store, const StoredSettings& settings, Dialogs& dialogs);
+// stops the save.
+SettingsSave StoreSettings(SettingsStore& store, const StoredSettings& settings);
 
 }  // namespace orphanix

@@ -10,6 +10,7 @@
 
 #include "fakes/ScriptedDialogs.h"
 #include "settings/SettingsFile.h"
+#include "shell/WindowSettings.h"
 #include "support/TestSupport.h"
 
 namespace orphanix {
