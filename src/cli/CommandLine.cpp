@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ArgumentList.h"
+#include "cli/AuditCommand.h"
 #include "cli/CopyCommand.h"
 #include "cli/MoveCommand.h"
 #include "cli/ReadCommand.h"
@@ -22,15 +23,17 @@ void PrintUsage(std::ostream& out) {
         << kReadUsage << '\n'
         << ScanUsage() << '\n'
         << MoveUsage() << '\n'
-        << CopyUsage()
+        << CopyUsage() << '\n'
+        << AuditUsage()
         << "\nOther options:\n"
            "  --help       show this help\n"
            "  --version    show the program's version\n"
            "\nExit codes:\n"
            "  0  done\n"
            "  1  a session file could not be read or a critical message was raised (the\n"
-           "     report is printed all the same), a move or copy did not do every file, or\n"
-           "     standard output could not be written; standard error names the file\n"
+           "     report is printed all the same), a move or copy did not do every file, an\n"
+           "     audit was stopped or could not read a folder, or standard output could not\n"
+           "     be written; standard error names the file\n"
            "  2  a command line that cannot be run; standard error says why\n";
 }
 
@@ -63,6 +66,9 @@ int RunCommand(const std::string& command, ArgumentList& list, FileSystem& fileS
     }
     if (command == "copy") {
         return RunCopyCommand(list, fileSystem, out, err);
+    }
+    if (command == "audit") {
+        return RunAuditCommand(list, fileSystem, out, err);
     }
     throw UsageError{"unknown command \"" + command + "\""};
 }

@@ -30,6 +30,7 @@
 
 #include "common/TextDecoding.h"
 #include "gui/AboutDialog.h"
+#include "gui/AuditDialog.h"
 #include "gui/InputBlocker.h"
 #include "gui/ListHelpers.h"
 #include "gui/OtherFilesModel.h"
@@ -406,6 +407,14 @@ void MainWindowView::CopyFiles() {
 
 void MainWindowView::ConnectMenus() {
     MainWindowWidgets& w = widgets_;
+    connect(w.auditAction, &QAction::triggered, this, [this] {
+        ShowAuditDialog(*this, services_.fileSystem, window_.State().SESDir.path,
+                        [this](const std::string& folder) {
+                            OpenFromOutside(folder);
+                            raise();
+                            activateWindow();
+                        });
+    });
     connect(w.exitAction, &QAction::triggered, this, &QWidget::close);
     connect(w.centreAction, &QAction::triggered, this, &MainWindowView::CentreOnScreen);
     connect(w.aboutAction, &QAction::triggered, this, &MainWindowView::ShowAbout);

@@ -157,6 +157,8 @@ void BuildMoveFrame(MainWindowWidgets& w, QWidget* parent) {
 
 void BuildMenus(MainWindowWidgets& w, QMainWindow& window) {
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    w.auditAction = file->addAction(QStringLiteral("&Audit a Folder Tree..."));
+    file->addSeparator();
     w.exitAction = file->addAction(QIcon::fromTheme(QStringLiteral("application-exit")),
                                    QStringLiteral("E&xit"));
     w.exitAction->setShortcut(QKeySequence::Quit);

@@ -79,6 +79,7 @@ struct MainWindowWidgets {
     QSplitter* listSplitter = nullptr;
 
     // Menus.
+    QAction* auditAction = nullptr;
     QAction* exitAction = nullptr;
     QAction* centreAction = nullptr;
     QAction* aboutAction = nullptr;
