@@ -163,6 +163,11 @@ AuditDialog::AuditDialog(const FileSystem& fileSystem,
 AuditDialog::~AuditDialog() {
     poll_.stop();
     view_.Cancel();
+    // The list and its models go before the rows they show (the children of the
+    // window would otherwise outlive them).
+    table_->setModel(nullptr);
+    delete sorted_;
+    delete model_;
 }
 
 void AuditDialog::ChooseFolder() {

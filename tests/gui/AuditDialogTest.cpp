@@ -83,6 +83,8 @@ TEST_F(AuditDialogTest, ADoubleClickOrEnterOpensTheFolder) {
     QTableView* table = dialog.Table();
     const QModelIndex second = table->model()->index(1, 2);
     const QRect cell = table->visualRect(second);
+    // A double-click comes after a press at the same place, as a user makes it.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     table->setCurrentIndex(table->model()->index(0, 0));
     table->setFocus();
