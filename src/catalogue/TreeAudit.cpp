@@ -221,6 +221,11 @@ TreeAuditSummary AuditTree(const TreeAuditRequest& request, const FileSystem& fi
         return summary;
     }
     observer.Found(folders.size());
+    // A stop asked for as the walk ended starts no scan.
+    if (observer.Cancelled()) {
+        summary.cancelled = true;
+        return summary;
+    }
     const int jobs = request.jobs > 0
                          ? request.jobs
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
