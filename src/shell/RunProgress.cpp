@@ -61,8 +61,10 @@ ProgressTexts ProgressTextsOf(std::int64_t done, std::int64_t total, std::int64_
             static_cast<double>(done) * 1000.0 / static_cast<double>(elapsedMs);
         const auto secondsLeft =
             static_cast<std::int64_t>(std::ceil(static_cast<double>(total - done) / perSecond));
-        texts.rate = "Speed: " + Megabytes(perSecond, locale) +
-                     " Mb/s - Time left: " + DurationText(secondsLeft);
+        texts.rate = "Speed: " + Megabytes(perSecond, locale) + " Mb/s";
+        if (done < total) {
+            texts.rate += " - Time left: " + DurationText(secondsLeft);
+        }
     }
     return texts;
 }

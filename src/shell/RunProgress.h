@@ -13,8 +13,8 @@ struct ProgressTexts {
     // "1,024.00 of 2,048.00 Mb (50%)": the bytes done of the bytes in all ("5 of 9
     // bytes (55%)" for less than a megabyte in all).
     std::string amount;
-    // "Speed: 85.30 Mb/s - Time left: 0:12"; empty until the run has gone on long
-    // enough for a fair measure.
+    // "Speed: 85.30 Mb/s - Time left: 0:12" (no time left once all is done); empty
+    // until the run has gone on long enough for a fair measure.
     std::string rate;
     int permille = 0;  // the bytes done in thousandths of all, for a bar
 };

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Speed: 1.00 Mb/s - Time left: 1:06:39", 0},
         // Beyond 32 bits, and a count that ran past its total (a file grew).
         ProgressCase{6000000000, 5000000000, 2000, "4,768.37 of 4,768.37 Mb (100%)",
-                     "Speed: 2,384.19 Mb/s - Time left: 0:00", 1000},
+                     "Speed: 2,384.19 Mb/s", 1000},
         // Files of no bytes at all.
         ProgressCase{0, 0, 5000, "0 of 0 bytes (0%)", "", 0},
         ProgressCase{5, 9, 500, "5 of 9 bytes (55%)", "", 555}));
