@@ -23,7 +23,7 @@ ArgumentList::Next ArgumentList::Look() const {
     }
     const std::string& argument = arguments_[position];
     if (next.optionsEnded) {
-        next.text = argument.starts_with('-') ? "./" + argument : argument;
+        next.text = argument;
         return next;
     }
     const std::size_t equals = argument.find('=');

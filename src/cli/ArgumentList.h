@@ -13,9 +13,9 @@ namespace orphanix {
 // Walks command-line arguments: options with or without a value, then operands.
 // "--name=value" is the option "--name" with its value attached (RequireValue and
 // TakeValue hand it out). A lone "--" ends the options: it is passed over, and every
-// argument after it is an operand. Operands are paths; one after "--" that begins
-// with '-' comes out as "./" and the text, the same relative path, so that no
-// command takes it for an option.
+// argument after it is an operand as it stands, even one that begins with '-'
+// (OptionsEnded() tells a command so), and it means what it would mean without
+// "--": a SESSION name is a name in FOLDER.
 class ArgumentList {
   public:
     explicit ArgumentList(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
@@ -26,6 +26,8 @@ class ArgumentList {
     // The next option or operand. A usage error when the option before it was
     // given a value ("--all=yes") that it does not take.
     std::string Take();
+    // Whether the argument taken last came after "--": an operand, whatever it holds.
+    bool OptionsEnded() const { return optionsEnded_; }
 
     // The value of `option`: its attached value, or the argument that follows (taken
     // as it is, even when it begins with '-'); a usage error when there is none.

@@ -36,7 +36,7 @@ void ParseScanningCommand(ArgumentList& arguments, ScanOptions& scan, OutputOpti
                           ParseOwn&& parseOwn) {
     while (!arguments.AtEnd()) {
         const std::string argument = arguments.Take();
-        if (!IsOption(argument)) {
+        if (arguments.OptionsEnded() || !IsOption(argument)) {
             scan.operands.push_back(argument);
         } else if (!parseOwn(argument) && !ParseOutputOption(argument, output) &&
                    !ParseScanOption(argument, arguments, scan)) {

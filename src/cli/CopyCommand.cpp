@@ -93,12 +93,14 @@ UsedFilesCopyResult RunCopy(const MainWindowState& window, FileSystem& fileSyste
                             std::vector<Message>& messages, const CopyOptions& options) {
     CopyOrder order;
     order.entries = EntriesFoundOnDisk(window.UsedFiles);
+    const int missing = EntriesMissing(window.UsedFiles);
     std::string folder = *options.to;
     if (order.entries.empty()) {
         messages.push_back(NothingToCopyMessage());
         UsedFilesCopyResult result;
         result.ending = CopyEnding::NothingToCopy;
         result.targetFolder = folder;
+        result.missing = missing;
         return result;
     }
     messages.push_back(CopyWarningMessage(static_cast<int>(order.entries.size()), folder));
@@ -106,8 +108,9 @@ UsedFilesCopyResult RunCopy(const MainWindowState& window, FileSystem& fileSyste
     order.targetFolder = AddBackslash(folder);
     CommandLineCopyWatcher watcher(options.onError, messages);
     UsedFilesCopyResult result = CopyUsedFiles(order, fileSystem, watcher);
+    result.missing = missing;
     if (result.ending != CopyEnding::Aborted) {
-        messages.push_back(CopyOfferMessage(result.copied, folder));
+        messages.push_back(CopyOfferMessage(result.copied, folder, missing));
     }
     result.targetFolder = folder;
     return result;
@@ -137,6 +140,8 @@ const char* EndingName(CopyEnding ending) {
             return "not-confirmed";
         case CopyEnding::Aborted:
             return "aborted";
+        case CopyEnding::Stopped:
+            return "stopped";
         case CopyEnding::Finished:
             return "finished";
     }
@@ -172,6 +177,7 @@ void WriteCopyJson(std::ostream& out, const UsedFilesCopyResult& result,
     json.EndArray();
     json.Key("copied").Number(result.copied);
     json.Key("total").Number(result.total);
+    json.Key("missing").Number(result.missing);
     json.Key("ending").String(EndingName(result.ending));
     json.Key("messages");
     WriteMessages(json, messages);
@@ -201,6 +207,9 @@ void WriteCopyText(std::ostream& out, const UsedFilesCopyResult& result,
     } else if (!messages.empty()) {
         // Nothing was copied; the window's message says why.
         out << messages.back().text << '\n';
+    }
+    if (result.missing > 0) {
+        out << MissingNotCopiedText(result.missing) << '\n';
     }
 }
 
@@ -252,7 +261,7 @@ std::string CopyUsage() {
            "  Scans as \"scan\" does (with its options) and copies every used file found on\n"
            "  disk into DIR, as the window's copy button does: files of the same name there\n"
            "  are replaced (never one that the session uses itself). Prints one line for\n"
-           "  each file and a summary.\n"
+           "  each file, a summary, and how many used files were missing (not copied).\n"
            "  --to DIR                the folder to copy the files to (it must exist)\n"
            "  --on-error ANSWER       when a file cannot be copied: abort (default), retry\n"
            "                          (up to 3 times, then leave it out) or ignore (leave it\n"
@@ -260,8 +269,9 @@ std::string CopyUsage() {
            "  --json                  one JSON object (\"format\":1): \"files\" (each \"text\",\n"
            "                          \"source\", \"destination\", \"outcome\" (copied, failed,\n"
            "                          aborted or not-reached), \"error\", \"error_text\",\n"
-           "                          \"attempts\"), \"copied\", \"total\", \"ending\", "
-           "\"messages\"\n"
+           "                          \"attempts\"), \"copied\", \"total\", \"missing\" (used\n"
+           "                          files not found on disk, so not copied), \"ending\",\n"
+           "                          \"messages\"\n"
            "  Exit code 1 when a file could not be copied or the copy was aborted.\n";
 }
 

@@ -108,7 +108,8 @@ void RequireTargetFolder(const FileSystem& fileSystem, const MoveOptions& option
 }
 
 // Checks the other files that --select names: every one for "all", else each one
-// whose text matches one of the patterns.
+// whose text, or whose file's name alone, matches one of the patterns (so that
+// "take*" checks "Audio/take 1.wav" as well as "take 2.wav").
 void SelectEntries(MainWindowState& window, const MoveOptions& options) {
     OtherFileList& list = window.UnusedFiles;
     if (options.selectAll) {
@@ -116,10 +117,14 @@ void SelectEntries(MainWindowState& window, const MoveOptions& options) {
         return;
     }
     for (int i = 0; i < list.ListCount(); ++i) {
-        const std::string& text = list.At(i).text;
-        if (std::any_of(
-                options.patterns.begin(), options.patterns.end(),
-                [&text](const std::string& pattern) { return MatchesWildcard(text, pattern); })) {
+        const OtherEntry& entry = list.At(i);
+        // The name as the file system holds it: a '\' in it is no separator here.
+        const std::string name = SourceNameOf(MoveItem{i, entry.text, entry.path});
+        if (std::any_of(options.patterns.begin(), options.patterns.end(),
+                        [&entry, &name](const std::string& pattern) {
+                            return MatchesWildcard(entry.text, pattern) ||
+                                   MatchesWildcard(name, pattern);
+                        })) {
             list.SetSelected(i, true);
         }
     }
@@ -400,8 +405,9 @@ std::string MoveUsage() {
            "  as the results window shows it.\n"
            "  --to DIR                the folder to move the files to (made when missing; its\n"
            "                          parent must exist)\n"
-           "  --select all|PATTERN    check every other file, or those whose text matches\n"
-           "                          PATTERN (? * # [list], any letter case); may be given\n"
+           "  --select all|PATTERN    check every other file, or those whose text or file\n"
+           "                          name alone matches PATTERN (? * # [list], any letter\n"
+           "                          case: \"take*\" checks Audio/take 1.wav); may be given\n"
            "                          more than once; without it nothing is checked\n"
            "  --store-in-subfolder    move into DIR's sub-folder named after the session\n"
            "  --exclude SPEC          keep the files that match SPEC where they are (\"Keep\n"

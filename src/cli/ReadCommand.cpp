@@ -66,7 +66,12 @@ ReadOptions ParseReadOptions(ArgumentList& arguments) {
     std::optional<std::string> file;
     while (!arguments.AtEnd()) {
         const std::string argument = arguments.Take();
-        if (argument == "--kind") {
+        if (arguments.OptionsEnded()) {
+            if (file) {
+                throw UsageError{"more than one session file given"};
+            }
+            file = argument;
+        } else if (argument == "--kind") {
             options.kind = KindArgument(arguments.RequireValue(argument));
         } else if (argument == "--session-folder") {
             options.sessionFolder = AbsolutePathText(arguments.RequireValue(argument));

@@ -137,7 +137,7 @@ ScanOptions ParseScanOptions(ArgumentList& arguments) {
     ScanOptions options;
     while (!arguments.AtEnd()) {
         const std::string argument = arguments.Take();
-        if (IsOption(argument)) {
+        if (!arguments.OptionsEnded() && IsOption(argument)) {
             if (!ParseScanOption(argument, arguments, options)) {
                 throw UsageError{"unknown option " + argument};
             }

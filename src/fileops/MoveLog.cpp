@@ -3,6 +3,7 @@
 
 #include <QLocale>
 
+#include "common/ListTip.h"
 #include "common/NumberPicture.h"
 #include "fileops/MoveRun.h"
 
@@ -34,6 +35,9 @@ std::string CommencedLines(std::string_view dateTime) {
 
 std::string EntryLine(std::string_view sourceFolder, std::string_view entry,
                       std::string_view result) {
+    if (IsFullPathEntry(entry)) {
+        return Joined({"Moving...", entry, result, kLogLineBreak});
+    }
     return Joined({"Moving...", sourceFolder, entry, result, kLogLineBreak});
 }
 

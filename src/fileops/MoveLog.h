@@ -15,15 +15,18 @@ struct MoveResults;
 // The texts of the move's results log. Every line break is CR LF.
 inline constexpr std::string_view kLogLineBreak = "\r\n";
 
+// Every result text is set off from the entry's name by "...".
 inline constexpr std::string_view kExcludedResult = "...File Excluded";
-inline constexpr std::string_view kSkippedResult = "Skipped";
-inline constexpr std::string_view kCancelledResult = "Operation cancelled.";
+inline constexpr std::string_view kSkippedResult = "...Skipped";
+inline constexpr std::string_view kCancelledResult = "...Operation cancelled.";
 
 // "Moving selected files to..." and the folder.
 std::string HeaderLine(std::string_view folder);
 // "Commenced " and the date, then the rule of 50 hyphens.
 std::string CommencedLines(std::string_view dateTime);
-// "Moving...", the source folder, the entry and its result text.
+// "Moving...", the source folder, the entry and its result text. An entry that is
+// a full path already (a file of a record folder elsewhere) names its file alone:
+// the source folder is not put before it.
 std::string EntryLine(std::string_view sourceFolder, std::string_view entry,
                       std::string_view result);
 // An empty line, then the files and bytes moved ("Files Moved: 1 - Bytes Moved:  ...").

@@ -99,10 +99,26 @@ const MoveResults& MoveRun::Run() {
         order_.storeInSubFolder ? DestinationFolderOf(order_) : order_.targetFolder;
     results_.records.reserve(order_.items.size());
     results_.entriesChecked = static_cast<int>(order_.items.size());
-    results_.commenced = services_.clock.GeneralDateNow();
     for (const MoveItem& item : order_.items) {
-        if (!MoveEntry(item)) {
-            break;
+        results_.bytesChecked += item.size;
+    }
+    results_.commenced = services_.clock.GeneralDateNow();
+    {
+        const CopyWatchScope watch(services_.fileSystem,
+                                   [this](std::int64_t bytes) { BytesCopied(bytes); });
+        for (std::size_t i = 0; i < order_.items.size(); ++i) {
+            const MoveItem& item = order_.items[i];
+            if (results_.cancelRequested) {
+                // Cancel pressed while the entry before ran: this one is not begun.
+                results_.records.push_back(
+                    RecordOf(item, DestinationOf(order_, item), MoveOutcome::Cancelled));
+                EntryDone();
+                break;
+            }
+            EntryStarted(i);
+            if (!MoveEntry(item)) {
+                break;
+            }
         }
     }
     results_.finished = services_.clock.GeneralDateNow();
@@ -354,7 +370,33 @@ FileOpResult MoveRun::MakeDestinationFolder(const std::string& folder) {
     return files.CreateFolder(folder);
 }
 
+void MoveRun::EntryStarted(std::size_t item) {
+    results_.currentItem = static_cast<int>(item);
+    bytesOfCurrent_ = 0;
+    if (progressObserver_) {
+        progressObserver_(results_);
+    }
+}
+
+void MoveRun::BytesCopied(std::int64_t bytes) {
+    if (results_.currentItem < 0) {
+        return;
+    }
+    // A file that grew while it was copied counts no more than its listed size.
+    const std::int64_t size = order_.items[static_cast<std::size_t>(results_.currentItem)].size;
+    bytesOfCurrent_ = std::min(size, bytesOfCurrent_ + bytes);
+    results_.bytesDone = bytesOfEntriesDone_ + bytesOfCurrent_;
+    if (progressObserver_) {
+        progressObserver_(results_);
+    }
+}
+
 void MoveRun::EntryDone() {
+    if (results_.currentItem >= 0) {
+        bytesOfEntriesDone_ += order_.items[static_cast<std::size_t>(results_.currentItem)].size;
+        results_.bytesDone = bytesOfEntriesDone_;
+        results_.currentItem = -1;
+    }
     ++results_.entriesDone;
     if (observer_) {
         observer_(results_);

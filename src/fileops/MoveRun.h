@@ -65,6 +65,12 @@ struct MoveResults {
     bool yesToAll = false;
     int entriesChecked = 0;
     int entriesDone = 0;  // checked entries dealt with so far, for a progress display
+    // The progress in bytes: the listed sizes of the checked entries, and of those
+    // the entries dealt with and the bytes of the current one copied so far.
+    std::int64_t bytesChecked = 0;
+    std::int64_t bytesDone = 0;
+    int currentItem = -1;  // the order's item under way; -1 between entries
+    bool cancelRequested = false;
 };
 
 // The outside world as the move uses it; every member outlives the run.
@@ -92,6 +98,14 @@ class MoveRun {
     MoveRun(MoveOrder order, MoveServices services);
 
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
+    // Called as an entry starts (its item is `currentItem`) and as its copy goes
+    // on, with the bytes done so far.
+    void SetProgressObserver(Observer observer) { progressObserver_ = std::move(observer); }
+
+    // Stops the run before the next entry: the entry under way is finished first
+    // (its copy in place and its source removed, or its copy taken away), and the
+    // next one is logged as cancelled, as Cancel at the overwrite question does.
+    void RequestCancel() { results_.cancelRequested = true; }
 
     // Moves every entry of the order, once: a later call starts nothing.
     const MoveResults& Run();
@@ -124,10 +138,15 @@ class MoveRun {
     // the user cancelled the run.
     bool MoveEntry(const MoveItem& item);
     void EntryDone();
+    void EntryStarted(std::size_t item);
+    void BytesCopied(std::int64_t bytes);
 
     MoveOrder order_;
     MoveServices services_;
     Observer observer_;
+    Observer progressObserver_;
+    std::int64_t bytesOfEntriesDone_ = 0;
+    std::int64_t bytesOfCurrent_ = 0;
     MoveResults results_;
     FileIdentitySet written_;
     FlatTextSet writtenPaths_;  // WrittenKey of each destination written

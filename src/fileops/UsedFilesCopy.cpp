@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/UsedFilesCopy.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -71,6 +72,14 @@ std::vector<CopyOrder::Entry> EntriesFoundOnDisk(const UsedFileList& used) {
     return entries;
 }
 
+int EntriesMissing(const UsedFileList& used) {
+    int missing = 0;
+    for (const UsedEntry& entry : used.Entries()) {
+        missing += entry.exists ? 0 : 1;
+    }
+    return missing;
+}
+
 std::vector<CopiedFile> FilesOf(const CopyOrder& order) {
     std::vector<CopiedFile> files;
     files.reserve(order.entries.size());
@@ -88,10 +97,21 @@ UsedFilesCopyResult CopyUsedFiles(const CopyOrder& order, FileSystem& fileSystem
     UsedFilesCopyResult result;
     result.files = FilesOf(order);
     result.total = static_cast<int>(result.files.size());
+    for (CopiedFile& file : result.files) {
+        file.size = std::max<std::int64_t>(fileSystem.Status(file.source).size, 0);
+        result.bytesTotal += file.size;
+    }
+    watcher.Starting(result.bytesTotal);
     std::string folder = order.targetFolder;
     AddBackslash(folder);
+    const CopyWatchScope watch(fileSystem,
+                               [&watcher](std::int64_t bytes) { watcher.BytesCopied(bytes); });
     int done = 0;
     for (CopiedFile& file : result.files) {
+        if (watcher.StopRequested()) {
+            result.ending = CopyEnding::Stopped;
+            return result;
+        }
         watcher.Progress(&file, result.copied, done, result.total);
         file.destination = folder + FileNameOf(file.source);
         if (!CopyOne(file, order.usedFiles, fileSystem, watcher)) {

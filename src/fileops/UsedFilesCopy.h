@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct CopiedFile {
     std::string text;         // as the list shows it
     std::string source;       // the entry's resolved path
     std::string destination;  // in the target folder; empty until the run reached it
+    std::int64_t size = 0;    // as the run found it before it began
     CopyOutcome outcome = CopyOutcome::NotReached;
     int attempts = 0;
     FileOpResult lastFailure;  // the last failed attempt (ok when none failed)
@@ -36,6 +38,7 @@ enum class CopyEnding {
     Cancelled,      // the folder picker was cancelled
     NotConfirmed,   // the warning was not answered Yes
     Aborted,        // a failure was answered Abort
+    Stopped,        // Cancel was pressed: the run stopped after the file under way
     Finished,       // every entry was tried; the closing question was asked
 };
 
@@ -43,16 +46,34 @@ struct UsedFilesCopyResult {
     CopyEnding ending = CopyEnding::NothingToCopy;
     int total = 0;
     int copied = 0;
-    std::string targetFolder;  // the folder copied to (CopyFolder at the end)
+    // Used files that were not found on disk, and so were not copied.
+    int missing = 0;
+    std::int64_t bytesTotal = 0;  // of the files to copy
+    std::string targetFolder;     // the folder copied to (CopyFolder at the end)
     std::vector<CopiedFile> files;
     // Whether the user asked to see the folder, and whether showing it failed.
     bool folderShowRequested = false;
     bool folderShowFailed = false;
 };
 
-// Entries done (copied or left out) of the total: before each entry is copied, with
-// the caption naming it, and once all are done.
-using CopyProgress = std::function<void(int done, int total)>;
+// How far the copy button's run has come, as a window shows it.
+struct CopyStatus {
+    int copied = 0;
+    int done = 0;  // entries copied or left out
+    int total = 0;
+    std::int64_t bytesDone = 0;  // of the entries done, and of the one under way so far
+    std::int64_t bytesTotal = 0;
+    std::string current;    // the entry under way; empty once all are done
+    bool stopping = false;  // Cancel was pressed; the entry under way is finished first
+    // This state must be on screen before the call returns: a question follows, or
+    // the copy has ended.
+    bool showNow = false;
+};
+
+// Called before each entry is copied, as its copy goes on, before a failure's
+// question and once all are done. Returns false to stop the copy after the entry
+// under way (Cancel).
+using CopyProgress = std::function<bool(const CopyStatus& status)>;
 
 // What a copy is asked to do: the entries, in list order (each its text and the
 // file it resolved to), into one folder, replacing files of the same name there
@@ -78,18 +99,27 @@ class CopyWatcher {
     // `total` so far; once every entry is done, with `file` null.
     virtual void Progress(const CopiedFile* file, int copied, int done, int total) = 0;
     virtual CopyFailureAnswer AfterFailure(const CopiedFile& file, const FileOpResult& failure) = 0;
+    // Once the files' sizes are known, before the first entry.
+    virtual void Starting(std::int64_t bytesTotal) { (void)bytesTotal; }
+    // The bytes of a piece of the current file's copy, as it goes.
+    virtual void BytesCopied(std::int64_t bytes) { (void)bytes; }
+    // Asked between entries: true stops the run there (Cancel).
+    virtual bool StopRequested() { return false; }
 };
 
 // The entries of an order to copy the used media: those found on disk, in list
 // order.
 std::vector<CopyOrder::Entry> EntriesFoundOnDisk(const UsedFileList& used);
+// How many used entries were not found on disk: those the copy leaves out.
+int EntriesMissing(const UsedFileList& used);
 
 // The order's entries as files not reached yet.
 std::vector<CopiedFile> FilesOf(const CopyOrder& order);
 
 // The copy of every entry of an order, each made to last and checked against its
-// source; a failure is retried, left out or ends the run as the watcher answers.
-// The result's files, total, copied and ending (Aborted or Finished) are set.
+// source; a failure is retried, left out or ends the run as the watcher answers,
+// and the watcher may stop the run between entries. The result's files (with their
+// sizes), total, bytes, copied and ending (Aborted, Stopped or Finished) are set.
 UsedFilesCopyResult CopyUsedFiles(const CopyOrder& order, FileSystem& fileSystem,
                                   CopyWatcher& watcher);
 

@@ -31,6 +31,7 @@
 #include "common/TextDecoding.h"
 #include "gui/AboutDialog.h"
 #include "gui/AuditDialog.h"
+#include "gui/CopyProgressDialog.h"
 #include "gui/InputBlocker.h"
 #include "gui/ListHelpers.h"
 #include "gui/OtherFilesModel.h"
@@ -392,16 +393,22 @@ void MainWindowView::CopyFiles() {
     // The window shows the caption of the file being copied and the frames disabled,
     // at most ten times a second however small the files; its input waits until the
     // copy has ended.
+    // A small window beside it shows the bytes, the file under way and Cancel, and
+    // takes its own input.
     QElapsedTimer sinceShown;
-    Run([this, &sinceShown] {
-        window_.CopyUsedFiles(services_.fileSystem, [this, &sinceShown](int, int) {
-            if (sinceShown.isValid() && sinceShown.elapsed() < 100) {
-                return;
-            }
-            sinceShown.start();
-            Render();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    CopyProgressDialog progressWindow(this);
+    Run([this, &sinceShown, &progressWindow] {
+        window_.CopyUsedFiles(
+            services_.fileSystem, [this, &sinceShown, &progressWindow](const CopyStatus& status) {
+                const bool goOn = progressWindow.Show(status);
+                if (sinceShown.isValid() && sinceShown.elapsed() < 100) {
+                    return goOn;
+                }
+                sinceShown.start();
+                Render();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                return goOn;
+            });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "gui/ListHelpers.h"
 #include "gui/OverwriteDialog.h"
 #include "shell/ResultsWindow.h"
+#include "shell/RunProgress.h"
 
 namespace orphanix {
 
@@ -23,7 +25,8 @@ namespace {
 // The window shows the run's progress at most this often, however fast entries
 // end: the text and the bar are brought up to date and painted together. Painting
 // after every one of thousands of small files would take most of the run's time.
-constexpr qint64 kShowSpacingMs = 100;
+constexpr qint64 kShowSpacingMs = 50;
+constexpr int kBarSteps = 1000;
 
 // A piece of the log as the text box shows it: CR LF breaks as line breaks.
 QString LogText(std::string_view bytes) {
@@ -57,24 +60,36 @@ ResultsDialog::ResultsDialog(ResultsWindow& window, QWidget* parent)
     logBox_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     logBox_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
+    statusLabel_->setTextFormat(Qt::PlainText);  // a file name is never markup
+    // A long name must not widen the window: the label takes the width it is given.
+    statusLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("MoveProgress"));
-    progress_->setFormat(QStringLiteral("%v of %m"));
-    progress_->setRange(0, 1);
+    progress_->setRange(0, kBarSteps);
     progress_->setValue(0);
+
+    rateLabel_ = new QLabel(this);
+    rateLabel_->setObjectName(QStringLiteral("RateLabel"));
 
     auto* buttons = new QHBoxLayout;
     copyButton_ = AddButton("Cop&y to Clipboard", "CopyButton", *buttons, this);
     exploreButton_ = AddButton("E&xplore Destination Folder", "ExploreButton", *buttons, this);
     buttons->addStretch(1);
+    cancelButton_ = AddButton("&Cancel", "CancelButton", *buttons, this);
     closeButton_ = AddButton("&Close", "CloseButton", *buttons, this);
+    connect(cancelButton_, &QPushButton::clicked, this, &ResultsDialog::Cancel);
     connect(copyButton_, &QPushButton::clicked, this, [this] { window_.CopyButton_Click(); });
     connect(exploreButton_, &QPushButton::clicked, this, [this] { window_.ExploreButton_Click(); });
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(logBox_, 1);
+    layout->addWidget(statusLabel_);
     layout->addWidget(progress_);
+    layout->addWidget(rateLabel_);
     layout->addLayout(buttons);
 
     window_.SetObserver([this](const ResultsWindow&) { Show(); });
@@ -109,12 +124,20 @@ void ResultsDialog::Activate() {
 void ResultsDialog::reject() {
     if (window_.ButtonsEnabled()) {
         QDialog::reject();
+    } else {
+        Cancel();
     }
+}
+
+void ResultsDialog::Cancel() {
+    window_.CancelButton_Click();
+    Show(true);  // the button goes off and the line says what happens at once
 }
 
 void ResultsDialog::Show(bool now) {
     const bool ended = window_.ButtonsEnabled();
-    if (!ended && !now && sinceShown_.isValid() && sinceShown_.elapsed() < kShowSpacingMs) {
+    now = now || window_.MustShowNow();
+    if (!now && sinceShown_.isValid() && sinceShown_.elapsed() < kShowSpacingMs) {
         return;
     }
     sinceShown_.start();
@@ -130,18 +153,31 @@ void ResultsDialog::Show(bool now) {
         shownLogLength_ = log.size();
         logBox_->verticalScrollBar()->setValue(logBox_->verticalScrollBar()->maximum());
     }
-    progress_->setRange(0, std::max(window_.EntriesChecked(), 1));
-    progress_->setValue(window_.EntriesDone());
+    ShowProgress();
     copyButton_->setEnabled(ended);
     exploreButton_->setEnabled(ended);
     closeButton_->setEnabled(ended);
-    if (ended) {
+    cancelButton_->setEnabled(window_.CancelEnabled());
+    if (ended && cancelButton_->isVisible()) {
+        cancelButton_->hide();
         closeButton_->setDefault(true);
         closeButton_->setFocus();
     }
     if (isVisible()) {
         repaint();
     }
+}
+
+void ResultsDialog::ShowProgress() {
+    const ProgressTexts texts = ProgressTextsOf(window_.BytesDone(), window_.BytesChecked(),
+                                                window_.ElapsedMs(), window_.Locale());
+    // Every entry dealt with fills the bar, even when they hold no bytes at all.
+    const bool allDone =
+        window_.EntriesChecked() > 0 && window_.EntriesDone() >= window_.EntriesChecked();
+    progress_->setValue(allDone && window_.BytesChecked() == 0 ? kBarSteps : texts.permille);
+    progress_->setFormat(QString::fromStdString(texts.amount));
+    statusLabel_->setText(ListItemText(window_.StatusText()));
+    rateLabel_->setText(QString::fromStdString(texts.rate));
 }
 
 void ShowMoveResults(MoveOrder order, const ResultsWindowServices& services, QWidget* parent) {

@@ -7,6 +7,7 @@
 
 #include "fileops/MoveOrder.h"
 
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -17,10 +18,11 @@ namespace orphanix {
 class ResultsWindow;
 struct ResultsWindowServices;
 
-// The results window on screen: the log of the move as it grows, a progress bar of
-// the entries done, and the copy, explore and close buttons, which stay disabled
-// (and Esc and the close box with them) until the run has ended. The run starts
-// once the window is on screen.
+// The results window on screen: the log of the move as it grows, the file under
+// way, a bar of the bytes done of the bytes checked with the speed and the time
+// left, and the copy, explore and close buttons, which stay disabled until the run
+// has ended. While it goes on, Cancel (and Esc, and the close box) stops it after
+// the file under way. The run starts once the window is on screen.
 class ResultsDialog final : public QDialog {
     Q_OBJECT
 
@@ -32,18 +34,23 @@ class ResultsDialog final : public QDialog {
     QPushButton* CopyButton() const { return copyButton_; }
     QPushButton* ExploreButton() const { return exploreButton_; }
     QPushButton* CloseButton() const { return closeButton_; }
+    QPushButton* CancelButton() const { return cancelButton_; }
+    QLabel* StatusLabel() const { return statusLabel_; }
+    QLabel* RateLabel() const { return rateLabel_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // Esc and the close box: only once the run has ended.
+    // Esc and the close box: Cancel while the run goes on, close once it has ended.
     void reject() override;
 
   private:
     void Activate();
+    void Cancel();
     // Brings the window up to date with the run: at most every so often while it
     // goes on, unless `now`; always once it has ended.
     void Show(bool now = false);
+    void ShowProgress();
 
     ResultsWindow& window_;
     QPlainTextEdit* logBox_ = nullptr;
@@ -51,6 +58,9 @@ class ResultsDialog final : public QDialog {
     QPushButton* copyButton_ = nullptr;
     QPushButton* exploreButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QLabel* rateLabel_ = nullptr;
     std::size_t shownLogLength_ = 0;
     QElapsedTimer sinceShown_;
 };

@@ -176,6 +176,27 @@ class FileSystem {
     // the entry `identity` (a link's own); FileChanged() when another is there.
     virtual FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,
                                   const FileIdentity& identity);
+
+    // Told the bytes of each piece that a copy (CopyFile, CopyHeld) writes, as it
+    // goes, so that a view can follow a long file; none while `watch` is empty. The
+    // checks that read a copy back tell nothing. A file system that copies in one
+    // step tells nothing either.
+    using CopyWatch = std::function<void(std::int64_t bytes)>;
+    virtual void WatchCopies(CopyWatch watch) { (void)watch; }
+};
+
+// Watches the copies of a file system for as long as it lives.
+class CopyWatchScope {
+  public:
+    CopyWatchScope(FileSystem& fileSystem, FileSystem::CopyWatch watch) : fileSystem_(fileSystem) {
+        fileSystem_.WatchCopies(std::move(watch));
+    }
+    ~CopyWatchScope() { fileSystem_.WatchCopies({}); }
+    CopyWatchScope(const CopyWatchScope&) = delete;
+    CopyWatchScope& operator=(const CopyWatchScope&) = delete;
+
+  private:
+    FileSystem& fileSystem_;
 };
 
 }  // namespace orphanix

@@ -156,7 +156,8 @@ constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
 // Reads `file` through in chunks, handing each to `take`, and calls `betweenChunks`
 // after each; the first error of reading or of `take` ends it.
 template <typename Take>
-std::error_code ReadInChunks(int in, const std::function<void()>& betweenChunks, Take&& take) {
+std::error_code ReadInChunks(int in, const std::function<void(std::int64_t)>& betweenChunks,
+                             Take&& take) {
     std::vector<char> buffer(kCopyChunk);
     for (;;) {
         const std::ptrdiff_t got = ReadChunk(in, buffer);
@@ -170,7 +171,7 @@ std::error_code ReadInChunks(int in, const std::function<void()>& betweenChunks,
             return error;
         }
         if (betweenChunks) {
-            betweenChunks();
+            betweenChunks(static_cast<std::int64_t>(got));
         }
     }
 }
@@ -178,7 +179,7 @@ std::error_code ReadInChunks(int in, const std::function<void()>& betweenChunks,
 // Copies through a buffer: where the system cannot copy between the two files
 // itself. Counts the bytes written into `written`.
 std::error_code CopyThroughBuffer(int source, Descriptor& out, std::uint64_t& written,
-                                  const std::function<void()>& betweenChunks) {
+                                  const std::function<void(std::int64_t)>& betweenChunks) {
     return ReadInChunks(
         source, betweenChunks, [&](const std::vector<char>& buffer, std::size_t count) {
             if (const std::error_code failed = WriteAll(out.Get(), buffer.data(), count)) {
@@ -194,7 +195,8 @@ std::error_code CopyThroughBuffer(int source, Descriptor& out, std::uint64_t& wr
 // turns. False when it cannot copy between these two files at all (another kind
 // of file system, an old kernel): nothing was written then.
 bool CopyInKernel(int in, Descriptor& out, std::uint64_t& written,
-                  const std::function<void()>& betweenChunks, std::error_code& failure) {
+                  const std::function<void(std::int64_t)>& betweenChunks,
+                  std::error_code& failure) {
     constexpr std::size_t kPiece = 8 * kCopyChunk;
     for (;;) {
         const ssize_t copied = ::copy_file_range(in, nullptr, out.Get(), nullptr, kPiece, 0);
@@ -215,7 +217,7 @@ bool CopyInKernel(int in, Descriptor& out, std::uint64_t& written,
         }
         written += static_cast<std::uint64_t>(copied);
         if (betweenChunks) {
-            betweenChunks();
+            betweenChunks(static_cast<std::int64_t>(copied));
         }
     }
 }
@@ -223,7 +225,7 @@ bool CopyInKernel(int in, Descriptor& out, std::uint64_t& written,
 
 // Writes the bytes of the open `source` into the new file `out`, counting them.
 std::error_code WriteContent(int source, Descriptor& out, std::uint64_t& written,
-                             const std::function<void()>& betweenChunks) {
+                             const std::function<void(std::int64_t)>& betweenChunks) {
     std::error_code error;
 #if defined(__linux__)
     if (!CopyInKernel(source, out, written, betweenChunks, error)) {
@@ -305,7 +307,7 @@ void TakeOverStamp(Descriptor& out, [[maybe_unused]] const fs::path& copy,
 
 // Whether two files hold the same bytes, read side by side.
 std::error_code CompareOpenContents(int a, int b, bool& same,
-                                    const std::function<void()>& betweenChunks) {
+                                    const std::function<void(std::int64_t)>& betweenChunks) {
     std::vector<char> left(kCopyChunk);
     std::vector<char> right(kCopyChunk);
     for (;;) {
@@ -324,13 +326,13 @@ std::error_code CompareOpenContents(int a, int b, bool& same,
             return {};
         }
         if (betweenChunks) {
-            betweenChunks();
+            betweenChunks(static_cast<std::int64_t>(gotLeft));
         }
     }
 }
 
 std::error_code CompareContents(const fs::path& first, const fs::path& second, bool& same,
-                                const std::function<void()>& betweenChunks) {
+                                const std::function<void(std::int64_t)>& betweenChunks) {
     Descriptor a = OpenForReading(first);
     Descriptor b = OpenForReading(second);
     if (!a.Valid() || !b.Valid()) {
@@ -438,7 +440,7 @@ FileOpResult PlaceFinished(const fs::path& temporary, const fs::path& destinatio
 }  // namespace
 
 FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destination, bool overwrite,
-                              const std::function<void()>& betweenChunks) {
+                              const std::function<void(std::int64_t)>& betweenChunks) {
     std::error_code error;
     // Also catches the same file under another spelling, a link, a hard link or a
     // linked folder: copying it onto itself would truncate it.
@@ -502,7 +504,7 @@ FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destinatio
 }
 
 FileOpResult ConfirmCopyOnDisk(const fs::path& source, const fs::path& copy,
-                               const std::function<void()>& betweenChunks) {
+                               const std::function<void(std::int64_t)>& betweenChunks) {
     std::error_code error;
     if (fs::equivalent(source, copy, error) || error) {
         return error ? FailureOf(error) : SameFile();
@@ -668,7 +670,7 @@ std::string ReadLinkAt(int folder, const std::string& name, std::error_code& err
 
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
-                                  const std::function<void()>& betweenChunks) {
+                                  const std::function<void(std::int64_t)>& betweenChunks) {
     struct stat source {};
     if (::fstat(in, &source) != 0) {
         return FailureOf(LastError());
@@ -715,7 +717,7 @@ FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name,
 }
 
 FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,
-                                   const std::function<void()>& betweenChunks) {
+                                   const std::function<void(std::int64_t)>& betweenChunks) {
     Descriptor copy(::openat(toFolder, name.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat source {};
     struct stat copied {};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,17 +30,18 @@ std::error_code WriteAll(int descriptor, const char* data, std::size_t size);
 // not change while it was copied. Never copies a file onto itself (under any
 // spelling, link or linked folder) nor over a folder; replaces an existing file only
 // when `overwrite` is set. `betweenChunks`, when given, is called after each piece
-// copied, so that a window can repaint during the copy of a long recording.
+// copied with the piece's bytes, so that a window can show the bytes of a long
+// recording as they go and repaint.
 FileOpResult CopyFileVerified(const std::filesystem::path& source,
                               const std::filesystem::path& destination, bool overwrite,
-                              const std::function<void()>& betweenChunks = {});
+                              const std::function<void(std::int64_t)>& betweenChunks = {});
 
 // Makes a copy in place last and checks it before its source is deleted for good:
 // the copy and its folder are synced to the disk, and the copy, read from the disk
 // again, must hold the source's bytes.
 FileOpResult ConfirmCopyOnDisk(const std::filesystem::path& source,
                                const std::filesystem::path& copy,
-                               const std::function<void()>& betweenChunks = {});
+                               const std::function<void(std::int64_t)>& betweenChunks = {});
 
 // Makes `destination` a link to where the link `source` leads (a relative target
 // taken from the source's folder); replaces neither the link itself nor the file it
@@ -62,11 +64,11 @@ std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int t
 // copy is put under its name, and a failure it gives abandons the copy.
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
-                                  const std::function<void()>& betweenChunks = {});
+                                  const std::function<void(std::int64_t)>& betweenChunks = {});
 
 // ConfirmCopyOnDisk for the open file `in` and its copy `name` of `toFolder`.
 FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,
-                                   const std::function<void()>& betweenChunks = {});
+                                   const std::function<void(std::int64_t)>& betweenChunks = {});
 
 // CopySymlink for the link `fromName` of the open folder `fromFolder` (whose path
 // a relative target is taken from) into `toFolder` under `name`; `beforePlacing`

@@ -65,9 +65,18 @@ class StdFileSystem final : public FileSystem {
     FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,
                           const FileIdentity& identity) override;
 #endif
+    void WatchCopies(CopyWatch watch) override {
+        copyWatch_ = std::move(watch);
+    }
 
   private:
+    // What runs between the pieces of a copy: the watch told the piece's bytes, then
+    // the yield; empty when there is neither. `watch` unset for the checks that read
+    // a copy back, whose bytes are no progress.
+    std::function<void(std::int64_t)> BetweenChunks(bool watch) const;
+
     Yield* duringCopies_ = nullptr;
+    CopyWatch copyWatch_;
 };
 
 }  // namespace orphanix

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/CopyFilesCommand.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/PathText.h"
@@ -11,6 +12,11 @@ namespace orphanix {
 namespace {
 
 constexpr const char* kLineBreak = "\r\n";
+#ifdef _WIN32
+constexpr const char* kFileManager = "Explorer";
+#else
+constexpr const char* kFileManager = "the file manager";
+#endif
 // The same prompt as the move's picker.
 constexpr const char* kFolderPrompt = "Please select a folder to move the unused files.";
 
@@ -34,10 +40,21 @@ Message CopyWarningMessage(int total, const std::string& folder) {
     return Box(text, MessageIcon::Exclamation, MessageButtons::YesNo);
 }
 
-Message CopyOfferMessage(int copied, const std::string& folder) {
-    const std::string question = std::to_string(copied) + " File(s) successfully copied to " +
-                                 folder + "." + kLineBreak +
-                                 "Would you like to open the target folder in Explorer?";
+std::string MissingNotCopiedText(int missing) {
+    if (missing <= 0) {
+        return {};
+    }
+    return std::to_string(missing) + " used file(s) were missing and not copied.";
+}
+
+Message CopyOfferMessage(int copied, const std::string& folder, int missing, bool stopped) {
+    std::string question = stopped ? std::string("Operation cancelled.") + kLineBreak : "";
+    question +=
+        std::to_string(copied) + " File(s) successfully copied to " + folder + "." + kLineBreak;
+    if (missing > 0) {
+        question += MissingNotCopiedText(missing) + kLineBreak;
+    }
+    question += "Would you like to open the target folder in " + std::string(kFileManager) + "?";
     return Box(question, MessageIcon::Information, MessageButtons::YesNo);
 }
 
@@ -73,9 +90,14 @@ UsedFilesCopyResult CopyFilesCommand::Run(const std::string& caption) {
         result.ending = CopyEnding::NotConfirmed;
         return result;
     }
+    const int missing = EntriesMissing(state_.UsedFiles);
     result = CopyAll(std::move(order));
+    result.missing = missing;
     if (result.ending == CopyEnding::Aborted) {
         return result;
+    }
+    if (result.ending == CopyEnding::Stopped) {
+        Progress(nullptr, result.copied, status_.done + 1, result.total);
     }
     state_.windowTitle = caption;
     dialogs_.SetBusyPointer(false);
@@ -108,6 +130,9 @@ UsedFilesCopyResult CopyFilesCommand::CopyAll(CopyOrder order) {
     // question shows it.
     AddBackslash(state_.CopyFolder);
     order.targetFolder = state_.CopyFolder;
+    status_ = {};
+    bytesOfDone_ = 0;
+    sizeOfCurrent_ = 0;
     return CopyUsedFiles(order, fileSystem_, *this);
 }
 
@@ -116,13 +141,35 @@ void CopyFilesCommand::Progress(const CopiedFile* file, int copied, int done, in
         state_.windowTitle = "Copying file " + std::to_string(copied + 1) + " of " +
                              std::to_string(total) + " - " + file->text;
     }
-    if (progress_) {
-        progress_(done, total);
+    // The entry before this one is done, whatever became of it.
+    bytesOfDone_ += sizeOfCurrent_;
+    sizeOfCurrent_ = file != nullptr ? file->size : 0;
+    status_.copied = copied;
+    status_.done = done;
+    status_.total = total;
+    status_.bytesDone = bytesOfDone_;
+    status_.current = file != nullptr ? file->text : std::string();
+    Report(file == nullptr);
+}
+
+void CopyFilesCommand::BytesCopied(std::int64_t bytes) {
+    status_.bytesDone = std::min(bytesOfDone_ + sizeOfCurrent_, status_.bytesDone + bytes);
+    Report(false);
+}
+
+void CopyFilesCommand::Report(bool showNow) {
+    if (!progress_) {
+        return;
+    }
+    status_.showNow = showNow;
+    if (!progress_(status_)) {
+        status_.stopping = true;
     }
 }
 
 CopyFailureAnswer CopyFilesCommand::AfterFailure(const CopiedFile& file,
                                                  const FileOpResult& failure) {
+    Report(true);
     dialogs_.SetBusyPointer(false);
     const MessageAnswer answer =
         dialogs_.ShowMessage(CopyFailureMessage(failure, FileNameOf(file.text)));
@@ -138,7 +185,8 @@ CopyFailureAnswer CopyFilesCommand::AfterFailure(const CopiedFile& file,
 }
 
 void CopyFilesCommand::OfferFolder(UsedFilesCopyResult& result) {
-    if (dialogs_.ShowMessage(CopyOfferMessage(result.copied, state_.CopyFolder)) !=
+    if (dialogs_.ShowMessage(CopyOfferMessage(result.copied, state_.CopyFolder, result.missing,
+                                              result.ending == CopyEnding::Stopped)) !=
         MessageAnswer::Yes) {
         return;
     }

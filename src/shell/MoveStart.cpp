@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "common/FlatTextSet.h"
+#include "common/ListTip.h"
 #include "common/PathText.h"
 
 namespace orphanix {
@@ -12,6 +14,7 @@ namespace {
 constexpr const char* kBreak = "\r\n";
 constexpr const char* kConfirmTitle = "Move Selected Files";
 constexpr std::size_t kSessionsNamed = 10;
+constexpr std::size_t kSourceFoldersNamed = 3;
 
 bool AnsweredYes(Dialogs& dialogs, const std::string& text) {
     return dialogs.ShowMessage(MoveQuestion(text)) == MessageAnswer::Yes;
@@ -28,6 +31,34 @@ Message MoveQuestion(std::string text) {
     return {kConfirmTitle, std::move(text), MessageIcon::Question, MessageButtons::YesNo, 2};
 }
 
+std::vector<std::string> SourceFoldersOf(const MoveOrder& order) {
+    std::vector<std::string> folders;
+    FlatTextSet seen;
+    for (const MoveItem& item : order.items) {
+        // An entry named from the session folder comes from there; a full-path entry
+        // (a record folder elsewhere) from its own folder.
+        std::string folder =
+            IsFullPathEntry(item.text) ? SourceFolderOf(item) : order.sessionFolder;
+        if (!seen.Contains(folder)) {
+            seen.Insert(folder);
+            folders.push_back(std::move(folder));
+        }
+    }
+    return folders;
+}
+
+std::string FromFoldersText(const std::vector<std::string>& folders) {
+    std::string text;
+    const std::size_t named = std::min(folders.size(), kSourceFoldersNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        text += (i == 0 ? "\"" : ", \"") + folders[i] + "\"";
+    }
+    if (folders.size() > named) {
+        text += " and " + std::to_string(folders.size() - named) + " more";
+    }
+    return text;
+}
+
 std::string MoveConfirmationText(const MoveOrder& order) {
     std::string to = order.targetFolder;
     if (order.storeInSubFolder) {
@@ -37,8 +68,9 @@ std::string MoveConfirmationText(const MoveOrder& order) {
         to += order.sessionBaseName;
     }
     return "Warning!  You are about to Move " + std::to_string(order.items.size()) +
-           " file(s) as follows:-" + kBreak + kBreak + "From : \"" + order.sessionFolder + "\"" +
-           kBreak + "To : \"" + to + "\"" + kBreak + kBreak + "Are you sure you wish to proceed?";
+           " file(s) as follows:-" + kBreak + kBreak +
+           "From : " + FromFoldersText(SourceFoldersOf(order)) + kBreak + "To : \"" + to + "\"" +
+           kBreak + kBreak + "Are you sure you wish to proceed?";
 }
 
 std::string UnreadSessionsText(const std::vector<std::string>& sessions) {

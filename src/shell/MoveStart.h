@@ -20,6 +20,12 @@ bool ConfirmMove(const MoveOrder& order, Dialogs& dialogs);
 Message NothingToMoveMessage();
 Message MoveQuestion(std::string text);
 
+// The folders the checked files come from, each once, in list order: the session
+// folder for the entries named from it, and the folder of each full-path entry.
+std::vector<std::string> SourceFoldersOf(const MoveOrder& order);
+// The folders in double quotation marks, the first three of them, then "and N more".
+std::string FromFoldersText(const std::vector<std::string>& folders);
+
 // "Warning!  You are about to Move ..." with the folders from and to.
 std::string MoveConfirmationText(const MoveOrder& order);
 

@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/ResultsWindow.h"
 
+#include <algorithm>
+
 #include "fileops/MoveLog.h"
 
 namespace orphanix {
 
 OverwriteAnswer ResultsWindow::PointerAsker::Ask(const std::string& message) {
-    dialogs_.SetBusyPointer(false);
-    const OverwriteAnswer answer = asker_.Ask(message);
-    dialogs_.SetBusyPointer(true);
+    ResultsWindowServices& services = window_.services_;
+    window_.questionComing_ = true;
+    window_.Notify();
+    window_.questionComing_ = false;
+    services.dialogs.SetBusyPointer(false);
+    const OverwriteAnswer answer = services.overwrite.Ask(message);
+    services.dialogs.SetBusyPointer(true);
     return answer;
 }
 
 ResultsWindow::ResultsWindow(MoveOrder order, ResultsWindowServices services)
-    : services_(std::move(services)), asker_(services_.overwrite, services_.dialogs) {
+    : services_(std::move(services)), asker_(*this) {
     NewRun(std::move(order));
 }
 
@@ -22,6 +28,7 @@ void ResultsWindow::NewRun(MoveOrder order) {
         std::move(order), MoveServices{services_.fileSystem, services_.shell, services_.clock,
                                        asker_, services_.locale});
     run_->SetObserver([this](const MoveResults& results) { EntryDone(results); });
+    run_->SetProgressObserver([this](const MoveResults&) { Notify(); });
     log_.clear();
     recordsLogged_ = 0;
     opened_ = false;
@@ -40,18 +47,55 @@ void ResultsWindow::Form_Activate() {
         return;
     }
     services_.dialogs.SetBusyPointer(true);
+    startedAt_ = services_.clock.Now();
     run_->Run();
 }
 
 void ResultsWindow::EntryDone(const MoveResults& results) {
     if (results.ended) {
+        endedAt_ = services_.clock.Now();
         services_.dialogs.SetBusyPointer(false);
     } else {
         services_.yield.ToMessageLoop();
     }
+    Notify();
+}
+
+void ResultsWindow::Notify() {
     if (observer_) {
         observer_(*this);
     }
+}
+
+void ResultsWindow::CancelButton_Click() {
+    if (!CancelEnabled()) {
+        return;
+    }
+    run_->RequestCancel();
+    Notify();
+}
+
+std::string ResultsWindow::CurrentEntry() const {
+    const int item = Results().currentItem;
+    return item < 0 ? std::string() : Order().items[static_cast<std::size_t>(item)].text;
+}
+
+std::string ResultsWindow::StatusText() const {
+    const std::string entry = CurrentEntry();
+    if (entry.empty() || Results().ended) {
+        return {};
+    }
+    return std::string(Results().cancelRequested ? "Stopping after file " : "Moving file ") +
+           std::to_string(EntriesDone() + 1) + " of " + std::to_string(EntriesChecked()) + " - " +
+           entry;
+}
+
+std::int64_t ResultsWindow::ElapsedMs() const {
+    if (!RunStarted()) {
+        return 0;
+    }
+    const auto until = Results().ended ? endedAt_ : services_.clock.Now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(until - startedAt_).count();
 }
 
 const std::string& ResultsWindow::Log() const {
@@ -63,7 +107,11 @@ const std::string& ResultsWindow::Log() const {
         log_ += OpeningLines(results);
         opened_ = true;
     }
-    for (; recordsLogged_ < results.records.size(); ++recordsLogged_) {
+    // A record is logged once its entry is done: the entry under way has one that
+    // is still being filled in.
+    const auto done =
+        std::min(results.records.size(), static_cast<std::size_t>(results.entriesDone));
+    for (; recordsLogged_ < done; ++recordsLogged_) {
         log_ += RecordLine(results, results.records[recordsLogged_], services_.locale);
     }
     if (results.ended && !closed_) {

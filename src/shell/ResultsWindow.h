@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLocale>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,13 +34,16 @@ struct ResultsWindowServices {
 };
 
 // The results window without a screen: it runs the move when it is first
-// activated, shows the log written from the run's records as they come, keeps its
-// buttons (copy, explore and close) disabled until the run has ended, and shows
-// the busy pointer while the run works (the normal one while a question is asked).
+// activated, shows the log written from the run's records as they come and the
+// progress in bytes, keeps its buttons (copy, explore and close) disabled until the
+// run has ended while its Cancel button stops the run after the entry under way,
+// and shows the busy pointer while the run works (the normal one while a question
+// is asked).
 class ResultsWindow {
   public:
-    // Called after each checked entry and once the run has ended, so a view can
-    // repaint the log and show the progress.
+    // Called as each checked entry starts, as its copy goes on, after it, before
+    // each question and once the run has ended, so a view can show the log and the
+    // progress. A view may put off showing a call's state, but not when MustShowNow().
     using Observer = std::function<void(const ResultsWindow&)>;
 
     ResultsWindow(MoveOrder order, ResultsWindowServices services);
@@ -54,6 +58,9 @@ class ResultsWindow {
     void Form_Activate();
     void CopyButton_Click();
     void ExploreButton_Click();
+    // Stops the run once the entry under way is done; the next entry is logged
+    // "...Operation cancelled.". Pressed by Esc while the run goes on.
+    void CancelButton_Click();
 
     // The text box, CR LF line breaks: the run's log so far.
     const std::string& Log() const;
@@ -63,6 +70,22 @@ class ResultsWindow {
     std::int64_t BytesMoved() const { return run_->Results().bytesMoved; }
     int EntriesChecked() const { return run_->Results().entriesChecked; }
     int EntriesDone() const { return run_->Results().entriesDone; }
+    bool CancelEnabled() const { return !Results().ended && !Results().cancelRequested; }
+
+    // The progress: the bytes done of the listed sizes of the checked entries, the
+    // entry under way (empty between entries), and the milliseconds since the run
+    // started.
+    std::int64_t BytesChecked() const { return Results().bytesChecked; }
+    std::int64_t BytesDone() const { return Results().bytesDone; }
+    std::string CurrentEntry() const;
+    // "Moving file 3 of 10 - Audio/take 3.wav" while an entry is under way, with
+    // "Stopping after" in place of "Moving" once Cancel was pressed; empty otherwise.
+    std::string StatusText() const;
+    std::int64_t ElapsedMs() const;
+    // Whether the state of this call must be on screen before the call returns: a
+    // question is about to be asked, or the run has ended.
+    bool MustShowNow() const { return questionComing_ || Results().ended; }
+    const QLocale& Locale() const { return services_.locale; }
 
     // What the run did, entry by entry.
     const MoveResults& Results() const { return run_->Results(); }
@@ -70,18 +93,19 @@ class ResultsWindow {
 
   private:
     // Asks with the normal pointer, and goes back to the busy one after.
+    // The log and the progress are shown up to the question first.
     class PointerAsker final : public OverwriteAsker {
       public:
-        PointerAsker(OverwriteAsker& asker, Dialogs& dialogs) : asker_(asker), dialogs_(dialogs) {}
+        PointerAsker(ResultsWindow& window) : window_(window) {}
         OverwriteAnswer Ask(const std::string& message) override;
 
       private:
-        OverwriteAsker& asker_;
-        Dialogs& dialogs_;
+        ResultsWindow& window_;
     };
 
     void NewRun(MoveOrder order);
     void EntryDone(const MoveResults& results);
+    void Notify();
 
     ResultsWindowServices services_;
     PointerAsker asker_;
@@ -93,6 +117,9 @@ class ResultsWindow {
     mutable std::size_t recordsLogged_ = 0;
     mutable bool opened_ = false;
     mutable bool closed_ = false;
+    bool questionComing_ = false;
+    std::chrono::system_clock::time_point startedAt_{};
+    std::chrono::system_clock::time_point endedAt_{};
 };
 
 }  // namespace orphanix

@@ -10,15 +10,16 @@
 namespace orphanix {
 namespace {
 
-// What a command reads from the list: each option or operand, and after an option
-// named in `withValue` its value, as "=value".
+// What a command reads from the list: each option or operand (one after "--" as
+// "operand " and the text), and after an option named in `withValue` its value, as
+// "=value".
 std::vector<std::string> Walk(std::vector<std::string> arguments,
                               const std::vector<std::string>& withValue = {"--kind"}) {
     ArgumentList list(std::move(arguments));
     std::vector<std::string> read;
     while (!list.AtEnd()) {
         const std::string argument = list.Take();
-        read.push_back(argument);
+        read.push_back(list.OptionsEnded() ? "operand " + argument : argument);
         if (std::find(withValue.begin(), withValue.end(), argument) != withValue.end()) {
             read.push_back("=" + list.RequireValue(argument));
         }
@@ -41,7 +42,7 @@ TEST(ArgumentList, ValuesStandAttachedOrApart) {
 TEST(ArgumentList, DoubleDashEndsTheOptions) {
     using Read = std::vector<std::string>;
     EXPECT_EQ(Walk({"--all", "--", "--kind=x", "-F", "--", "G"}),
-              (Read{"--all", "./--kind=x", "./-F", "./--", "G"}));
+              (Read{"--all", "operand --kind=x", "operand -F", "operand --", "operand G"}));
     EXPECT_EQ(Walk({"--"}), Read{});
     EXPECT_EQ(Walk({"--kind", "rpp", "--"}), (Read{"--kind", "=rpp"}));
 }

@@ -58,7 +58,8 @@ TEST_F(CopyCommand, CopiesEveryUsedFileFoundOnDisk) {
     EXPECT_EQ(run.out, "Copied " + from + "A.wav -> " + to + "A.wav\n" +      //
                            "Copied " + from + "B.wav -> " + to + "B.wav\n" +  //
                            "Copied " + from + "C.wav -> " + to + "C.wav\n" +  //
-                           "3 of 3 file(s) copied to " + to + "\n");
+                           "3 of 3 file(s) copied to " + to + "\n" +
+                           "1 used file(s) were missing and not copied.\n");
     EXPECT_EQ(ReadFileBytes(Target() / "C.wav"), "ccc");
     EXPECT_EQ(ReadFileBytes(Song() / "C.wav"), "ccc") << "a copy leaves the source";
     EXPECT_FALSE(fs::exists(Target() / "Unused.wav"));
@@ -90,7 +91,7 @@ TEST_P(CopyFailure, AFailedFileIsAnsweredAsToldAndExitsWithOne) {
         QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
     EXPECT_EQ(report.keys(),
-              (QStringList{"copied", "ending", "files", "format", "messages", "total"}));
+              (QStringList{"copied", "ending", "files", "format", "messages", "missing", "total"}));
     const QJsonArray files = report.value("files").toArray();
     ASSERT_EQ(files.size(), 3);
     std::vector<std::string> outcomes;

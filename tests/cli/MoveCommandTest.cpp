@@ -165,6 +165,20 @@ TEST_F(MoveCommand, SelectPatternsMatchTheEntryTextInAnyCaseAndAddUp) {
               (std::vector<std::string>{"Old.wav", "Old.wav.reapeaks"}));
 }
 
+// A file of the record folder (listed with "Add Files from Folder...") is listed by
+// its full path; a pattern of its name alone checks it too.
+TEST_F(MoveCommand, SelectPatternsMatchTheFileNameAloneToo) {
+    temp_.Write("Song/Song.rpp",
+                test::RppProject({"Used.wav"}, (temp_.Path() / "Record").string()));
+    temp_.Write("Record/take 1.wav", "t1");
+    temp_.Write("Record/Used take.txt", "u");
+    const CliRun run = Move({"--subfolder", "--select", "take*", "--dry-run", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Field(ParseObject(run.out).value("entries").toArray(), "text"),
+              std::vector<std::string>{(temp_.Path() / "Record" / "take 1.wav").string()})
+        << run.out;
+}
+
 TEST_F(MoveCommand, NothingSelectedIsTheWindowsMessageAndExitOne) {
     for (const auto& options :
          {std::vector<std::string>{}, std::vector<std::string>{"--select", "*.mp3"}}) {

@@ -263,6 +263,13 @@ TEST_F(ScanCommand, OptionValuesMayBeAttachedAndDoubleDashEndsTheOptions) {
     EXPECT_NE(scan.out.find("\"used_caption\":\"Song.rpp: 2 Media File(s) Used"), std::string::npos)
         << scan.out;
     EXPECT_EQ(RunCli({"scan", "-Mix", "Song.rpp"}).exitCode, 2);
+    // SESSION after "--" is a name in FOLDER, as it is without "--", wherever the
+    // command runs from.
+    folder_.Write("-x.rpp", kProject);
+    const CliRun named = RunCli({"scan", "--", Folder(), "-x.rpp"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_NE(named.out.find("\"used_caption\":\"-x.rpp: 2 Media File(s) Used"), std::string::npos)
+        << named.out;
     const CliRun read = RunCli({"read", "--kind=rpp", "--", "-Mix/Song.rpp"});
     EXPECT_EQ(read.exitCode, 0) << read.err;
     EXPECT_NE(read.out.find("\"paths\":[\"Audio/Take 1.wav\",\"Lost.wav\"]"), std::string::npos)

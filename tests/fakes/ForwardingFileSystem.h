@@ -78,6 +78,7 @@ class ForwardingFileSystem : public FileSystem {
                           const FileIdentity& identity) override {
         return real_.DeleteIn(folder, name, identity);
     }
+    void WatchCopies(CopyWatch watch) override { real_.WatchCopies(std::move(watch)); }
 
   public:
     ForwardingFileSystem() = default;

@@ -87,6 +87,21 @@ class WatchedFileSystem final : public ForwardingFileSystem {
     std::optional<FileOpResult> confirmRefusal;
 };
 
+// The real file system, with `duringCopy` run as each copy of a move starts (as a
+// click comes in while a long file is copied).
+class ActingFileSystem final : public ForwardingFileSystem {
+  public:
+    FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
+                          bool overwrite,
+                          const std::function<FileOpResult()>& beforePlacing) override {
+        if (duringCopy) {
+            duringCopy(name);
+        }
+        return real_.CopyHeld(from, to, name, overwrite, beforePlacing);
+    }
+    std::function<void(const std::string&)> duringCopy;
+};
+
 // A session folder "Song" with a session "Song.ses", a target folder "Moved", and
 // the main window's state over them; entries are added as the catalogue lists
 // them (text, resolved path, size). Run() moves what is checked.

@@ -47,5 +47,17 @@ TEST(MoveLogTest, ResultTextsReadAsTheLogShowsThem) {
               "...File copied.  Cannot remove source file.  Error 13 (Permission denied)");
 }
 
+// Each line names its file once, and every result is set off from the name.
+TEST(MoveLogTest, EachLineNamesItsFileOnce) {
+    EXPECT_EQ(EntryLine("/home/me/Song/", "Audio/take 3.wav", kSkippedResult),
+              "Moving.../home/me/Song/Audio/take 3.wav...Skipped\r\n");
+    EXPECT_EQ(EntryLine("/home/me/Song/", "/home/me/Song/Audio/take 3.wav", kSkippedResult),
+              "Moving.../home/me/Song/Audio/take 3.wav...Skipped\r\n");
+    EXPECT_EQ(EntryLine("D:\\Songs\\", "D:\\Rec\\Take 3.wav", kCancelledResult),
+              "Moving...D:\\Rec\\Take 3.wav...Operation cancelled.\r\n");
+    EXPECT_EQ(EntryLine("D:\\Songs\\", "Take 3.wav", kExcludedResult),
+              "Moving...D:\\Songs\\Take 3.wav...File Excluded\r\n");
+}
+
 }  // namespace
 }  // namespace orphanix

@@ -86,6 +86,100 @@ TEST_F(MoveRunTest, TheSourceIsTheEntrysResolvedPathNeverItsText) {
     EXPECT_EQ(ReadFileBytes(SessionPath() / "Take.wav"), "a namesake in the session folder");
 }
 
+// A file of a record folder elsewhere is listed by its full path: its line names
+// it once, without the session folder before it.
+TEST_F(MoveRunTest, AFullPathEntryIsLoggedByItsPathAlone) {
+    const fs::path elsewhere = temp_.Write("Record/take 3.wav", "three");
+    AddEntry(elsewhere.string(), elsewhere.string());
+    Run();
+    EXPECT_EQ(Record(0).outcome, MoveOutcome::MovedSourceTrashed);
+    EXPECT_TRUE(LogHas("\r\nMoving..." + elsewhere.string() + "...OK - 5 bytes moved.\r\n"))
+        << Log();
+}
+
+// On Linux a '\' is part of a name: the entry is moved under that name, and the log
+// and the question name it as it is, with '/' where this program joins a path.
+TEST_F(MoveRunTest, ANameHoldingABackslashStaysWholeInTheLogAndTheQuestion) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a backslash is a separator here";
+#else
+    const fs::path odd = temp_.Write("Song/a\\b.wav", "odd");
+    temp_.Write("Moved/a\\b.wav", "older");
+    AddEntry("a\\b.wav", odd.string());
+    asker_.answers = {OverwriteAnswer::Yes};
+    Run();
+    EXPECT_EQ(asker_.asked,
+              (std::vector<std::string>{"File '" + Target() +
+                                        "/a\\b.wav' Already Exists.  Overwrite Existing File?"}));
+    EXPECT_TRUE(LogHas(Line("a\\b.wav", "...OK - 3 bytes moved."))) << Log();
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "a\\b.wav"), "odd");
+#endif
+}
+
+// The progress as a view sees it: each entry as it starts, the bytes of its copy as
+// they go, of the bytes of all checked entries.
+TEST_F(MoveRunTest, TheProgressTellsEachEntryAndTheBytesWithinIt) {
+    AddFile("a.wav", std::string(3 * 1048576 + 5, 'a'));
+    AddFile("b.wav", "bb");
+    struct Seen {
+        int item;
+        std::int64_t done;
+    };
+    std::vector<Seen> seen;
+    run_ = std::make_unique<MoveRun>(MoveOrderOf(state_), Services(files_));
+    run_->SetProgressObserver([&](const MoveResults& results) {
+        EXPECT_EQ(results.bytesChecked, 3 * 1048576 + 7);
+        seen.push_back({results.currentItem, results.bytesDone});
+    });
+    run_->Run();
+
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front().item, 0);
+    EXPECT_EQ(seen.front().done, 0);
+    std::int64_t before = 0;
+    bool withinA = false;
+    for (const Seen& s : seen) {
+        EXPECT_GE(s.done, before);
+        before = s.done;
+        withinA = withinA || (s.item == 0 && s.done == 3 * 1048576 + 5);
+    }
+    EXPECT_TRUE(withinA) << "the bytes of a.wav reported as its copy went";
+    EXPECT_EQ(seen.back().item, 1);
+    EXPECT_EQ(run_->Results().bytesDone, 3 * 1048576 + 7);
+    EXPECT_EQ(run_->Results().currentItem, -1);
+}
+
+// Cancel pressed while a file is copied: that file is moved whole, the next entry
+// is logged as cancelled, as Cancel at the question logs it, and nothing after it.
+TEST_F(MoveRunTest, CancelDuringACopyFinishesThatFileAndStopsBeforeTheNext) {
+    const fs::path a = AddFile("a.wav", "aa");
+    const fs::path b = AddFile("b.wav", "bbb");
+    const fs::path c = AddFile("c.wav", "c");
+    const fs::path d = AddFile("d.wav", "d");
+    test::ActingFileSystem files;
+    run_ = std::make_unique<MoveRun>(MoveOrderOf(state_), Services(files));
+    files.duringCopy = [this](const std::string& name) {
+        if (name == "b.wav") {
+            run_->RequestCancel();
+        }
+    };
+    run_->Run();
+
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "b.wav"), "bbb");
+    EXPECT_TRUE(fs::exists(c));
+    EXPECT_FALSE(fs::exists(TargetPath() / "c.wav"));
+    ASSERT_EQ(run_->Results().records.size(), 3u);
+    EXPECT_EQ(Record(2).outcome, MoveOutcome::Cancelled);
+    EXPECT_TRUE(LogHas(Line("b.wav", "...OK - 3 bytes moved.") +
+                       Line("c.wav", "...Operation cancelled.") +
+                       "\r\nFiles Moved: 2 - Bytes Moved:  5 (0.00Mb)\r\n"))
+        << Log();
+    EXPECT_FALSE(LogHas("d.wav"));
+    EXPECT_TRUE(run_->Results().ended);
+}
+
 TEST_F(MoveRunTest, ExcludedEntriesAreLeftAloneIgnoringCase) {
     const fs::path notes = AddFile("notes.doc", "notes");
     const fs::path take = AddFile("Take.wav", "take");
@@ -135,7 +229,7 @@ TEST_F(MoveRunTest, TheExistenceTestLooksInTheFolderTheCopyGoesTo) {
     ASSERT_EQ(asker_.asked.size(), 1u);
     EXPECT_EQ(asker_.asked[0],
               "File '" + Target() + "/Song/a.wav' Already Exists.  Overwrite Existing File?");
-    EXPECT_TRUE(LogHas(Line("a.wav", "Skipped")));
+    EXPECT_TRUE(LogHas(Line("a.wav", "...Skipped")));
     EXPECT_EQ(ReadFileBytes(TargetPath() / "Song" / "a.wav"), "older");
     EXPECT_EQ(ReadFileBytes(a), "newer");
     EXPECT_FALSE(fs::exists(TargetPath() / " Song"));
@@ -182,7 +276,7 @@ TEST_F(OverwriteTest, YesReplacesAndTheNextFileIsAskedAgain) {
     EXPECT_EQ(TargetHolds("b.wav"), "older");
     EXPECT_TRUE(SourceStays("b.wav"));
     EXPECT_EQ(Record(1).outcome, MoveOutcome::Skipped);
-    EXPECT_TRUE(LogHas(Line("b.wav", "Skipped")));
+    EXPECT_TRUE(LogHas(Line("b.wav", "...Skipped")));
     EXPECT_EQ(TargetHolds("c.wav"), "new c.wav");
     EXPECT_EQ(run_->Results().filesMoved, 2);
 }
@@ -205,7 +299,7 @@ TEST_F(OverwriteTest, CancelStopsAtTheEntryAndStillEndsTheLog) {
     EXPECT_EQ(results.records.size(), 2u);
     EXPECT_EQ(Record(1).outcome, MoveOutcome::Cancelled);
     EXPECT_TRUE(
-        LogHas(Line("a.wav", "...OK - 9 bytes moved.") + Line("b.wav", "Operation cancelled.") +
+        LogHas(Line("a.wav", "...OK - 9 bytes moved.") + Line("b.wav", "...Operation cancelled.") +
                "\r\nFiles Moved: 1 - Bytes Moved:  9 (0.00Mb)\r\n" + kRule + "\r\nFinished "));
     EXPECT_FALSE(LogHas("c.wav"));
     EXPECT_EQ(TargetHolds("b.wav"), "older");

@@ -117,9 +117,16 @@ class CopyFilesCommandTest : public testing::Test {
 
     UsedFilesCopyResult Click() {
         CopyFilesCommand copy(state, fileSystem, picker, dialogs, shell, yield,
-                              [this](int done, int total) {
-                                  progress.push_back({done, total});
-                                  progressCaptions.push_back(state.windowTitle);
+                              [this](const CopyStatus& status) {
+                                  statuses.push_back(status);
+                                  // One report of each entry; those within its copy
+                                  // and before its question are in `statuses`.
+                                  const std::pair<int, int> entry{status.done, status.total};
+                                  if (progress.empty() || progress.back() != entry) {
+                                      progress.push_back(entry);
+                                      progressCaptions.push_back(state.windowTitle);
+                                  }
+                                  return !cancelAt || status.current != *cancelAt;
                               });
         return copy.CopyFilesButton_Click();
     }
@@ -145,9 +152,13 @@ class CopyFilesCommandTest : public testing::Test {
                ".\r\nAny files with the same file names that are already in that folder will be "
                "overwritten.\r\nAre you sure you wish to proceed?";
     }
-    std::string ClosingFor(int copied) const {
+    std::string ClosingFor(int copied, int missing = 0) const {
         return std::to_string(copied) + " File(s) successfully copied to " + target.Text() +
-               ".\r\nWould you like to open the target folder in Explorer?";
+               ".\r\n" +
+               (missing > 0
+                    ? std::to_string(missing) + " used file(s) were missing and not copied.\r\n"
+                    : std::string()) +
+               "Would you like to open the target folder in the file manager?";
     }
 
     test::TempFolder session;
@@ -160,6 +171,8 @@ class CopyFilesCommandTest : public testing::Test {
     test::CountingYield yield;
     std::vector<std::pair<int, int>> progress;
     std::vector<std::string> progressCaptions;  // the window's caption at each report
+    std::vector<CopyStatus> statuses;           // every report
+    std::optional<std::string> cancelAt;        // Cancel is pressed while this entry is copied
 };
 
 TEST_F(CopyFilesCommandTest, CopiesEveryCheckedEntryWithTheWindowBusyAndOffersTheFolder) {
@@ -177,7 +190,7 @@ TEST_F(CopyFilesCommandTest, CopiesEveryCheckedEntryWithTheWindowBusyAndOffersTh
     EXPECT_EQ(dialogs.messages[0], (Message{"Copy Used Files", WarningFor(2),
                                             MessageIcon::Exclamation, MessageButtons::YesNo, 1}));
     EXPECT_EQ(dialogs.messages[1].title, "Copy Used Files");
-    EXPECT_EQ(dialogs.messages[1].text, ClosingFor(2));
+    EXPECT_EQ(dialogs.messages[1].text, ClosingFor(2, 1));
     EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs.messages[1].buttons, MessageButtons::YesNo);
     EXPECT_THAT(dialogs.busyWhenShown, ElementsAre(false, false));
@@ -409,6 +422,39 @@ TEST_F(CopyFilesCommandTest, AUsedFileInTheTargetIsNeverReplaced) {
     EXPECT_EQ(result.files[0].lastFailure.errorText,
               "The file in the target folder is another used file");
     EXPECT_FALSE(result.files[1].lastFailure.ok);
+}
+
+// The bytes are reported as each copy goes, of the bytes of all; Cancel pressed
+// while the second file is copied lets that copy finish and stops before the
+// third, and the closing question says so.
+TEST_F(CopyFilesCommandTest, CancelStopsAfterTheFileUnderWayWithTheBytesReported) {
+    Use("a.wav", std::string(100, 'a'));
+    Use("b.wav", std::string(200, 'b'));
+    Use("c.wav", std::string(300, 'c'));
+    cancelAt = "b.wav";
+    const UsedFilesCopyResult result = Click();
+
+    EXPECT_EQ(result.ending, CopyEnding::Stopped);
+    EXPECT_EQ(result.copied, 2);
+    EXPECT_EQ(result.bytesTotal, 600);
+    EXPECT_EQ(test::ReadFileBytes(Target("b.wav")), std::string(200, 'b'));
+    EXPECT_FALSE(fs::exists(Target("c.wav")));
+    EXPECT_EQ(result.files[2].outcome, CopyOutcome::NotReached);
+    EXPECT_EQ(dialogs.messages.back().text, "Operation cancelled.\r\n" + ClosingFor(2));
+
+    std::int64_t before = 0;
+    std::int64_t doneWithinB = 0;
+    for (const CopyStatus& status : statuses) {
+        EXPECT_EQ(status.bytesTotal, 600);
+        EXPECT_GE(status.bytesDone, before);
+        before = status.bytesDone;
+        if (status.current == "b.wav") {
+            doneWithinB = status.bytesDone;
+        }
+        EXPECT_NE(status.current, "c.wav");
+    }
+    EXPECT_EQ(doneWithinB, 300) << "b.wav's bytes reported as its copy went";
+    EXPECT_TRUE(statuses.back().stopping);
 }
 
 TEST_F(CopyFilesCommandTest, TheSecondOfTwoNamesakesReplacesTheFirstAndBothCount) {

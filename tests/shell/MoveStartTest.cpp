@@ -57,6 +57,37 @@ TEST(MoveStartTest, TheSubFolderIsNamedAfterTheSessionEvenAfterASeparator) {
                   kNativeSeparator + "Mix.final\"\r\n\r\nAre you sure you wish to proceed?");
 }
 
+// "From :" names each folder the checked files come from, once, in list order:
+// the session folder for entries named from it, a record folder elsewhere for its
+// full-path entries; the first three, then how many more.
+struct FromCase {
+    std::vector<std::string> texts;  // of the checked entries; each a full path or not
+    std::string from;
+};
+
+class FromLineTest : public testing::TestWithParam<FromCase> {};
+
+TEST_P(FromLineTest, NamesEverySourceFolderUpToThree) {
+    MoveOrder order = OrderOf(0);
+    for (const std::string& text : GetParam().texts) {
+        const bool full = text.front() == '/';
+        order.items.push_back({0, text, full ? text : "/Songs/Mix/" + text});
+    }
+    const std::string text = MoveConfirmationText(order);
+    EXPECT_NE(text.find("\r\n\r\nFrom : " + GetParam().from + "\r\nTo : "), std::string::npos)
+        << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoveStart, FromLineTest,
+    testing::Values(
+        FromCase{{"a.wav", "Takes/b.wav"}, "\"/Songs/Mix\""},
+        FromCase{{"a.wav", "/Rec/b.wav", "/Rec/c.wav", "d.wav"}, "\"/Songs/Mix\", \"/Rec\""},
+        FromCase{{"/Rec/b.wav", "a.wav"}, "\"/Rec\", \"/Songs/Mix\""},
+        FromCase{{"a.wav", "/R1/a.wav", "/R2/a.wav"}, "\"/Songs/Mix\", \"/R1\", \"/R2\""},
+        FromCase{{"a.wav", "/R1/a.wav", "/R2/a.wav", "/R3/a.wav", "/R4/a.wav"},
+                 "\"/Songs/Mix\", \"/R1\", \"/R2\" and 2 more"}));
+
 TEST(MoveStartTest, AScanThatCouldNotReadASessionAsksOnceMore) {
     MoveOrder order = OrderOf(1);
     order.sessionsNotRead = {"/Songs/Mix/Broken.ses", "/Songs/Mix/Locked.ses"};

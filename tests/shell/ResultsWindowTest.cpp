@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,9 +89,13 @@ TEST_F(ResultsWindowTest, TheLogShownIsTheOneWrittenFromTheRecords) {
     asker.window = &window;
     asker.dialogs = &dialogs_;
     std::vector<std::string> logsShown;
+    std::vector<std::string> shownNow;  // the calls whose state must be on screen at once
     std::vector<bool> busyWhenShown;
     window.SetObserver([&](const ResultsWindow& shown) {
         logsShown.push_back(shown.Log());
+        if (shown.MustShowNow()) {
+            shownNow.push_back(shown.Log());
+        }
         busyWhenShown.push_back(dialogs_.busy);
     });
     window.Form_Load();
@@ -99,11 +104,11 @@ TEST_F(ResultsWindowTest, TheLogShownIsTheOneWrittenFromTheRecords) {
     const std::string log =
         "Moving selected files to..." + Target() + "\r\nCommenced moment 1\r\n" + kRule + "\r\n" +
         Line("a.wav", "...OK - 2 bytes moved.") + Line("b.wav", "...OK - 3 bytes moved.") +
-        Line("notes.doc", "...File Excluded") + Line("c.wav", "Skipped") +
+        Line("notes.doc", "...File Excluded") + Line("c.wav", "...Skipped") +
         Line("gone.wav", "...Error 2 (No such file or directory)") +
         Line("ro.wav",
              "...File copied.  Cannot remove source file.  Error 13 (Permission denied)") +
-        Line("d.wav", "Operation cancelled.") +
+        Line("d.wav", "...Operation cancelled.") +
         "\r\nFiles Moved: 2 - Bytes Moved:  14 (0.00Mb)\r\n" + kRule + "\r\nFinished moment 2";
     EXPECT_EQ(window.Log(), log);
     const MoveResults data = window.Results();
@@ -122,22 +127,71 @@ TEST_F(ResultsWindowTest, TheLogShownIsTheOneWrittenFromTheRecords) {
     EXPECT_EQ(window.BytesMoved(), 14);
 
     // What the window showed on the way: each a beginning of the whole, the last
-    // the whole; before each question the lines up to it were in sight.
-    ASSERT_EQ(logsShown.size(), 8u);
+    // the whole; before each question the lines up to it were put in sight at once,
+    // the entry just moved included.
     for (const std::string& shown : logsShown) {
         EXPECT_EQ(log.rfind(shown, 0), 0u) << shown;
     }
     EXPECT_EQ(logsShown.back(), log);
     ASSERT_EQ(asker.logWhenAsked.size(), 2u);
-    EXPECT_EQ(asker.logWhenAsked[0], logsShown[2]);
-    EXPECT_EQ(asker.logWhenAsked[1], logsShown[5]);
+    EXPECT_EQ(shownNow,
+              (std::vector<std::string>{asker.logWhenAsked[0], asker.logWhenAsked[1], log}));
+    EXPECT_TRUE(asker.logWhenAsked[0].ends_with(Line("notes.doc", "...File Excluded")));
+    EXPECT_TRUE(asker.logWhenAsked[1].ends_with(Line(
+        "ro.wav", "...File copied.  Cannot remove source file.  Error 13 (Permission denied)")));
 
     // The busy pointer while the run works, the normal one for a question and at the end.
     EXPECT_EQ(asker.busyWhenAsked, (std::vector<bool>{false, false}));
-    EXPECT_EQ(busyWhenShown, (std::vector<bool>{true, true, true, true, true, true, true, false}));
+    EXPECT_EQ(busyWhenShown.back(), false);
+    EXPECT_EQ(std::count(busyWhenShown.begin(), busyWhenShown.end(), false), 1);
     EXPECT_FALSE(dialogs_.busy);
     EXPECT_EQ(ReadFileBytes(skipped), "cccc");
     EXPECT_FALSE(fs::exists(trashed));
+}
+
+// While the run goes on only Cancel is on; it stops the run after the file under
+// way, and the window says which file that is, the bytes and the time taken.
+TEST_F(ResultsWindowTest, CancelStopsAfterTheFileUnderWayWhileTheOtherButtonsWait) {
+    AddFile("a.wav", "aa");
+    const fs::path b = AddFile("b.wav", "bbb");
+    const fs::path c = AddFile("c.wav", "cccc");
+    test::ActingFileSystem files;
+    ResultsWindow window(MoveOrderOf(state_),
+                         {files, shell_, dialogs_, clock_, clipboard_, yield_, asker_, locale_});
+    EXPECT_TRUE(window.CancelEnabled());
+    std::vector<std::string> during;
+    files.duringCopy = [&](const std::string& name) {
+        clock_.now += std::chrono::seconds(2);
+        EXPECT_FALSE(window.ButtonsEnabled());
+        EXPECT_EQ(window.CurrentEntry(), name);
+        during.push_back(window.StatusText());
+        if (name == "b.wav") {
+            EXPECT_EQ(window.BytesDone(), 2);
+            EXPECT_TRUE(window.CancelEnabled());
+            window.CancelButton_Click();
+            EXPECT_FALSE(window.CancelEnabled());
+            during.push_back(window.StatusText());
+        }
+    };
+    window.Form_Load();
+    window.Form_Activate();
+
+    EXPECT_EQ(during,
+              (std::vector<std::string>{"Moving file 1 of 3 - a.wav", "Moving file 2 of 3 - b.wav",
+                                        "Stopping after file 2 of 3 - b.wav"}));
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_TRUE(fs::exists(c));
+    EXPECT_TRUE(window.Log().find(Line("b.wav", "...OK - 3 bytes moved.") +
+                                  Line("c.wav", "...Operation cancelled.")) != std::string::npos)
+        << window.Log();
+    EXPECT_TRUE(window.ButtonsEnabled());
+    EXPECT_FALSE(window.CancelEnabled());
+    EXPECT_EQ(window.StatusText(), "");
+    EXPECT_EQ(window.BytesChecked(), 9);
+    EXPECT_EQ(window.BytesDone(), 5);
+    EXPECT_EQ(window.ElapsedMs(), 4000);
+    clock_.now += std::chrono::seconds(5);
+    EXPECT_EQ(window.ElapsedMs(), 4000) << "the time stands still once the run has ended";
 }
 
 TEST_F(ResultsWindowTest, TheFirstActivationRunsTheMoveAndLaterOnesStartNothing) {
