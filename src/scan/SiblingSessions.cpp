@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scan/SiblingSessions.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <unordered_set>
+
+#include "common/NormalPath.h"
+#include "common/PathText.h"
+#include "common/TextCase.h"
+#include "common/TextLines.h"
+#include "readers/ImportSES.h"
+#include "readers/ImportTextSession.h"
+#include "scan/ReferenceResolver.h"
+#include "scan/ScanDiagnostics.h"
+#include "scan/SessionScan.h"
+
+namespace orphanix {
+
+namespace {
+
+// Where Reaper keeps its timed backups when asked to: a folder beside the project.
+constexpr std::string_view kBackupFolder = "BACKUPS";
+
+// Whether `name` ends in "." and `extension`, letters in any case.
+bool HasExtensionIgnoringCase(std::string_view name, std::string_view extension) {
+    if (name.size() <= extension.size() || name[name.size() - extension.size() - 1] != '.') {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
+        auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        return upper(a) == upper(b);
+    });
+}
+
+struct SiblingFile {
+    std::string path;  // absolute
+    std::string name;
+    SessionKind kind;
+    bool backup = false;
+};
+
+void AddMatches(std::vector<SiblingFile>& files, const FolderListing& listing,
+                const std::string& folder, const std::string& pattern, SessionKind kind,
+                bool backup, const std::unordered_set<std::string>& own) {
+    for (const FolderEntry* file : listing.Files(pattern)) {
+        if (!backup && own.contains(file->name)) {
+            continue;
+        }
+        files.push_back({folder + file->name, file->name, kind, backup});
+    }
+}
+
+// The folder's session files of every kind but the scan's own, then the backups.
+std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListings& listings) {
+    std::vector<SiblingFile> files;
+    const FolderListing* listing = listings.Listing(request.folder);
+    if (listing == nullptr) {
+        return files;
+    }
+    std::unordered_set<std::string> own;
+    for (std::string& name : SessionNamesOf(request, listings)) {
+        own.insert(std::move(name));
+    }
+    std::string folder = request.folder;
+    AddBackslash(folder);
+    for (const SessionKindRow& row : SessionKindRows()) {
+        AddMatches(files, *listing, folder, std::string(row.sessionPattern), row.kind, false, own);
+    }
+    AddMatches(files, *listing, folder, "*.rpp-bak", SessionKind::Rpp, true, own);
+    AddMatches(files, *listing, folder, "*.veg.bak", SessionKind::Veg, true, own);
+    for (const std::string& name : listing->FolderNames()) {
+        if (UpperCase(name) != kBackupFolder) {
+            continue;
+        }
+        std::string backups = folder + name;
+        if (const FolderListing* inside = listings.Listing(backups)) {
+            AddMatches(files, *inside, AddBackslash(backups), "*.rpp-bak", SessionKind::Rpp, true,
+                       own);
+        }
+    }
+    return files;
+}
+
+ReferenceForms FormsOf(Reference&& reference) {
+    ReferenceForms forms{std::move(reference.text), {}, std::move(reference.relative)};
+    if (!reference.raw.empty()) {
+        forms.alternatives.push_back(std::move(reference.raw));
+    }
+    return forms;
+}
+
+// A binary session's file-list name as the scan takes it: trimmed, with the name as
+// stored (and its raw bytes) as other forms.
+ReferenceForms FormsOf(const SessionFileEntry& record) {
+    ReferenceForms forms{std::string(TrimSpaces(record.FileName)), {}, {}};
+    if (forms.text != record.FileName) {
+        forms.alternatives.push_back(record.FileName);
+    }
+    if (!record.RawFileName.empty()) {
+        const std::string trimmedRaw(TrimSpaces(record.RawFileName));
+        forms.alternatives.push_back(trimmedRaw);
+        if (trimmedRaw != record.RawFileName) {
+            forms.alternatives.push_back(record.RawFileName);
+        }
+    }
+    return forms;
+}
+
+// Reads the siblings one by one into the guard.
+class SiblingReader {
+  public:
+    SiblingReader(const ScanRequest& request, FolderListings& listings, SiblingReading& out)
+        : request_(request), listings_(listings), out_(out), folder_(request.folder) {
+        AddBackslash(folder_);
+    }
+
+    void Read(const SiblingFile& file) {
+        user_ = static_cast<int>(out_.read.size());
+        out_.read.push_back({file.path, file.kind, SessionStatus::Read});
+        file_ = &file;
+        std::string error;
+        const auto bytes = listings_.Files().ReadAll(file.path, &error);
+        if (!bytes) {
+            Tell(SessionUnreadable(error, file.path));
+            return;
+        }
+        try {
+            if (file.kind == SessionKind::Ses) {
+                ReadBinary(*bytes);
+            } else {
+                ReadText(*bytes);
+            }
+        } catch (const std::exception& failure) {
+            // Only running out of memory escapes a reader.
+            Tell(SessionUnreadable(failure.what(), file.path));
+        }
+    }
+
+  private:
+    void ReadText(const std::string& bytes) {
+        const SessionKindRow& row = KindRow(file_->kind);
+        TextReaderContext context;
+        context.sessionFolder = folder_;
+        context.recordFolder =
+            row.auditionKind ? std::string(kAuditionRecordFolder) : request_.folder;
+        context.folderExists = [this](const std::string& path) {
+            return listings_.FolderExists(path);
+        };
+        TextReaderResult read = ImportTextSession(file_->kind, bytes, context);
+        TellAll(read.diagnostics);
+        UsedFileList used;
+        const ReferenceResolver resolver(request_.folder, request_.trimFolders, read.recordFolder,
+                                         used, listings_);
+        for (Reference& reference : read.references) {
+            Note(resolver, FormsOf(std::move(reference)), used);
+        }
+    }
+
+    void ReadBinary(const std::string& bytes) {
+        const SesResult checked = ImportSES(bytes, {}, true);
+        if (checked.status == SesStatus::NotASession) {
+            // No session at all: nothing of it can be used.
+            out_.read.back().status = SessionStatus::Skipped;
+            return;
+        }
+        TellAll(checked.diagnostics);
+        if (checked.status != SesStatus::Read) {
+            return;
+        }
+        const SesResult full = ImportSES(bytes, checked.versionName, false);
+        TellAll(full.diagnostics);
+        UsedFileList used;
+        const std::string recordFolder(kAuditionRecordFolder);
+        const ReferenceResolver resolver(request_.folder, request_.trimFolders, recordFolder, used,
+                                         listings_);
+        for (const SessionFileEntry& record : full.sessionFileList) {
+            Note(resolver, FormsOf(record), used);
+        }
+    }
+
+    void Note(const ReferenceResolver& resolver, const ReferenceForms& forms, UsedFileList& used) {
+        std::optional<UsedEntry> entry = resolver.Resolve(forms);
+        if (!entry) {
+            return;
+        }
+        // Files that exist are known by identity; the path matters where none is known.
+        const std::string normalPath =
+            !entry->path.empty() && !entry->identity.Known() ? LexicallyNormal(entry->path)
+                                                             : std::string();
+        auto add = [&](const FileIdentity& identity, const std::string& path) {
+            if (file_->backup) {
+                out_.guard.AddBackupUse(identity, path, user_, file_->name);
+            } else {
+                out_.guard.AddSessionUse(identity, path, user_, file_->name);
+            }
+        };
+        add(entry->identity, normalPath);
+        for (const FileIdentity& identity : entry->alsoUses) {
+            add(identity, {});
+        }
+        used.Add(std::move(*entry));
+    }
+
+    // A sibling's critical diagnostic makes it not read, as for the scan's own
+    // sessions; what a reader only informs about is not shown for a session the user
+    // did not choose. A backup guards nothing, so what went wrong in it is not told.
+    void Tell(ScanDiagnostic diagnostic) {
+        if (diagnostic.severity != DiagnosticSeverity::Critical || file_->backup) {
+            return;
+        }
+        out_.read.back().status = SessionStatus::NotRead;
+        auto& notRead = out_.notRead;
+        if (std::find(notRead.begin(), notRead.end(), diagnostic.session) == notRead.end()) {
+            notRead.push_back(diagnostic.session);
+        }
+        out_.diagnostics.push_back(std::move(diagnostic));
+    }
+
+    void TellAll(const std::vector<ReaderDiagnostic>& diagnostics) {
+        for (const ReaderDiagnostic& diagnostic : diagnostics) {
+            Tell(DiagnosticFor(diagnostic, file_->path));
+        }
+    }
+
+    const ScanRequest& request_;
+    FolderListings& listings_;
+    SiblingReading& out_;
+    std::string folder_;  // with a trailing separator
+    const SiblingFile* file_ = nullptr;
+    int user_ = 0;
+};
+
+}  // namespace
+
+bool IsSessionFileName(const std::string& name) {
+    return std::any_of(SessionKindRows().begin(), SessionKindRows().end(),
+                       [&name](const SessionKindRow& row) {
+                           return HasExtensionIgnoringCase(name, row.name);
+                       });
+}
+
+void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
+                       int user, const std::string& name) {
+    auto count = [&](Counted& counted) {
+        if (counted.lastUser < 0) {
+            counted.use.by = name;
+        } else if (counted.lastUser != user) {
+            ++counted.use.more;
+        }
+        counted.lastUser = user;
+    };
+    if (identity.Known()) {
+        count(uses.byIdentity[identity]);
+    }
+    if (!normalPath.empty()) {
+        count(uses.byPath[normalPath]);
+    }
+}
+
+void SessionGuard::AddSessionUse(const FileIdentity& identity, const std::string& normalPath,
+                                 int user, const std::string& name) {
+    Add(sessions_, identity, normalPath, user, name);
+}
+
+void SessionGuard::AddBackupUse(const FileIdentity& identity, const std::string& normalPath,
+                                int user, const std::string& name) {
+    Add(backups_, identity, normalPath, user, name);
+}
+
+const SessionGuard::Use* SessionGuard::Find(const Uses& uses, const OtherEntry& entry) {
+    if (entry.identity.Known()) {
+        const auto found = uses.byIdentity.find(entry.identity);
+        if (found != uses.byIdentity.end()) {
+            return &found->second.use;
+        }
+    }
+    if (!uses.byPath.empty()) {
+        const auto found = uses.byPath.find(entry.path);
+        if (found != uses.byPath.end()) {
+            return &found->second.use;
+        }
+    }
+    return nullptr;
+}
+
+void SessionGuard::Mark(OtherEntry& entry, const std::string& name) const {
+    if (IsSessionFileName(name)) {
+        entry.guardedBy = name;
+        return;
+    }
+    if (const Use* use = Find(sessions_, entry)) {
+        entry.guardedBy = use->by;
+        entry.guardedByMore = use->more;
+    } else if (const Use* backup = Find(backups_, entry)) {
+        entry.backupUse = backup->by;
+    }
+}
+
+SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
+                                   ScanProgress& progress) {
+    SiblingReading out;
+    const std::vector<SiblingFile> files = SiblingFilesOf(request, listings);
+    SiblingReader reader(request, listings, out);
+    for (const SiblingFile& file : files) {
+        if (progress.Cancelled()) {
+            out.cancelled = true;
+            break;
+        }
+        progress.ReadingSession(file.path);
+        reader.Read(file);
+    }
+    return out;
+}
+
+}  // namespace orphanix
