@@ -97,10 +97,9 @@ bool IsExcluded(const MoveOrder& order, const MoveItem& item) {
 }
 
 int BackupOnlyCount(const MoveOrder& order) {
-    return static_cast<int>(std::count_if(order.items.begin(), order.items.end(),
-                                          [](const MoveItem& item) {
-                                              return !item.backupUse.empty();
-                                          }));
+    return static_cast<int>(
+        std::count_if(order.items.begin(), order.items.end(),
+                      [](const MoveItem& item) { return !item.backupUse.empty(); }));
 }
 
 }  // namespace orphanix

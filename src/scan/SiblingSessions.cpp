@@ -187,9 +187,9 @@ class SiblingReader {
             return;
         }
         // Files that exist are known by identity; the path matters where none is known.
-        const std::string normalPath =
-            !entry->path.empty() && !entry->identity.Known() ? LexicallyNormal(entry->path)
-                                                             : std::string();
+        const std::string normalPath = !entry->path.empty() && !entry->identity.Known()
+                                           ? LexicallyNormal(entry->path)
+                                           : std::string();
         auto add = [&](const FileIdentity& identity, const std::string& path) {
             if (file_->backup) {
                 out_.guard.AddBackupUse(identity, path, user_, file_->name);
@@ -236,10 +236,9 @@ class SiblingReader {
 }  // namespace
 
 bool IsSessionFileName(const std::string& name) {
-    return std::any_of(SessionKindRows().begin(), SessionKindRows().end(),
-                       [&name](const SessionKindRow& row) {
-                           return HasExtensionIgnoringCase(name, row.name);
-                       });
+    return std::any_of(
+        SessionKindRows().begin(), SessionKindRows().end(),
+        [&name](const SessionKindRow& row) { return HasExtensionIgnoringCase(name, row.name); });
 }
 
 void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,

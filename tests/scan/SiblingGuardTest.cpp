@@ -152,16 +152,14 @@ TEST_P(BackupForm, MarksWhatOnlyItUsesWithoutGuarding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, BackupForm,
-    testing::Values(
-        BackupCase{"Main.rpp-bak", "Main.rpp-bak",
-                   [](const auto& names) { return test::RppProject(names); }},
-        BackupCase{"Backups/Main-2024-06-15_1030.rpp-bak", "Main-2024-06-15_1030.rpp-bak",
-                   [](const auto& names) { return test::RppProject(names); }},
-        BackupCase{"Main.veg.bak", "Main.veg.bak",
-                   [](const auto& names) { return test::VegProject(names); }}),
-    [](const testing::TestParamInfo<BackupCase>& param) {
-        return std::to_string(param.index);
-    });
+    testing::Values(BackupCase{"Main.rpp-bak", "Main.rpp-bak",
+                               [](const auto& names) { return test::RppProject(names); }},
+                    BackupCase{"Backups/Main-2024-06-15_1030.rpp-bak",
+                               "Main-2024-06-15_1030.rpp-bak",
+                               [](const auto& names) { return test::RppProject(names); }},
+                    BackupCase{"Main.veg.bak", "Main.veg.bak",
+                               [](const auto& names) { return test::VegProject(names); }}),
+    [](const testing::TestParamInfo<BackupCase>& param) { return std::to_string(param.index); });
 
 TEST(SiblingGuard, ASessionUseWinsOverABackupUse) {
     GuardFolder g;
