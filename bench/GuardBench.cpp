@@ -3,9 +3,9 @@
 // guard on (the other 19 read as well) beside the same scan with it off, in one
 // run. Target: on within 1.1x of off.
 //
-// The folder holds 20,000 takes; each project names 1,000 of them (a slice of
-// its own, with the first 200 takes shared by all), in items as Reaper writes
-// them, half by bare name and half by full path. Run alone with
+// The folder holds 20,000 takes; each project names 1,000 of them, or 100 (a
+// slice of its own, with the first fifth shared by all), in items as Reaper
+// writes them, half by bare name and half by full path. Run alone with
 //   orphanix-bench --benchmark_filter=Guard
 #include <benchmark/benchmark.h>
 
@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr int kProjects = 20;
 constexpr int kTakes = 20'000;
-constexpr int kSourcesEach = 1'000;
-constexpr int kShared = 200;
 
 std::string TakeName(int take) {
     char name[64];
@@ -41,7 +39,9 @@ std::string ProjectName(int project) {
     return name;
 }
 
-void WriteProject(const fs::path& file, const std::string& folder, int project) {
+void WriteProject(const fs::path& file, const std::string& folder, int project, int sourcesEach) {
+    const int kSourcesEach = sourcesEach;
+    const int kShared = sourcesEach / 5;
     std::ofstream out(file, std::ios::binary);
     out << "<REAPER_PROJECT 0.1 \"7.27/linux-x86_64\" 1734537600\n  RIPPLE 0\n"
            "  RECORD_PATH \"\" \"\"\n  <TRACK\n";
@@ -63,7 +63,7 @@ void WriteProject(const fs::path& file, const std::string& folder, int project) 
 // The folder of this process, made on first use and removed at exit.
 class GuardFolder {
   public:
-    GuardFolder() {
+    explicit GuardFolder(int sourcesEach) {
         std::random_device seed;
         path_ = fs::temp_directory_path() / ("orphanix-guard-bench-" + std::to_string(seed()));
         fs::create_directories(path_);
@@ -71,7 +71,7 @@ class GuardFolder {
             std::ofstream(path_ / TakeName(take), std::ios::binary);
         }
         for (int project = 0; project < kProjects; ++project) {
-            WriteProject(path_ / ProjectName(project), path_.string(), project);
+            WriteProject(path_ / ProjectName(project), path_.string(), project, sourcesEach);
         }
     }
     ~GuardFolder() {
@@ -87,16 +87,20 @@ class GuardFolder {
     fs::path path_;
 };
 
-const GuardFolder& SharedGuardFolder() {
-    static const GuardFolder folder;
-    return folder;
+const GuardFolder& SharedGuardFolder(int sourcesEach) {
+    if (sourcesEach >= 1'000) {
+        static const GuardFolder large(1'000);
+        return large;
+    }
+    static const GuardFolder small(100);
+    return small;
 }
 
 // One click on the middle project, from the reading of its session to the filled
 // lists, with the folder listed afresh (a new action).
 void BM_GuardScan(benchmark::State& state) {
     const bool guard = state.range(0) != 0;
-    const GuardFolder& folder = SharedGuardFolder();
+    const GuardFolder& folder = SharedGuardFolder(static_cast<int>(state.range(1)));
     orphanix::StdFileSystem fileSystem;
     orphanix::ScanRequest request;
     request.folder = folder.Path();
@@ -114,6 +118,13 @@ void BM_GuardScan(benchmark::State& state) {
     state.counters["guarded"] = guarded;
     state.SetLabel(guard ? "guard on" : "guard off");
 }
-BENCHMARK(BM_GuardScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GuardScan)
+    ->ArgNames({"guard", "sources"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 1'000})
+    ->Args({1, 1'000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace

@@ -42,18 +42,26 @@ struct SiblingFile {
     bool backup = false;
 };
 
-void AddMatches(std::vector<SiblingFile>& files, const FolderListing& listing,
-                const std::string& folder, const std::string& pattern, SessionKind kind,
-                bool backup, const std::unordered_set<std::string>& own) {
-    for (const FolderEntry* file : listing.Files(pattern)) {
-        if (!backup && own.contains(file->name)) {
-            continue;
+// The kind of session a file of the folder is, and whether it is a backup; nothing
+// for any other file.
+std::optional<SiblingFile> SiblingOf(const std::string& folder, const std::string& name) {
+    for (const SessionKindRow& row : SessionKindRows()) {
+        if (HasExtensionIgnoringCase(name, row.name)) {
+            return SiblingFile{folder + name, name, row.kind, false};
         }
-        files.push_back({folder + file->name, file->name, kind, backup});
     }
+    if (HasExtensionIgnoringCase(name, "rpp-bak")) {
+        return SiblingFile{folder + name, name, SessionKind::Rpp, true};
+    }
+    if (HasExtensionIgnoringCase(name, "veg.bak")) {
+        return SiblingFile{folder + name, name, SessionKind::Veg, true};
+    }
+    return std::nullopt;
 }
 
-// The folder's session files of every kind but the scan's own, then the backups.
+// The folder's session files but the scan's own, and the backups, in the order of
+// the listing, which is looked through once (a folder of 100,000 files is never
+// matched against one pattern after another); then the backup folder's backups.
 std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListings& listings) {
     std::vector<SiblingFile> files;
     const FolderListing* listing = listings.Listing(request.folder);
@@ -66,19 +74,28 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
     }
     std::string folder = request.folder;
     AddBackslash(folder);
-    for (const SessionKindRow& row : SessionKindRows()) {
-        AddMatches(files, *listing, folder, std::string(row.sessionPattern), row.kind, false, own);
-    }
-    AddMatches(files, *listing, folder, "*.rpp-bak", SessionKind::Rpp, true, own);
-    AddMatches(files, *listing, folder, "*.veg.bak", SessionKind::Veg, true, own);
-    for (const std::string& name : listing->FolderNames()) {
-        if (UpperCase(name) != kBackupFolder) {
+    std::string backupFolder;
+    for (const FolderEntry& entry : listing->Entries()) {
+        if (entry.hidden) {
             continue;
         }
-        std::string backups = folder + name;
-        if (const FolderListing* inside = listings.Listing(backups)) {
-            AddMatches(files, *inside, AddBackslash(backups), "*.rpp-bak", SessionKind::Rpp, true,
-                       own);
+        if (entry.status.IsFolder() && backupFolder.empty() &&
+            UpperCase(entry.name) == kBackupFolder) {
+            backupFolder = folder + entry.name;
+        }
+        if (!entry.status.IsFile()) {
+            continue;
+        }
+        std::optional<SiblingFile> file = SiblingOf(folder, entry.name);
+        if (file && (file->backup || !own.contains(entry.name))) {
+            files.push_back(std::move(*file));
+        }
+    }
+    if (const FolderListing* inside =
+            backupFolder.empty() ? nullptr : listings.Listing(backupFolder)) {
+        AddBackslash(backupFolder);
+        for (const FolderEntry* entry : inside->Files("*.rpp-bak")) {
+            files.push_back({backupFolder + entry->name, entry->name, SessionKind::Rpp, true});
         }
     }
     return files;
@@ -151,11 +168,10 @@ class SiblingReader {
         };
         TextReaderResult read = ImportTextSession(file_->kind, bytes, context);
         TellAll(read.diagnostics);
-        UsedFileList used;
         const ReferenceResolver resolver(request_.folder, request_.trimFolders, read.recordFolder,
-                                         used, listings_);
+                                         noEntries_, listings_);
         for (Reference& reference : read.references) {
-            Note(resolver, FormsOf(std::move(reference)), used);
+            Note(resolver, FormsOf(std::move(reference)));
         }
     }
 
@@ -172,16 +188,16 @@ class SiblingReader {
         }
         const SesResult full = ImportSES(bytes, checked.versionName, false);
         TellAll(full.diagnostics);
-        UsedFileList used;
         const std::string recordFolder(kAuditionRecordFolder);
-        const ReferenceResolver resolver(request_.folder, request_.trimFolders, recordFolder, used,
-                                         listings_);
+        const ReferenceResolver resolver(request_.folder, request_.trimFolders, recordFolder,
+                                         noEntries_, listings_);
         for (const SessionFileEntry& record : full.sessionFileList) {
-            Note(resolver, FormsOf(record), used);
+            Note(resolver, FormsOf(record));
         }
     }
 
-    void Note(const ReferenceResolver& resolver, const ReferenceForms& forms, UsedFileList& used) {
+    // A reference named twice is resolved twice; a file counts once for each user.
+    void Note(const ReferenceResolver& resolver, const ReferenceForms& forms) {
         std::optional<UsedEntry> entry = resolver.Resolve(forms);
         if (!entry) {
             return;
@@ -201,7 +217,6 @@ class SiblingReader {
         for (const FileIdentity& identity : entry->alsoUses) {
             add(identity, {});
         }
-        used.Add(std::move(*entry));
     }
 
     // A sibling's critical diagnostic makes it not read, as for the scan's own
@@ -231,6 +246,8 @@ class SiblingReader {
     std::string folder_;  // with a trailing separator
     const SiblingFile* file_ = nullptr;
     int user_ = 0;
+    // The resolver leaves out texts its list holds already; the guard keeps none.
+    UsedFileList noEntries_;
 };
 
 }  // namespace

@@ -114,10 +114,10 @@ TEST(SiblingGuard, ResolvesReferencesAsTheScanDoesAndCountsEverySession) {
 
     const ScanResult result = g.Scan();
     const OtherEntry& shared = GuardFolder::Entry(result, "Shared.wav");
-    // The first in the order of the kinds' tabs.
-    EXPECT_EQ(shared.guardedBy, "B.sesx");
+    // The first in the folder's name order.
+    EXPECT_EQ(shared.guardedBy, "A.rpp");
     EXPECT_EQ(shared.guardedByMore, 2);
-    EXPECT_EQ(GuardMarkText(shared), "Used by B.sesx and 2 more sessions");
+    EXPECT_EQ(GuardMarkText(shared), "Used by A.rpp and 2 more sessions");
     EXPECT_EQ(result.siblings.size(), 3u);
 }
 
