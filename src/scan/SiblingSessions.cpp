@@ -2,9 +2,14 @@
 #include "scan/SiblingSessions.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <exception>
+#include <future>
 #include <optional>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 
 #include "common/NormalPath.h"
 #include "common/PathText.h"
@@ -19,6 +24,10 @@
 namespace orphanix {
 
 namespace {
+
+// The siblings are read on this many threads at most: reading is mostly the
+// resolving of references against the folder's listing, which they share.
+constexpr std::size_t kMostReadingThreads = 8;
 
 // Where Reaper keeps its timed backups when asked to: a folder beside the project.
 constexpr std::string_view kBackupFolder = "BACKUPS";
@@ -126,23 +135,32 @@ ReferenceForms FormsOf(const SessionFileEntry& record) {
     return forms;
 }
 
-// Reads the siblings one by one into the guard.
+// What one sibling gave: its status, the files it uses (an identity, or a
+// normalised path where none is known), and why it counts as not read.
+struct SiblingOutcome {
+    SessionStatus status = SessionStatus::Read;
+    std::vector<std::pair<FileIdentity, std::string>> uses;
+    std::vector<ScanDiagnostic> diagnostics;
+};
+
+// Reads one sibling at a time. Nothing here changes the listings: once the folder
+// is listed, several readers may work beside each other.
 class SiblingReader {
   public:
-    SiblingReader(const ScanRequest& request, FolderListings& listings, SiblingReading& out)
-        : request_(request), listings_(listings), out_(out), folder_(request.folder) {
+    SiblingReader(const ScanRequest& request, FolderListings& listings)
+        : request_(request), listings_(listings), folder_(request.folder) {
         AddBackslash(folder_);
     }
 
-    void Read(const SiblingFile& file) {
-        user_ = static_cast<int>(out_.read.size());
-        out_.read.push_back({file.path, file.kind, SessionStatus::Read});
+    SiblingOutcome Read(const SiblingFile& file) {
+        SiblingOutcome outcome;
+        outcome_ = &outcome;
         file_ = &file;
         std::string error;
         const auto bytes = listings_.Files().ReadAll(file.path, &error);
         if (!bytes) {
             Tell(SessionUnreadable(error, file.path));
-            return;
+            return outcome;
         }
         try {
             if (file.kind == SessionKind::Ses) {
@@ -154,6 +172,7 @@ class SiblingReader {
             // Only running out of memory escapes a reader.
             Tell(SessionUnreadable(failure.what(), file.path));
         }
+        return outcome;
     }
 
   private:
@@ -179,7 +198,7 @@ class SiblingReader {
         const SesResult checked = ImportSES(bytes, {}, true);
         if (checked.status == SesStatus::NotASession) {
             // No session at all: nothing of it can be used.
-            out_.read.back().status = SessionStatus::Skipped;
+            outcome_->status = SessionStatus::Skipped;
             return;
         }
         TellAll(checked.diagnostics);
@@ -196,26 +215,18 @@ class SiblingReader {
         }
     }
 
-    // A reference named twice is resolved twice; a file counts once for each user.
     void Note(const ReferenceResolver& resolver, const ReferenceForms& forms) {
         std::optional<UsedEntry> entry = resolver.Resolve(forms);
         if (!entry) {
             return;
         }
         // Files that exist are known by identity; the path matters where none is known.
-        const std::string normalPath = !entry->path.empty() && !entry->identity.Known()
-                                           ? LexicallyNormal(entry->path)
-                                           : std::string();
-        auto add = [&](const FileIdentity& identity, const std::string& path) {
-            if (file_->backup) {
-                out_.guard.AddBackupUse(identity, path, user_, file_->name);
-            } else {
-                out_.guard.AddSessionUse(identity, path, user_, file_->name);
-            }
-        };
-        add(entry->identity, normalPath);
+        std::string normalPath = !entry->path.empty() && !entry->identity.Known()
+                                     ? LexicallyNormal(entry->path)
+                                     : std::string();
+        outcome_->uses.emplace_back(entry->identity, std::move(normalPath));
         for (const FileIdentity& identity : entry->alsoUses) {
-            add(identity, {});
+            outcome_->uses.emplace_back(identity, std::string());
         }
     }
 
@@ -226,12 +237,8 @@ class SiblingReader {
         if (diagnostic.severity != DiagnosticSeverity::Critical || file_->backup) {
             return;
         }
-        out_.read.back().status = SessionStatus::NotRead;
-        auto& notRead = out_.notRead;
-        if (std::find(notRead.begin(), notRead.end(), diagnostic.session) == notRead.end()) {
-            notRead.push_back(diagnostic.session);
-        }
-        out_.diagnostics.push_back(std::move(diagnostic));
+        outcome_->status = SessionStatus::NotRead;
+        outcome_->diagnostics.push_back(std::move(diagnostic));
     }
 
     void TellAll(const std::vector<ReaderDiagnostic>& diagnostics) {
@@ -242,13 +249,50 @@ class SiblingReader {
 
     const ScanRequest& request_;
     FolderListings& listings_;
-    SiblingReading& out_;
     std::string folder_;  // with a trailing separator
     const SiblingFile* file_ = nullptr;
-    int user_ = 0;
+    SiblingOutcome* outcome_ = nullptr;
     // The resolver leaves out texts its list holds already; the guard keeps none.
     UsedFileList noEntries_;
 };
+
+// Reads the siblings on a few threads; the outcomes come back in the order of
+// `files`. A stop asked for leaves the files not yet begun unread.
+std::vector<std::optional<SiblingOutcome>> ReadAllOf(const std::vector<SiblingFile>& files,
+                                                     const ScanRequest& request,
+                                                     FolderListings& listings,
+                                                     ScanProgress& progress) {
+    std::vector<std::optional<SiblingOutcome>> outcomes(files.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    auto work = [&] {
+        SiblingReader reader(request, listings);
+        for (std::size_t i = next++; i < files.size() && !stop; i = next++) {
+            outcomes[i] = reader.Read(files[i]);
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        {files.size(), kMostReadingThreads, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::future<void>> running;
+    for (std::size_t t = 1; t < threads; ++t) {
+        running.push_back(std::async(std::launch::async, work));
+    }
+    work();
+    for (std::future<void>& thread : running) {
+        // The window gets its turns, and may ask to stop, while the others finish.
+        while (thread.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+            progress.Step();
+            if (progress.Cancelled()) {
+                stop = true;
+            }
+        }
+        thread.get();
+    }
+    if (progress.Cancelled()) {
+        stop = true;
+    }
+    return outcomes;
+}
 
 }  // namespace
 
@@ -319,14 +363,38 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
                                    ScanProgress& progress) {
     SiblingReading out;
     const std::vector<SiblingFile> files = SiblingFilesOf(request, listings);
-    SiblingReader reader(request, listings, out);
-    for (const SiblingFile& file : files) {
-        if (progress.Cancelled()) {
+    if (files.empty()) {
+        return out;
+    }
+    if (progress.Cancelled()) {
+        out.cancelled = true;
+        return out;
+    }
+    progress.ReadingSession(files.front().path);
+    std::vector<std::optional<SiblingOutcome>> outcomes =
+        ReadAllOf(files, request, listings, progress);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!outcomes[i] || progress.Cancelled()) {
             out.cancelled = true;
             break;
         }
-        progress.ReadingSession(file.path);
-        reader.Read(file);
+        const SiblingFile& file = files[i];
+        SiblingOutcome& outcome = *outcomes[i];
+        const int user = static_cast<int>(out.read.size());
+        out.read.push_back({file.path, file.kind, outcome.status});
+        for (const auto& [identity, path] : outcome.uses) {
+            if (file.backup) {
+                out.guard.AddBackupUse(identity, path, user, file.name);
+            } else {
+                out.guard.AddSessionUse(identity, path, user, file.name);
+            }
+        }
+        if (outcome.status == SessionStatus::NotRead) {
+            out.notRead.push_back(file.path);
+        }
+        for (ScanDiagnostic& diagnostic : outcome.diagnostics) {
+            out.diagnostics.push_back(std::move(diagnostic));
+        }
     }
     return out;
 }
