@@ -77,7 +77,8 @@ struct SiblingReading {
 // Reads every session file of the five kinds in the request's folder but the
 // scan's own sessions, and the editors' backups beside them (*.rpp-bak,
 // Backups/*.rpp-bak, *.veg.bak); their references are resolved as the scan's are.
-// The folder's listing is the one the scan lists its other files from.
+// The folder's listing is the one the scan lists its other files from; the files
+// are read on a few threads over it, and `progress` is called on this one only.
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
                                    ScanProgress& progress);
 
