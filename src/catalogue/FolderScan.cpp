@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FolderScan.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "catalogue/UnusedCatalogue.h"
 #include "common/PathText.h"
 #include "common/TextDecoding.h"
@@ -9,6 +12,40 @@
 namespace orphanix {
 
 namespace {
+
+// The folder's other sessions and backups read for the scan, whose own sessions
+// were read already: those that could not be read are told and count as not read,
+// as the scan's own.
+void ReadForGuard(const ScanRequest& request, ScanResult& result, FolderListings& listings,
+                  ScanProgress& progress) {
+    SiblingReading reading = ReadSiblingSessions(request, listings, progress);
+    for (ScanDiagnostic& diagnostic : reading.diagnostics) {
+        result.diagnostics.push_back(std::move(diagnostic));
+    }
+    std::vector<std::string>& notRead = result.sessionsNotRead;
+    for (std::string& path : reading.notRead) {
+        if (std::find(notRead.begin(), notRead.end(), path) == notRead.end()) {
+            notRead.push_back(std::move(path));
+        }
+    }
+    result.siblings = std::move(reading.read);
+    result.cancelled = result.cancelled || reading.cancelled;
+    result.guard = std::make_shared<const SessionGuard>(std::move(reading.guard));
+}
+
+// The guard for a listing over the used media of an earlier scan, which told what
+// could not be read: the siblings are read again, as they are now. Nothing when
+// the guard is off.
+std::shared_ptr<const SessionGuard> GuardForListing(const ScanRequest& request,
+                                                    FolderListings& listings,
+                                                    ScanProgress& progress, bool& cancelled) {
+    if (!request.guard) {
+        return nullptr;
+    }
+    SiblingReading reading = ReadSiblingSessions(request, listings, progress);
+    cancelled = reading.cancelled;
+    return std::make_shared<const SessionGuard>(std::move(reading.guard));
+}
 
 OtherFilesResult StartingFrom(const ScanRequest& request) {
     OtherFilesResult out;
@@ -28,6 +65,7 @@ void ListAfterReading(const ScanRequest& request, ScanResult& result, FolderList
     out.recordFolder = std::move(result.recordFolder);
     out.extraFolder = std::move(result.extraFolder);
     UnusedCatalogue catalogue(request, result.used, out, listings, progress);
+    catalogue.SetGuard(result.guard.get());
     if (request.kind == SessionKind::Ses) {
         catalogue.ListForKind();
     } else if (request.kind != SessionKind::Rpp) {
@@ -48,7 +86,12 @@ template <void (UnusedCatalogue::*List)()>
 OtherFilesResult ListWith(const ScanRequest& request, UsedFileList& used, FolderListings& listings,
                           ScanProgress& progress) {
     OtherFilesResult out = StartingFrom(request);
+    const auto guard = GuardForListing(request, listings, progress, out.cancelled);
+    if (out.cancelled) {
+        return out;
+    }
     UnusedCatalogue catalogue(request, used, out, listings, progress);
+    catalogue.SetGuard(guard.get());
     (catalogue.*List)();
     out.cancelled = catalogue.Cancelled();
     return out;
@@ -73,6 +116,9 @@ ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
     }
     SessionScan sessions(request, listings, progress, result);
     result.complete = sessions.ReadAll();
+    if (result.complete && !result.cancelled && request.guard) {
+        ReadForGuard(request, result, listings, progress);
+    }
     if (result.complete && !result.cancelled) {
         ListAfterReading(request, result, listings, progress, sessions.LastExtension());
     }
@@ -90,11 +136,21 @@ ScanResult ScanFolder(const ScanRequest& request, const FileSystem& fileSystem) 
 
 void AddFolderFiles(const ScanRequest& request, ScanResult& result, FolderListings& listings,
                     ScanProgress& progress) {
+    if (request.guard && !result.guard) {
+        bool cancelled = false;
+        result.guard = GuardForListing(request, listings, progress, cancelled);
+        if (cancelled) {
+            // A part of the guard would let a sibling's file be listed unguarded.
+            result.cancelled = true;
+            return;
+        }
+    }
     OtherFilesResult out;
     out.other = std::move(result.other);
     out.recordFolder = std::move(result.recordFolder);
     out.extraFolder = std::move(result.extraFolder);
     UnusedCatalogue catalogue(request, result.used, out, listings, progress);
+    catalogue.SetGuard(result.guard.get());
     catalogue.AddFolder();
     result.cancelled = result.cancelled || catalogue.Cancelled();
     result.other = std::move(out.other);

@@ -242,6 +242,9 @@ void UnusedCatalogue::StageEntry(const Pass& pass, const FolderEntry& file, std:
     if (other_.Contains(entry.text) || other_.HoldsFile(entry)) {
         return;
     }
+    if (guard_ != nullptr) {
+        guard_->Mark(entry, file.name);
+    }
     other_.Stage(std::move(entry));
 }
 

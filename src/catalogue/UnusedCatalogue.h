@@ -12,6 +12,7 @@
 #include "scan/ScanProgress.h"
 #include "scan/ScanRequest.h"
 #include "scan/ScanResult.h"
+#include "scan/SiblingSessions.h"
 
 namespace orphanix {
 
@@ -46,6 +47,9 @@ class UnusedCatalogue {
 
     // Whether the progress asked to stop: the list then holds what was found so far.
     bool Cancelled() const { return cancelled_; }
+
+    // The guard's marks go on every entry listed from now on; nullptr for none.
+    void SetGuard(const SessionGuard* guard) { guard_ = guard; }
 
   private:
     bool RecordFolderMode();
@@ -93,6 +97,7 @@ class UnusedCatalogue {
     std::string folder_;        // the session folder with a trailing separator
     std::string mediaPattern_;  // of the request's media type
     UsedFileIndex usedIndex_;
+    const SessionGuard* guard_ = nullptr;
     bool cancelled_ = false;
 };
 

@@ -76,6 +76,8 @@ bool ParseMoveOption(const std::string& option, ArgumentList& arguments, MoveOpt
         options.dryRun = true;
     } else if (option == "--force") {
         options.force = true;
+    } else if (option == "--no-guard") {
+        options.scan.guard = false;
     } else {
         return false;
     }
@@ -204,6 +206,8 @@ const char* OutcomeName(MoveOutcome outcome) {
             return "failed";
         case MoveOutcome::CopiedNotRemoved:
             return "copied-not-removed";
+        case MoveOutcome::Guarded:
+            return "guarded";
     }
     return "failed";
 }
@@ -225,6 +229,9 @@ void WriteResultsJson(std::ostream& out, const MoveResults& results,
         json.Key("result").String(ResultTextOf(record, locale));
         json.Key("bytes").Number(record.bytes);
         json.Key("error").Number(record.errorNumber);
+        if (record.outcome == MoveOutcome::Guarded) {
+            json.Key("guarded_by").String(record.guardedBy);
+        }
         json.EndObject();
     }
     json.EndArray();
@@ -398,7 +405,7 @@ int RunMoveCommand(ArgumentList& arguments, FileSystem& fileSystem, std::ostream
 std::string MoveUsage() {
     return "orphanix-cli move FOLDER [SESSION] | SESSION-PATH --to DIR [--select all|PATTERN]...\n"
            "                  [--store-in-subfolder] [--exclude SPEC]... [--on-exists ANSWER]\n"
-           "                  [--dry-run] [--force] [--json] [scan options]\n"
+           "                  [--dry-run] [--force] [--no-guard] [--json] [scan options]\n"
            "  Scans as \"scan\" does (with its options), checks the other files that --select\n"
            "  names and moves them into DIR as the window's move button does: each file is\n"
            "  copied, checked, then its source is sent to the trash. Prints the results log\n"
@@ -417,10 +424,14 @@ std::string MoveUsage() {
            "  --dry-run               print what would be moved; touch nothing\n"
            "  --force                 move even when a session could not be read (what it\n"
            "                          uses may be listed as unused)\n"
+           "  --no-guard              let the files that the folder's other sessions use,\n"
+           "                          and the session files, be checked and moved (\"Keep\n"
+           "                          the files of the folder's other sessions\" off)\n"
            "  --json                  one JSON object (\"format\":1): \"log\", \"entries\" (each\n"
            "                          \"text\", \"source\", \"destination\", \"outcome\" (moved,\n"
-           "                          excluded, skipped, cancelled, failed or\n"
-           "                          copied-not-removed), \"result\", \"bytes\", \"error\"),\n"
+           "                          excluded, skipped, cancelled, failed,\n"
+           "                          copied-not-removed or guarded), \"result\", \"bytes\",\n"
+           "                          \"error\", for a guarded one \"guarded_by\"),\n"
            "                          \"files_moved\", \"bytes_moved\", \"messages\"; with\n"
            "                          --dry-run \"dry_run\", \"entries\" (each \"text\",\n"
            "                          \"source\", \"destination\", \"excluded\", \"exists\"),\n"

@@ -21,6 +21,8 @@ struct ScanOptions {
     bool keepPeaks = false;
     bool subFolder = false;
     std::optional<std::string> subFolderFolder;  // absolute
+    // "Keep the files of the folder's other sessions" (move --no-guard clears it).
+    bool guard = true;
     bool text = false;
     bool help = false;
     std::vector<std::string> operands;

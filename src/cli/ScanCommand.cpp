@@ -35,6 +35,7 @@ MainWindowState WindowBeforeClick(const ScanRequest& request, const ScanOptions&
     window.ScanAll.checked = request.allSessions;
     window.CheckAllFiles = request.allSessions;
     window.SubFolderCheck.checked = options.subFolder;
+    window.GuardCheck.checked = request.guard;
     window.UsedFrame.caption = window.UsedFrameCaption;
     window.UnusedFrame.caption = window.UnusedFrameCaption;
     window.SESDir.path = request.folder;
@@ -112,6 +113,7 @@ ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& tar
     request.mediaType = options.mediaType.value_or(0);
     request.keepPeaks = options.keepPeaks;
     request.addFolder = options.subFolder;
+    request.guard = options.guard;
     const SessionKindRow& row = KindRow(target.kind);
     request.recordFolder = row.auditionKind ? std::string(kAuditionRecordFolder) : target.folder;
     request.extraFolder = request.recordFolder;

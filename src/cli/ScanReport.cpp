@@ -6,6 +6,7 @@
 #include "cli/Base64.h"
 #include "cli/JsonWriter.h"
 #include "cli/MessageJson.h"
+#include "common/ListTip.h"
 #include "common/TextDecoding.h"
 
 namespace orphanix {
@@ -61,6 +62,13 @@ void WriteOtherList(JsonWriter& json, const OtherFileList& list) {
         json.Key("path").String(entry.path);
         json.Key("selected").Bool(entry.selected);
         json.Key("size").Number(entry.size);
+        if (IsGuarded(entry)) {
+            json.Key("guarded_by").String(entry.guardedBy);
+            json.Key("guarded_by_more").Number(entry.guardedByMore);
+        }
+        if (!entry.backupUse.empty()) {
+            json.Key("backup_use").String(entry.backupUse);
+        }
         ExactBytesWhereNeeded(json, "text_bytes", entry.text);
         ExactBytesWhereNeeded(json, "path_bytes", entry.path);
         json.EndObject();
@@ -124,6 +132,9 @@ void WriteScanReportText(std::ostream& out, const MainWindowState& state,
     out << '\n' << state.UnusedFrame.caption << '\n';
     for (const OtherEntry& entry : state.UnusedFiles.Entries()) {
         WriteTextLine(out, entry.selected, entry.text);
+        if (const std::string mark = GuardMarkText(entry); !mark.empty()) {
+            out << "      " << mark << '\n';
+        }
     }
     out << '\n' << state.InfoLabel.caption << '\n';
     if (!state.SESVersionLabel.caption.empty()) {

@@ -30,4 +30,26 @@ std::string OtherEntryTip(const OtherEntry& entry, std::string_view sessionFolde
     return ListTipText(entry.text, AddBackslash(prefix), {});
 }
 
+std::string GuardMarkText(const OtherEntry& entry) {
+    if (IsGuarded(entry)) {
+        // A session file guards itself: it is named as its own user.
+        const std::string& by = entry.guardedBy;
+        const std::string& path = entry.path;
+        if (path.size() > by.size() && path.ends_with(by) &&
+            IsSeparator(path[path.size() - by.size() - 1])) {
+            return "A session file";
+        }
+        std::string text = "Used by " + entry.guardedBy;
+        if (entry.guardedByMore > 0) {
+            text += " and " + std::to_string(entry.guardedByMore) +
+                    (entry.guardedByMore == 1 ? " more session" : " more sessions");
+        }
+        return text;
+    }
+    if (!entry.backupUse.empty()) {
+        return "Used by the backup " + entry.backupUse;
+    }
+    return {};
+}
+
 }  // namespace orphanix

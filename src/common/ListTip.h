@@ -24,4 +24,9 @@ std::string UsedEntryTip(const UsedEntry& entry);
 // The tool tip of an other-files entry: the file's full path.
 std::string OtherEntryTip(const OtherEntry& entry, std::string_view sessionFolder);
 
+// What the guard says of an entry: "Used by Song Alt.rpp" (and how many more
+// sessions), "A session file" for a session file of the folder, "Used by the
+// backup Song.rpp-bak"; empty for an entry without a mark.
+std::string GuardMarkText(const OtherEntry& entry);
+
 }  // namespace orphanix

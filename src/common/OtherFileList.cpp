@@ -9,6 +9,7 @@ void OtherFileList::Clear() {
     identities_.Clear();
     unidentifiedPaths_.clear();
     selectedCount_ = 0;
+    checkableCount_ = 0;
     totalSize_ = 0;
     selectedSize_ = 0;
     ClearEntries();
@@ -18,6 +19,7 @@ void OtherFileList::Adopt(OtherFileList&& built) {
     identities_ = std::move(built.identities_);
     unidentifiedPaths_ = std::move(built.unidentifiedPaths_);
     selectedCount_ = built.selectedCount_;
+    checkableCount_ = built.checkableCount_;
     totalSize_ = built.totalSize_;
     selectedSize_ = built.selectedSize_;
     AdoptEntries(std::move(built));
@@ -36,6 +38,12 @@ void OtherFileList::Stage(OtherEntry entry) {
     } else {
         unidentifiedPaths_.insert(LexicallyNormal(entry.path));
     }
+    if (IsGuarded(entry)) {
+        entry.selected = false;
+        StagedList::Stage(std::move(entry));
+        return;
+    }
+    ++checkableCount_;
     totalSize_ += entry.size;
     if (entry.selected) {
         ++selectedCount_;
@@ -46,7 +54,7 @@ void OtherFileList::Stage(OtherEntry entry) {
 
 void OtherFileList::SetSelected(int index, bool selected) {
     OtherEntry& entry = Mutable(index);
-    if (entry.selected == selected) {
+    if (entry.selected == selected || IsGuarded(entry)) {
         return;
     }
     entry.selected = selected;
@@ -57,18 +65,18 @@ void OtherFileList::SetSelected(int index, bool selected) {
 
 void OtherFileList::SetAllSelected(bool selected) {
     for (OtherEntry& entry : MutableEntries()) {
-        entry.selected = selected;
+        entry.selected = selected && !IsGuarded(entry);
     }
-    selectedCount_ = selected ? ListCount() : 0;
+    selectedCount_ = selected ? checkableCount_ : 0;
     selectedSize_ = selected ? totalSize_ : 0;
     Touched(0, ListCount() - 1);
 }
 
 void OtherFileList::InvertSelection() {
     for (OtherEntry& entry : MutableEntries()) {
-        entry.selected = !entry.selected;
+        entry.selected = !entry.selected && !IsGuarded(entry);
     }
-    selectedCount_ = ListCount() - selectedCount_;
+    selectedCount_ = checkableCount_ - selectedCount_;
     selectedSize_ = totalSize_ - selectedSize_;
     Touched(0, ListCount() - 1);
 }

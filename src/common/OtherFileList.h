@@ -21,16 +21,32 @@ struct OtherEntry {
     bool selected = false;
     FileIdentity identity;
     std::int64_t modified = 0;  // as read when the list was filled (FileStatus::modified)
+    // The guard: the file name of the first other session of the folder that uses
+    // the file (a session file of the folder names itself), and how many more do.
+    // A guarded entry is never selected, counted, sized or moved.
+    std::string guardedBy = {};
+    int guardedByMore = 0;
+    // The file name of the first editor's backup that uses the file, when no session
+    // does: marked, not guarded.
+    std::string backupUse = {};
 };
+
+// Whether the guard keeps the entry's file where it is.
+inline bool IsGuarded(const OtherEntry& entry) {
+    return !entry.guardedBy.empty();
+}
 
 // The other-files list. Sizes are read once per fill and the totals are kept, so a
 // toggle costs the same at 100 and at 100,000 entries. No file is listed twice:
 // an entry of the same identity (or, where none is known, of the same normalised
-// path) as one listed or staged is refused.
+// path) as one listed or staged is refused. Guarded entries are listed but cannot
+// be selected, and the counts and totals leave them out.
 class OtherFileList : public StagedList<OtherEntry> {
   public:
     bool Selected(int index) const { return At(index).selected; }
     int SelectedCount() const { return selectedCount_; }
+    // The entries that are not guarded, which the selection and the counters know.
+    int CheckableCount() const { return checkableCount_; }
     std::int64_t TotalSize() const { return totalSize_; }
     std::int64_t SelectedSize() const { return selectedSize_; }
 
@@ -43,7 +59,9 @@ class OtherFileList : public StagedList<OtherEntry> {
     void Stage(OtherEntry entry);
     void Commit() { CommitStaged(); }
 
+    // Refused for a guarded entry.
     void SetSelected(int index, bool selected);
+    // Both pass guarded entries by.
     void SetAllSelected(bool selected);
     void InvertSelection();
 
@@ -51,6 +69,7 @@ class OtherFileList : public StagedList<OtherEntry> {
     FileIdentitySet identities_;
     std::unordered_set<std::string, TextHasher, std::equal_to<>> unidentifiedPaths_;
     int selectedCount_ = 0;
+    int checkableCount_ = 0;
     std::int64_t totalSize_ = 0;
     std::int64_t selectedSize_ = 0;
 };

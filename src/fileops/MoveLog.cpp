@@ -67,6 +67,10 @@ std::string NotRemovedResult(int number, std::string_view message) {
                    " (", message, ")"});
 }
 
+std::string GuardedResult(std::string_view session) {
+    return Joined({"...Used by ", session, " - Skipped"});
+}
+
 std::string ResultTextOf(const MoveRecord& record, const QLocale& locale) {
     switch (record.outcome) {
         case MoveOutcome::MovedSourceTrashed:
@@ -80,6 +84,8 @@ std::string ResultTextOf(const MoveRecord& record, const QLocale& locale) {
             return std::string(kCancelledResult);
         case MoveOutcome::CopiedNotRemoved:
             return NotRemovedResult(record.errorNumber, record.errorText);
+        case MoveOutcome::Guarded:
+            return GuardedResult(record.guardedBy);
         case MoveOutcome::Failed:
             break;
     }
@@ -87,7 +93,12 @@ std::string ResultTextOf(const MoveRecord& record, const QLocale& locale) {
 }
 
 std::string OpeningLines(const MoveResults& results) {
-    return HeaderLine(results.destinationFolder) + CommencedLines(results.commenced);
+    std::string lines = HeaderLine(results.destinationFolder);
+    if (results.guardOff) {
+        lines += kGuardOffLine;
+        lines += kLogLineBreak;
+    }
+    return lines + CommencedLines(results.commenced);
 }
 
 std::string RecordLine(const MoveResults& results, const MoveRecord& record,

@@ -34,10 +34,16 @@ std::string SummaryLines(std::int64_t filesMoved, std::int64_t bytesMoved, const
 // The rule, then "Finished " and the date; no line break follows.
 std::string FinishedLines(std::string_view dateTime);
 
+// The line under the header of a run whose list was made with the guard off.
+inline constexpr std::string_view kGuardOffLine =
+    "The guard was off: files of the folder's other sessions were not kept.";
+
 // Result texts of one entry.
 std::string MovedResult(std::int64_t size, const QLocale& locale);
 std::string ErrorResult(int number, std::string_view message);
 std::string NotRemovedResult(int number, std::string_view message);
+// "...Used by " and the session, " - Skipped".
+std::string GuardedResult(std::string_view session);
 
 // The log written from a run's data: the header and the commenced lines once the
 // run has started, a line for each record, and the summary and finished lines once

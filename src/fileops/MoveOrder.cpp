@@ -18,8 +18,8 @@ MoveOrder MoveOrderFrom(const std::string& sessionFolder, const std::string& ses
     for (int i = 0; i < other.ListCount(); ++i) {
         const OtherEntry& entry = other.At(i);
         if (entry.selected) {
-            order.items.push_back(
-                {i, entry.text, entry.path, entry.identity, entry.size, entry.modified});
+            order.items.push_back({i, entry.text, entry.path, entry.identity, entry.size,
+                                   entry.modified, entry.guardedBy, entry.backupUse});
         }
     }
     order.sessionFolder = sessionFolder;
@@ -28,6 +28,7 @@ MoveOrder MoveOrderFrom(const std::string& sessionFolder, const std::string& ses
     order.storeInSubFolder = target.storeInSubFolder;
     order.keepExcluded = target.keepExcluded;
     order.excludedSpecs = std::move(target.excludedSpecs);
+    order.guard = target.guard;
     order.sessionsNotRead = sessionsNotRead;
     order.usedFiles = UsedFileIdentities(used, nullptr);
     return order;
@@ -93,6 +94,12 @@ bool IsExcluded(const MoveOrder& order, const MoveItem& item) {
                                              [&item](const std::string& spec) {
                                                  return MatchesWildcard(item.text, spec);
                                              });
+}
+
+int BackupOnlyCount(const MoveOrder& order) {
+    return static_cast<int>(
+        std::count_if(order.items.begin(), order.items.end(),
+                      [](const MoveItem& item) { return !item.backupUse.empty(); }));
 }
 
 }  // namespace orphanix

@@ -22,6 +22,11 @@ struct MoveItem {
     FileIdentity identity = {};
     std::int64_t size = 0;
     std::int64_t modified = 0;  // FileStatus::modified; 0 where none was read
+    // The session that the guard keeps the file for (a list never lets such an entry
+    // be checked; should one come, the run leaves it where it is), and the backup
+    // that alone uses it.
+    std::string guardedBy = {};
+    std::string backupUse = {};
 };
 
 // What a move is asked to do: the entries, where they go, and what keeps a file
@@ -37,6 +42,8 @@ struct MoveOrder {
     std::vector<std::string> sessionsNotRead;
     // The files the scanned sessions use: a move never replaces nor moves one.
     FileIdentitySet usedFiles;
+    // Whether the list was made with the guard on.
+    bool guard = true;
 };
 
 // Where the checked files go and what keeps one where it is, as the user chose.
@@ -45,6 +52,7 @@ struct MoveTarget {
     bool storeInSubFolder = false;
     bool keepExcluded = false;
     std::vector<std::string> excludedSpecs;
+    bool guard = true;  // "Keep the files of the folder's other sessions"
 };
 
 // The order of a scan's lists: the other files selected in `other`, in list order;
@@ -77,5 +85,7 @@ std::string SourceNameOf(const MoveItem& item);
 std::string DestinationOf(const MoveOrder& order, const MoveItem& item);
 // Whether the exclusion list keeps the entry where it is ("Keep other files...").
 bool IsExcluded(const MoveOrder& order, const MoveItem& item);
+// How many of the order's files only an editor's backup uses.
+int BackupOnlyCount(const MoveOrder& order);
 
 }  // namespace orphanix

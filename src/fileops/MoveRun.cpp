@@ -99,6 +99,7 @@ const MoveResults& MoveRun::Run() {
         order_.storeInSubFolder ? DestinationFolderOf(order_) : order_.targetFolder;
     results_.records.reserve(order_.items.size());
     results_.entriesChecked = static_cast<int>(order_.items.size());
+    results_.guardOff = !order_.guard;
     for (const MoveItem& item : order_.items) {
         results_.bytesChecked += item.size;
     }
@@ -131,6 +132,14 @@ const MoveResults& MoveRun::Run() {
 
 bool MoveRun::MoveEntry(const MoveItem& item) {
     const std::string destination = DestinationOf(order_, item);
+    if (!item.guardedBy.empty()) {
+        // Another session of the folder uses the file: it is not touched.
+        MoveRecord record = RecordOf(item, destination, MoveOutcome::Guarded);
+        record.guardedBy = item.guardedBy;
+        results_.records.push_back(std::move(record));
+        EntryDone();
+        return true;
+    }
     const std::string name = SourceNameOf(item);
     // A file of that name in the target folder that a session uses is never
     // replaced, whatever the answers: the entry fails and both files stay.

@@ -29,6 +29,7 @@ enum class MoveOutcome {
     Cancelled,           // "Cancel" at the overwrite question; the run stopped here
     Failed,              // the folder, the copy or its check failed; the source stays
     CopiedNotRemoved,    // copied, but the source could not be removed
+    Guarded,             // another session of the folder uses the file: nothing done
 };
 
 // Whether the entry's file now lies in the target folder alone.
@@ -49,6 +50,7 @@ struct MoveRecord {
     // Why the entry failed or its source stayed (Failed, CopiedNotRemoved).
     int errorNumber = 0;
     std::string errorText;
+    std::string guardedBy;  // the session that uses the file (Guarded)
 };
 
 // What a run did, as data: enough for a view to write the whole log again.
@@ -63,6 +65,7 @@ struct MoveResults {
     bool started = false;
     bool ended = false;
     bool yesToAll = false;
+    bool guardOff = false;  // the list was made with the guard off
     int entriesChecked = 0;
     int entriesDone = 0;  // checked entries dealt with so far, for a progress display
     // The progress in bytes: the listed sizes of the checked entries, and of those

@@ -351,6 +351,7 @@ void MainWindowView::ConnectOptions() {
     onCheck(w.subFolderCheck, &MainWindow::SetAddSubFolder);
     onCheck(w.keepPeaks, &MainWindow::SetKeepPeaks);
     onCheck(w.keepOthers, &MainWindow::SetKeepOtherFiles);
+    onCheck(w.guard, &MainWindow::SetGuard);
     onCheck(w.storeInSubFolder, &MainWindow::SetStoreInSubFolder);
     connect(w.subFolderButton, &QToolButton::clicked, this,
             [this] { Run([this] { window_.ChooseSubFolder(); }); });
@@ -541,6 +542,7 @@ void MainWindowView::RenderOthers() {
     w.fileTypes->setEnabled(state.FileTypesCombo.enabled);
     ShowCheckBox(*w.keepPeaks, state.KeepPKCheck);
     ShowCheckBox(*w.keepOthers, state.ExcludedCheck);
+    ShowCheckBox(*w.guard, state.GuardCheck);
 }
 
 void MainWindowView::RenderMove() {

@@ -129,6 +129,8 @@ void BuildUnusedFrame(MainWindowWidgets& w, QWidget* parent) {
     fileTypes->addWidget(w.fileTypes, 0, 0, 1, 2);
     fileTypes->addWidget(w.keepPeaks, 1, 0);
     fileTypes->addWidget(w.keepOthers, 1, 1);
+    w.guard = new QCheckBox(w.fileTypesFrame);
+    fileTypes->addWidget(w.guard, 2, 0, 1, 2);
     filterRow->addWidget(w.selectionsFrame);
     filterRow->addWidget(w.fileTypesFrame, 1);
 

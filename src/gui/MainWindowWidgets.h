@@ -64,6 +64,7 @@ struct MainWindowWidgets {
     DropDownComboBox* fileTypes = nullptr;
     QCheckBox* keepPeaks = nullptr;
     QCheckBox* keepOthers = nullptr;
+    QCheckBox* guard = nullptr;  // "Keep the files of the folder's other sessions"
 
     // Move.
     QGroupBox* moveFrame = nullptr;

@@ -1,11 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/OtherFilesModel.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QStyle>
 #include <utility>
 
 #include "common/ListTip.h"
 
 namespace orphanix {
+
+namespace {
+
+// The guard's mark, first, then the file's full path.
+std::string TipWithMark(const OtherEntry& entry, const std::string& sessionFolder) {
+    std::string tip = OtherEntryTip(entry, sessionFolder);
+    if (const std::string mark = GuardMarkText(entry); !mark.empty()) {
+        tip = mark + "\n" + tip;
+    }
+    return tip;
+}
+
+QVariant MutedText() {
+    return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+}
+
+// A lock where the check box would be: the file stays where it is.
+QVariant GuardedMark() {
+    return QIcon::fromTheme(QStringLiteral("object-locked"),
+                            QApplication::style()->standardIcon(QStyle::SP_DialogNoButton));
+}
+
+}  // namespace
 
 OtherFilesModel::OtherFilesModel(OtherFileList& list, std::function<std::string()> sessionFolder,
                                  std::function<void(int row, bool selected)> setSelected,
@@ -30,9 +58,14 @@ QVariant OtherFilesModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return ListItemText(entry.text);
         case Qt::CheckStateRole:
-            return QVariant(entry.selected ? Qt::Checked : Qt::Unchecked);
+            return IsGuarded(entry) ? QVariant()
+                                    : QVariant(entry.selected ? Qt::Checked : Qt::Unchecked);
+        case Qt::DecorationRole:
+            return IsGuarded(entry) ? GuardedMark() : QVariant();
+        case Qt::ForegroundRole:
+            return IsGuarded(entry) ? MutedText() : QVariant();
         case Qt::ToolTipRole:
-            return ListItemText(OtherEntryTip(entry, sessionFolder_()));
+            return ListItemText(TipWithMark(entry, sessionFolder_()));
         case Qt::SizeHintRole:
             return SizeHint();
         default:

@@ -10,7 +10,8 @@
 namespace orphanix {
 
 // The other-files list as a check-box list: an entry is checked when it is
-// selected; its tool tip is the file's full path.
+// selected; its tool tip is the file's full path. A guarded entry is muted, shows
+// a mark in place of its check box, and its tool tip says which session uses it.
 class OtherFilesModel final : public CheckListModel {
     Q_OBJECT
 
@@ -29,7 +30,8 @@ class OtherFilesModel final : public CheckListModel {
   private:
     int RowTotal() const override { return list_.ListCount(); }
     std::string_view RowText(int row) const override { return list_.List(row); }
-    bool Checkable(int /*row*/) const override { return true; }
+    // A guarded entry cannot be checked.
+    bool Checkable(int row) const override { return !IsGuarded(list_.At(row)); }
     void Toggle(int row, bool checked) override { setSelected_(row, checked); }
 
     OtherFileList& list_;

@@ -32,6 +32,10 @@ struct ScanRequest {
     // The version text of the binary session read last: the reader's layout rules
     // test it when a file has no version chunk of its own.
     std::string carriedVersion;
+    // The guard: the files that the folder's other sessions use, and every session
+    // file, are listed but kept where they are ("Keep the files of the folder's other
+    // sessions").
+    bool guard = true;
 
     bool operator==(const ScanRequest&) const = default;
 };

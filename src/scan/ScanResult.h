@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "readers/SessionKind.h"
 
 namespace orphanix {
+
+class SessionGuard;
 
 enum class DiagnosticSeverity { Information, Critical };
 
@@ -67,8 +70,13 @@ struct ScanResult {
     // scan of all sessions) and its file list, names trimmed.
     std::string versionName;
     std::vector<SessionFileEntry> sessionFileList;
-    // Full paths of the sessions that could not be read: a move asks first.
+    // Full paths of the sessions that could not be read (the folder's other sessions
+    // too, when the guard read them): a move asks first.
     std::vector<std::string> sessionsNotRead;
+    // With the guard on: the folder's other sessions and the backups it read, and
+    // what they use, for a listing of more files in the same action.
+    std::vector<SessionRead> siblings;
+    std::shared_ptr<const SessionGuard> guard;
     // False when a failure stopped the scan before the other files were listed.
     bool complete = true;
     // The progress asked to stop: the lists hold what was found until then (no

@@ -95,9 +95,9 @@ std::string TruthText(bool value) {
     return value ? "-1" : "0";
 }
 
-bool CheckedFromText(const std::string& text) {
+bool CheckedFromText(const std::string& text, bool fallback = false) {
     const std::optional<long long> value = ParseWhole(text);
-    return value && *value != 0;
+    return value ? *value != 0 : fallback;
 }
 
 std::string CheckedText(bool checked) {
@@ -163,6 +163,7 @@ std::vector<StoredValue> ValuesToStore(const StoredSettings& settings) {
     }
     values.push_back({kSettingsSection, "StoreInSubFolder", CheckedText(start.storeInSubFolder)});
     values.push_back({kSettingsSection, "ActiveFileTab", std::to_string(start.activeFileTab)});
+    values.push_back({kSettingsSection, "KeepOtherSessionFiles", CheckedText(start.guard)});
     return values;
 }
 
@@ -183,6 +184,7 @@ StoredSettings LoadSettings(const SettingsStore& store) {
     start.excludedSpecs = LoadExclusions(store);
     start.storeInSubFolder = CheckedFromText(store.Read(kSettingsSection, "StoreInSubFolder", "0"));
     start.activeFileTab = FileTabFromText(store.Read(kSettingsSection, "ActiveFileTab", "1"));
+    start.guard = CheckedFromText(store.Read(kSettingsSection, "KeepOtherSessionFiles", "1"), true);
     return settings;
 }
 

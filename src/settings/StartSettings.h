@@ -17,6 +17,7 @@ struct StartSettings {
     std::vector<std::string> excludedSpecs;
     bool storeInSubFolder = false;
     int activeFileTab = 1;  // tab position, 1 to 5
+    bool guard = true;      // "Keep the files of the folder's other sessions"
 };
 
 // The main window's place on the screen, in logical pixels.

@@ -34,8 +34,9 @@ std::string UnusedFrameCaptionText(const MainWindowState& state) {
     if (unused.ListCount() == 0) {
         return state.UnusedFrameCaption;
     }
+    // Guarded entries cannot be checked, so they are not counted.
     return state.UnusedFrameCaption + " - [" + std::to_string(unused.SelectedCount()) + "/" +
-           std::to_string(unused.ListCount()) + "]";
+           std::to_string(unused.CheckableCount()) + "]";
 }
 
 }  // namespace

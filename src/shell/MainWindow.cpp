@@ -63,6 +63,7 @@ void MainWindow::Form_Load(const StartSettings& settings) {
     state_.CheckAllFiles = settings.checkAllFiles;
     state_.ExcludedSpecs = settings.excludedSpecs;
     state_.StoreInSubFolderCheck.checked = settings.storeInSubFolder;
+    state_.GuardCheck.checked = settings.guard;
     const int tab = settings.activeFileTab - 1;
     if (tab >= 0 && tab < static_cast<int>(state_.FileTypeTab.tabs.size())) {
         state_.FileTypeTab.selected = tab;
@@ -257,6 +258,14 @@ void MainWindow::SetKeepOtherFiles(bool checked) {
     BeginAction();
     state_.ExcludedCheck.checked = checked;
     selection_.ExcludedCheck_Click();
+}
+
+void MainWindow::SetGuard(bool checked) {
+    BeginAction();
+    state_.GuardCheck.checked = checked;
+    if (state_.SESFile.ListIndex() >= 0) {
+        scan_.SESFile_Click();
+    }
 }
 
 void MainWindow::SetAddSubFolder(bool checked) {

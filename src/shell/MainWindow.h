@@ -92,6 +92,8 @@ class MainWindow {
     void ChooseMediaType(int index);
     void SetKeepPeaks(bool checked);
     void SetKeepOtherFiles(bool checked);
+    // "Keep the files of the folder's other sessions": the session is scanned again.
+    void SetGuard(bool checked);
     void SetAddSubFolder(bool checked);
     // The sub-folder button: the folder picker chooses the folder.
     void ChooseSubFolder();

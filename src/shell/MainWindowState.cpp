@@ -33,6 +33,11 @@ MainWindowState::MainWindowState() {
         "Toggle whether to keep PK files that are associated with used WAV audio files";
     ExcludedCheck.caption = "&Keep other files...";
     ExcludedCheck.toolTip = "Toggle whether to Quarantine designated file specifications";
+    GuardCheck.caption = "Keep the files of the folder's other sessions";
+    GuardCheck.toolTip =
+        "Files that the folder's other sessions use, and the session files themselves, "
+        "cannot be checked";
+    GuardCheck.checked = true;
 
     MoveFrame.caption = "Move the Selected Files to...";
     TargetFolderName.enabled = false;

@@ -48,6 +48,8 @@ struct MainWindowState {
     CheckBox KeepPKCheck;
     CheckBox ExcludedCheck;
     ComboBox FileTypesCombo;
+    // "Keep the files of the folder's other sessions": the guard.
+    CheckBox GuardCheck;
 
     // Move.
     Frame MoveFrame;

@@ -7,7 +7,8 @@ MoveOrder MoveOrderOf(const MainWindowState& state) {
     return MoveOrderFrom(state.SESFile.Path(), state.SESFile.FileName(), state.UsedFiles,
                          state.UnusedFiles, state.SessionsNotRead,
                          {state.TargetFolderName.text, state.StoreInSubFolderCheck.Checked(),
-                          state.ExcludedCheck.Checked(), state.ExcludedSpecs});
+                          state.ExcludedCheck.Checked(), state.ExcludedSpecs,
+                          state.GuardCheck.Checked()});
 }
 
 }  // namespace orphanix

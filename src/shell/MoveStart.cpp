@@ -20,6 +20,17 @@ bool AnsweredYes(Dialogs& dialogs, const std::string& text) {
     return dialogs.ShowMessage(MoveQuestion(text)) == MessageAnswer::Yes;
 }
 
+// How many checked files only an editor's backup uses: the backup keeps them
+// until the user saves again, so the user should know.
+std::string BackupOnlyLines(const MoveOrder& order) {
+    const int count = BackupOnlyCount(order);
+    if (count == 0) {
+        return {};
+    }
+    return std::to_string(count) + (count == 1 ? " of them is" : " of them are") +
+           " used only by an editor's backup." + kBreak + kBreak;
+}
+
 }  // namespace
 
 Message NothingToMoveMessage() {
@@ -70,7 +81,7 @@ std::string MoveConfirmationText(const MoveOrder& order) {
     return "Warning!  You are about to Move " + std::to_string(order.items.size()) +
            " file(s) as follows:-" + kBreak + kBreak +
            "From : " + FromFoldersText(SourceFoldersOf(order)) + kBreak + "To : \"" + to + "\"" +
-           kBreak + kBreak + "Are you sure you wish to proceed?";
+           kBreak + kBreak + BackupOnlyLines(order) + "Are you sure you wish to proceed?";
 }
 
 std::string UnreadSessionsText(const std::vector<std::string>& sessions) {

@@ -52,6 +52,7 @@ ScanRequest RequestFromControls(const MainWindowState& state) {
     request.addFolder = state.SubFolderCheck.Checked();
     request.extraFolder = state.SubFolderName.text;
     request.carriedVersion = state.SesVersionName;
+    request.guard = state.GuardCheck.Checked();
     return request;
 }
 

@@ -63,6 +63,7 @@ StoredSettings SettingsToSave(const MainWindowState& state, WindowPosition posit
     start.excludedSpecs = state.ExcludedSpecs;
     start.storeInSubFolder = state.StoreInSubFolderCheck.Checked();
     start.activeFileTab = SelectedTab(state, loadedActiveFileTab);
+    start.guard = state.GuardCheck.Checked();
     return settings;
 }
 bool SaveSettings(SettingsStore& store, const StoredSettings& settings, Dialogs& dialogs) {

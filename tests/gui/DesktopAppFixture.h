@@ -99,7 +99,7 @@ class DesktopAppFixture : public testing::Test {
   protected:
     DesktopAppFixture() {
         EnsureApplication();
-        folder.Write("Song.ses", "COOLNESS");
+        folder.Write("Song.ses", SesSession({"Vocals.wav"}));
         folder.Write("Song.xml", "<session/>");
         folder.Write("Song.rpp", RppProject({"Vocals.wav", "Missing.wav"}));
         folder.Write("Vocals.wav", "vv");

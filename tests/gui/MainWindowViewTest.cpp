@@ -91,13 +91,14 @@ TEST_F(MainWindowViewTest, AClickOnASessionShowsWhatTheHeadlessScanFinds) {
     EXPECT_EQ(Widgets().unusedFrame->title().toStdString(), headless.State().UnusedFrame.caption);
     EXPECT_EQ(Widgets().infoLabel->text().toStdString(), headless.State().InfoLabel.caption);
 
-    // Space toggles the current other file; the counter follows.
+    // Space toggles the current other file; the counter follows, and leaves out the
+    // folder's two other session files, which the guard keeps.
     QListView& others = *Widgets().otherList;
     others.setFocus();
     others.setCurrentIndex(others.model()->index(0, 0));
     QTest::keyClick(&others, Qt::Key_Space);
     EXPECT_TRUE(app->Window().State().UnusedFiles.At(0).selected);
-    EXPECT_THAT(Widgets().unusedFrame->title().toStdString(), testing::EndsWith("[1/4]"));
+    EXPECT_THAT(Widgets().unusedFrame->title().toStdString(), testing::EndsWith("[1/2]"));
 }
 
 TEST_F(MainWindowViewTest, TabsSwitchTheSessionListAndItsCaptions) {

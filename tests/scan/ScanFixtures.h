@@ -107,4 +107,36 @@ inline std::string SesSession(const std::vector<std::string>& names,
     return session.Str();
 }
 
+// An Audition 3 XML session export whose wave entities name `paths`: each path on
+// the 18th line of its entity, as Audition writes it.
+inline std::string XmlSession(const std::vector<std::string>& paths) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AuditionSession>\r\n";
+    text += "    <EntityInfo_Wave>\r\n";
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string id = std::to_string(i + 1);
+        text += "      <EntityInfo_Wave_" + id + ">\r\n";
+        for (int line = 1; line < 18; ++line) {
+            text += "        <F/>\r\n";
+        }
+        text += "        " + paths[i] + "\r\n        </FilePath>\r\n      </EntityInfo_Wave_" + id +
+                ">\r\n";
+    }
+    return text + "    </EntityInfo_Wave>\r\n</AuditionSession>\r\n";
+}
+
+// A Vegas project whose media records name `paths`: a tag, the four markers before
+// the media records, the records and the end tag.
+inline std::string VegProject(const std::vector<std::string>& paths) {
+    Bytes project;
+    project.Text("riff").U8(0x11, 12);
+    for (int i = 0; i < 4; ++i) {
+        project.U8(0xFF, 4).I32(0).I32(0);
+    }
+    for (const std::string& path : paths) {
+        project.U8(0xFF, 4).I32(0).I32(1).U8(0, 36).Utf16(path).U8(0, 2);
+    }
+    project.Text("list");
+    return project.Str();
+}
+
 }  // namespace orphanix::test

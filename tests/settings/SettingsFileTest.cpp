@@ -29,7 +29,7 @@ auto Fields(const StoredSettings& s) {
     return std::make_tuple(s.position.left, s.position.top, start.trimFolders, start.keepPKFiles,
                            start.lastFolder, start.moveFolder, start.copyFolder,
                            start.checkAllFiles, start.excludedSpecs, start.storeInSubFolder,
-                           start.activeFileTab);
+                           start.activeFileTab, start.guard);
 }
 
 // "SECTION/Key" of every stored value, sorted.
@@ -56,6 +56,7 @@ StoredSettings EverythingSet() {
     start.excludedSpecs = {"*.doc", "lyrics.txt"};
     start.storeInSubFolder = true;
     start.activeFileTab = 5;
+    start.guard = false;
     return settings;
 }
 
@@ -102,7 +103,8 @@ TEST_F(SettingsFileTest, ValuesAreStoredInTheirTextForms) {
           {"KeepPKFiles", "1"},
           {"CheckAllFiles", "-1"},
           {"StoreInSubFolder", "1"},
-          {"ActiveFileTab", "5"}}},
+          {"ActiveFileTab", "5"},
+          {"KeepOtherSessionFiles", "0"}}},
         {"PATHS",
          {{"LastFolder", "/home/user/Audio/Song/"},
           {"MoveFolder", "C:\\Quarantine\\"},
@@ -200,6 +202,11 @@ TEST_F(SettingsFileTest, StoredTextsConvertOrFallBackToTheirDefaults) {
         {"SETTINGS", "KeepPKFiles", "yes", asDefault},
         {"SETTINGS", "KeepPKFiles", "99999999999999999999", asDefault},
         {"SETTINGS", "StoreInSubFolder", "1.0", asDefault},
+        // The guard is on unless it was stored off.
+        {"SETTINGS", "KeepOtherSessionFiles", "0",
+         [](StoredSettings& s) { s.start.guard = false; }},
+        {"SETTINGS", "KeepOtherSessionFiles", "off", asDefault},
+        {"SETTINGS", "KeepOtherSessionFiles", "", asDefault},
         // The tab position: 1 to 5.
         {"SETTINGS", "ActiveFileTab", "4", [](StoredSettings& s) { s.start.activeFileTab = 4; }},
         {"SETTINGS", "ActiveFileTab", "9", asDefault},
@@ -233,6 +240,7 @@ TEST_F(SettingsFileTest, AFailingWriteStopsTheSaveWithOneMessage) {
         "EXCLUDED/File00002",
         "SETTINGS/StoreInSubFolder",
         "SETTINGS/ActiveFileTab",
+        "SETTINGS/KeepOtherSessionFiles",
     };
     const Message expected{"For Information...",
                            "Access to the Windows Registry failed and the current Orphanix "

@@ -1,0 +1,402 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scan/SiblingSessions.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <future>
+#include <optional>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+
+#include "common/NormalPath.h"
+#include "common/PathText.h"
+#include "common/TextCase.h"
+#include "common/TextLines.h"
+#include "readers/ImportSES.h"
+#include "readers/ImportTextSession.h"
+#include "scan/ReferenceResolver.h"
+#include "scan/ScanDiagnostics.h"
+#include "scan/SessionScan.h"
+
+namespace orphanix {
+
+namespace {
+
+// The siblings are read on this many threads at most: reading is mostly the
+// resolving of references against the folder's listing, which they share.
+constexpr std::size_t kMostReadingThreads = 8;
+
+// Where Reaper keeps its timed backups when asked to: a folder beside the project.
+constexpr std::string_view kBackupFolder = "BACKUPS";
+
+// Whether `name` ends in "." and `extension`, letters in any case.
+bool HasExtensionIgnoringCase(std::string_view name, std::string_view extension) {
+    if (name.size() <= extension.size() || name[name.size() - extension.size() - 1] != '.') {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
+        auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        return upper(a) == upper(b);
+    });
+}
+
+struct SiblingFile {
+    std::string path;  // absolute
+    std::string name;
+    SessionKind kind;
+    bool backup = false;
+};
+
+// The kind of session a file of the folder is, and whether it is a backup; nothing
+// for any other file.
+std::optional<SiblingFile> SiblingOf(const std::string& folder, const std::string& name) {
+    for (const SessionKindRow& row : SessionKindRows()) {
+        if (HasExtensionIgnoringCase(name, row.name)) {
+            return SiblingFile{folder + name, name, row.kind, false};
+        }
+    }
+    if (HasExtensionIgnoringCase(name, "rpp-bak")) {
+        return SiblingFile{folder + name, name, SessionKind::Rpp, true};
+    }
+    if (HasExtensionIgnoringCase(name, "veg.bak")) {
+        return SiblingFile{folder + name, name, SessionKind::Veg, true};
+    }
+    return std::nullopt;
+}
+
+// The folder's session files but the scan's own, and the backups, in the order of
+// the listing, which is looked through once (a folder of 100,000 files is never
+// matched against one pattern after another); then the backup folder's backups.
+std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListings& listings) {
+    std::vector<SiblingFile> files;
+    const FolderListing* listing = listings.Listing(request.folder);
+    if (listing == nullptr) {
+        return files;
+    }
+    std::unordered_set<std::string> own;
+    for (std::string& name : SessionNamesOf(request, listings)) {
+        own.insert(std::move(name));
+    }
+    std::string folder = request.folder;
+    AddBackslash(folder);
+    std::string backupFolder;
+    for (const FolderEntry& entry : listing->Entries()) {
+        if (entry.hidden) {
+            continue;
+        }
+        if (entry.status.IsFolder() && backupFolder.empty() &&
+            UpperCase(entry.name) == kBackupFolder) {
+            backupFolder = folder + entry.name;
+        }
+        if (!entry.status.IsFile()) {
+            continue;
+        }
+        std::optional<SiblingFile> file = SiblingOf(folder, entry.name);
+        if (file && (file->backup || !own.contains(entry.name))) {
+            files.push_back(std::move(*file));
+        }
+    }
+    if (const FolderListing* inside =
+            backupFolder.empty() ? nullptr : listings.Listing(backupFolder)) {
+        AddBackslash(backupFolder);
+        for (const FolderEntry* entry : inside->Files("*.rpp-bak")) {
+            files.push_back({backupFolder + entry->name, entry->name, SessionKind::Rpp, true});
+        }
+    }
+    return files;
+}
+
+ReferenceForms FormsOf(Reference&& reference) {
+    ReferenceForms forms{std::move(reference.text), {}, std::move(reference.relative)};
+    if (!reference.raw.empty()) {
+        forms.alternatives.push_back(std::move(reference.raw));
+    }
+    return forms;
+}
+
+// A binary session's file-list name as the scan takes it: trimmed, with the name as
+// stored (and its raw bytes) as other forms.
+ReferenceForms FormsOf(const SessionFileEntry& record) {
+    ReferenceForms forms{std::string(TrimSpaces(record.FileName)), {}, {}};
+    if (forms.text != record.FileName) {
+        forms.alternatives.push_back(record.FileName);
+    }
+    if (!record.RawFileName.empty()) {
+        const std::string trimmedRaw(TrimSpaces(record.RawFileName));
+        forms.alternatives.push_back(trimmedRaw);
+        if (trimmedRaw != record.RawFileName) {
+            forms.alternatives.push_back(record.RawFileName);
+        }
+    }
+    return forms;
+}
+
+// What one sibling gave: its status, the files it uses (an identity, or a
+// normalised path where none is known), and why it counts as not read.
+struct SiblingOutcome {
+    SessionStatus status = SessionStatus::Read;
+    std::vector<std::pair<FileIdentity, std::string>> uses;
+    std::vector<ScanDiagnostic> diagnostics;
+};
+
+// Reads one sibling at a time. Nothing here changes the listings: once the folder
+// is listed, several readers may work beside each other.
+class SiblingReader {
+  public:
+    SiblingReader(const ScanRequest& request, FolderListings& listings)
+        : request_(request), listings_(listings), folder_(request.folder) {
+        AddBackslash(folder_);
+    }
+
+    SiblingOutcome Read(const SiblingFile& file) {
+        SiblingOutcome outcome;
+        outcome_ = &outcome;
+        file_ = &file;
+        std::string error;
+        const auto bytes = listings_.Files().ReadAll(file.path, &error);
+        if (!bytes) {
+            Tell(SessionUnreadable(error, file.path));
+            return outcome;
+        }
+        try {
+            if (file.kind == SessionKind::Ses) {
+                ReadBinary(*bytes);
+            } else {
+                ReadText(*bytes);
+            }
+        } catch (const std::exception& failure) {
+            // Only running out of memory escapes a reader.
+            Tell(SessionUnreadable(failure.what(), file.path));
+        }
+        return outcome;
+    }
+
+  private:
+    void ReadText(const std::string& bytes) {
+        const SessionKindRow& row = KindRow(file_->kind);
+        TextReaderContext context;
+        context.sessionFolder = folder_;
+        context.recordFolder =
+            row.auditionKind ? std::string(kAuditionRecordFolder) : request_.folder;
+        context.folderExists = [this](const std::string& path) {
+            return listings_.FolderExists(path);
+        };
+        TextReaderResult read = ImportTextSession(file_->kind, bytes, context);
+        TellAll(read.diagnostics);
+        const ReferenceResolver resolver(request_.folder, request_.trimFolders, read.recordFolder,
+                                         noEntries_, listings_);
+        for (Reference& reference : read.references) {
+            Note(resolver, FormsOf(std::move(reference)));
+        }
+    }
+
+    void ReadBinary(const std::string& bytes) {
+        const SesResult checked = ImportSES(bytes, {}, true);
+        if (checked.status == SesStatus::NotASession) {
+            // No session at all: nothing of it can be used.
+            outcome_->status = SessionStatus::Skipped;
+            return;
+        }
+        TellAll(checked.diagnostics);
+        if (checked.status != SesStatus::Read) {
+            return;
+        }
+        const SesResult full = ImportSES(bytes, checked.versionName, false);
+        TellAll(full.diagnostics);
+        const std::string recordFolder(kAuditionRecordFolder);
+        const ReferenceResolver resolver(request_.folder, request_.trimFolders, recordFolder,
+                                         noEntries_, listings_);
+        for (const SessionFileEntry& record : full.sessionFileList) {
+            Note(resolver, FormsOf(record));
+        }
+    }
+
+    void Note(const ReferenceResolver& resolver, const ReferenceForms& forms) {
+        std::optional<UsedEntry> entry = resolver.Resolve(forms);
+        if (!entry) {
+            return;
+        }
+        // Files that exist are known by identity; the path matters where none is known.
+        std::string normalPath = !entry->path.empty() && !entry->identity.Known()
+                                     ? LexicallyNormal(entry->path)
+                                     : std::string();
+        outcome_->uses.emplace_back(entry->identity, std::move(normalPath));
+        for (const FileIdentity& identity : entry->alsoUses) {
+            outcome_->uses.emplace_back(identity, std::string());
+        }
+    }
+
+    // A sibling's critical diagnostic makes it not read, as for the scan's own
+    // sessions; what a reader only informs about is not shown for a session the user
+    // did not choose. A backup guards nothing, so what went wrong in it is not told.
+    void Tell(ScanDiagnostic diagnostic) {
+        if (diagnostic.severity != DiagnosticSeverity::Critical || file_->backup) {
+            return;
+        }
+        outcome_->status = SessionStatus::NotRead;
+        outcome_->diagnostics.push_back(std::move(diagnostic));
+    }
+
+    void TellAll(const std::vector<ReaderDiagnostic>& diagnostics) {
+        for (const ReaderDiagnostic& diagnostic : diagnostics) {
+            Tell(DiagnosticFor(diagnostic, file_->path));
+        }
+    }
+
+    const ScanRequest& request_;
+    FolderListings& listings_;
+    std::string folder_;  // with a trailing separator
+    const SiblingFile* file_ = nullptr;
+    SiblingOutcome* outcome_ = nullptr;
+    // The resolver leaves out texts its list holds already; the guard keeps none.
+    UsedFileList noEntries_;
+};
+
+// Reads the siblings on a few threads; the outcomes come back in the order of
+// `files`. A stop asked for leaves the files not yet begun unread.
+std::vector<std::optional<SiblingOutcome>> ReadAllOf(const std::vector<SiblingFile>& files,
+                                                     const ScanRequest& request,
+                                                     FolderListings& listings,
+                                                     ScanProgress& progress) {
+    std::vector<std::optional<SiblingOutcome>> outcomes(files.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    auto work = [&] {
+        SiblingReader reader(request, listings);
+        for (std::size_t i = next++; i < files.size() && !stop; i = next++) {
+            outcomes[i] = reader.Read(files[i]);
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        {files.size(), kMostReadingThreads, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::future<void>> running;
+    for (std::size_t t = 1; t < threads; ++t) {
+        running.push_back(std::async(std::launch::async, work));
+    }
+    work();
+    for (std::future<void>& thread : running) {
+        // The window gets its turns, and may ask to stop, while the others finish.
+        while (thread.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+            progress.Step();
+            if (progress.Cancelled()) {
+                stop = true;
+            }
+        }
+        thread.get();
+    }
+    if (progress.Cancelled()) {
+        stop = true;
+    }
+    return outcomes;
+}
+
+}  // namespace
+
+bool IsSessionFileName(const std::string& name) {
+    return std::any_of(
+        SessionKindRows().begin(), SessionKindRows().end(),
+        [&name](const SessionKindRow& row) { return HasExtensionIgnoringCase(name, row.name); });
+}
+
+void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
+                       int user, const std::string& name) {
+    auto count = [&](Counted& counted) {
+        if (counted.lastUser < 0) {
+            counted.use.by = name;
+        } else if (counted.lastUser != user) {
+            ++counted.use.more;
+        }
+        counted.lastUser = user;
+    };
+    if (identity.Known()) {
+        count(uses.byIdentity[identity]);
+    }
+    if (!normalPath.empty()) {
+        count(uses.byPath[normalPath]);
+    }
+}
+
+void SessionGuard::AddSessionUse(const FileIdentity& identity, const std::string& normalPath,
+                                 int user, const std::string& name) {
+    Add(sessions_, identity, normalPath, user, name);
+}
+
+void SessionGuard::AddBackupUse(const FileIdentity& identity, const std::string& normalPath,
+                                int user, const std::string& name) {
+    Add(backups_, identity, normalPath, user, name);
+}
+
+const SessionGuard::Use* SessionGuard::Find(const Uses& uses, const OtherEntry& entry) {
+    if (entry.identity.Known()) {
+        const auto found = uses.byIdentity.find(entry.identity);
+        if (found != uses.byIdentity.end()) {
+            return &found->second.use;
+        }
+    }
+    if (!uses.byPath.empty()) {
+        const auto found = uses.byPath.find(entry.path);
+        if (found != uses.byPath.end()) {
+            return &found->second.use;
+        }
+    }
+    return nullptr;
+}
+
+void SessionGuard::Mark(OtherEntry& entry, const std::string& name) const {
+    if (IsSessionFileName(name)) {
+        entry.guardedBy = name;
+        return;
+    }
+    if (const Use* use = Find(sessions_, entry)) {
+        entry.guardedBy = use->by;
+        entry.guardedByMore = use->more;
+    } else if (const Use* backup = Find(backups_, entry)) {
+        entry.backupUse = backup->by;
+    }
+}
+
+SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
+                                   ScanProgress& progress) {
+    SiblingReading out;
+    const std::vector<SiblingFile> files = SiblingFilesOf(request, listings);
+    if (files.empty()) {
+        return out;
+    }
+    if (progress.Cancelled()) {
+        out.cancelled = true;
+        return out;
+    }
+    progress.ReadingSession(files.front().path);
+    std::vector<std::optional<SiblingOutcome>> outcomes =
+        ReadAllOf(files, request, listings, progress);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!outcomes[i] || progress.Cancelled()) {
+            out.cancelled = true;
+            break;
+        }
+        const SiblingFile& file = files[i];
+        SiblingOutcome& outcome = *outcomes[i];
+        const int user = static_cast<int>(out.read.size());
+        out.read.push_back({file.path, file.kind, outcome.status});
+        for (const auto& [identity, path] : outcome.uses) {
+            if (file.backup) {
+                out.guard.AddBackupUse(identity, path, user, file.name);
+            } else {
+                out.guard.AddSessionUse(identity, path, user, file.name);
+            }
+        }
+        if (outcome.status == SessionStatus::NotRead) {
+            out.notRead.push_back(file.path);
+        }
+        for (ScanDiagnostic& diagnostic : outcome.diagnostics) {
+            out.diagnostics.push_back(std::move(diagnostic));
+        }
+    }
+    return out;
+}
+
+}  // namespace orphanix

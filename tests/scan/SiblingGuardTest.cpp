@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The guard: the folder's other sessions of every kind keep the files they use,
+// the session files keep themselves, and the editors' backups only mark theirs.
+#include "scan/SiblingSessions.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/FolderScan.h"
+#include "common/ListTip.h"
+#include "platform/StdFileSystem.h"
+#include "scan/ScanFixtures.h"
+#include "support/TestSupport.h"
+
+namespace orphanix {
+namespace {
+
+using test::TempFolder;
+
+// A Reaper project Main.rpp naming Main.wav, and the files Main.wav and Free.wav.
+class GuardFolder {
+  public:
+    GuardFolder() {
+        folder.Write("Main.rpp", test::RppProject({"Main.wav"}));
+        folder.Write("Main.wav", "main");
+        folder.Write("Free.wav", "free!");
+    }
+
+    ScanResult Scan(bool guard = true, SessionKind kind = SessionKind::Rpp,
+                    const std::string& session = "Main.rpp") {
+        ScanRequest request;
+        request.folder = folder.Path().string();
+        request.kind = kind;
+        request.session = session;
+        request.recordFolder = request.folder;
+        request.extraFolder = request.folder;
+        request.guard = guard;
+        return ScanFolder(request, fileSystem);
+    }
+
+    static const OtherEntry& Entry(const ScanResult& result, const std::string& text) {
+        for (const OtherEntry& entry : result.other.Entries()) {
+            if (entry.text == text) {
+                return entry;
+            }
+        }
+        ADD_FAILURE() << text << " is not listed";
+        static const OtherEntry none;
+        return none;
+    }
+
+    TempFolder folder;
+    StdFileSystem fileSystem;
+};
+
+struct SiblingCase {
+    std::string name;  // the sibling's file name
+    std::function<std::string(const std::vector<std::string>&)> write;
+};
+
+class SiblingOfEachKind : public testing::TestWithParam<SiblingCase> {};
+
+TEST_P(SiblingOfEachKind, GuardsWhatItUsesAndItself) {
+    GuardFolder g;
+    const SiblingCase& c = GetParam();
+    g.folder.Write(c.name, c.write({"Alt.wav"}));
+    g.folder.Write("Alt.wav", "alt");
+
+    const ScanResult result = g.Scan();
+    EXPECT_TRUE(result.sessionsNotRead.empty());
+    const OtherEntry& alt = GuardFolder::Entry(result, "Alt.wav");
+    EXPECT_EQ(alt.guardedBy, c.name);
+    EXPECT_EQ(GuardMarkText(alt), "Used by " + c.name);
+    const OtherEntry& session = GuardFolder::Entry(result, c.name);
+    EXPECT_TRUE(IsGuarded(session));
+    EXPECT_EQ(GuardMarkText(session), "A session file");
+    EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Free.wav")));
+    // Only Free.wav can be checked; the guarded files count no bytes.
+    EXPECT_EQ(result.other.CheckableCount(), 1);
+    EXPECT_EQ(result.other.TotalSize(), 5);
+
+    // With the guard off the same folder lists them all as before.
+    const ScanResult off = g.Scan(false);
+    EXPECT_EQ(off.other.CheckableCount(), off.other.ListCount());
+    EXPECT_TRUE(off.siblings.empty());
+    EXPECT_FALSE(IsGuarded(GuardFolder::Entry(off, "Alt.wav")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SiblingOfEachKind,
+    testing::Values(
+        SiblingCase{"Alt.ses", [](const auto& names) { return test::SesSession(names); }},
+        SiblingCase{"Alt.sesx", [](const auto& names) { return test::SesxSession(names); }},
+        SiblingCase{"Alt.xml", [](const auto& names) { return test::XmlSession(names); }},
+        SiblingCase{"Alt.rpp", [](const auto& names) { return test::RppProject(names); }},
+        SiblingCase{"Alt.veg", [](const auto& names) { return test::VegProject(names); }}),
+    [](const testing::TestParamInfo<SiblingCase>& param) {
+        return std::string(ExtensionOf(param.param.name));
+    });
+
+// A file is found through the core's resolver, whichever way a sibling names it;
+// every sibling that uses it is counted.
+TEST(SiblingGuard, ResolvesReferencesAsTheScanDoesAndCountsEverySession) {
+    GuardFolder g;
+    const std::string root = g.folder.Path().string();
+    g.folder.Write("A.rpp", test::RppProject({root + "/Shared.wav", "Takes/Take.wav"}));
+    g.folder.Write("B.sesx", test::SesxSession({root + "/Shared.wav"}));
+    g.folder.Write("C.veg", test::VegProject({"Shared.wav"}));
+    g.folder.Write("Shared.wav", "s");
+
+    const ScanResult result = g.Scan();
+    const OtherEntry& shared = GuardFolder::Entry(result, "Shared.wav");
+    // The first in the folder's name order.
+    EXPECT_EQ(shared.guardedBy, "A.rpp");
+    EXPECT_EQ(shared.guardedByMore, 2);
+    EXPECT_EQ(GuardMarkText(shared), "Used by A.rpp and 2 more sessions");
+    EXPECT_EQ(result.siblings.size(), 3u);
+}
+
+struct BackupCase {
+    std::string name;   // the backup, relative to the session folder
+    std::string shown;  // its file name, as the mark shows it
+    std::function<std::string(const std::vector<std::string>&)> write;
+};
+
+class BackupForm : public testing::TestWithParam<BackupCase> {};
+
+TEST_P(BackupForm, MarksWhatOnlyItUsesWithoutGuarding) {
+    GuardFolder g;
+    const BackupCase& c = GetParam();
+    g.folder.Write(c.name, c.write({"Old.wav", "Main.wav"}));
+    g.folder.Write("Old.wav", "old");
+
+    const ScanResult result = g.Scan();
+    const OtherEntry& old = GuardFolder::Entry(result, "Old.wav");
+    EXPECT_FALSE(IsGuarded(old));
+    EXPECT_EQ(old.backupUse, c.shown);
+    EXPECT_EQ(GuardMarkText(old), "Used by the backup " + c.shown);
+    EXPECT_TRUE(result.sessionsNotRead.empty());
+    if (c.name.find('/') == std::string::npos) {
+        // The backup itself is an ordinary other file.
+        const OtherEntry& backup = GuardFolder::Entry(result, c.name);
+        EXPECT_FALSE(IsGuarded(backup));
+        EXPECT_TRUE(backup.backupUse.empty());
+    }
+    EXPECT_EQ(result.other.CheckableCount(), result.other.ListCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, BackupForm,
+    testing::Values(BackupCase{"Main.rpp-bak", "Main.rpp-bak",
+                               [](const auto& names) { return test::RppProject(names); }},
+                    BackupCase{"Backups/Main-2024-06-15_1030.rpp-bak",
+                               "Main-2024-06-15_1030.rpp-bak",
+                               [](const auto& names) { return test::RppProject(names); }},
+                    BackupCase{"Main.veg.bak", "Main.veg.bak",
+                               [](const auto& names) { return test::VegProject(names); }}),
+    [](const testing::TestParamInfo<BackupCase>& param) { return std::to_string(param.index); });
+
+TEST(SiblingGuard, ASessionUseWinsOverABackupUse) {
+    GuardFolder g;
+    g.folder.Write("Main.rpp-bak", test::RppProject({"Both.wav"}));
+    g.folder.Write("Alt.rpp", test::RppProject({"Both.wav"}));
+    g.folder.Write("Both.wav", "b");
+    const OtherEntry& both = GuardFolder::Entry(g.Scan(), "Both.wav");
+    EXPECT_EQ(both.guardedBy, "Alt.rpp");
+    EXPECT_TRUE(both.backupUse.empty());
+}
+
+// What a sibling that cannot be read used is not known: the move asks first. Its
+// file guards itself all the same.
+TEST(SiblingGuard, ASiblingThatCannotBeReadCountsAsNotRead) {
+    GuardFolder g;
+    g.folder.Write("Broken.rpp", "not a project\n");
+    g.folder.Write("Short.ses", "COOLNESS");
+    const std::string whole = test::RppProject({"Cut.wav"});
+    g.folder.Write("Cut.rpp", whole.substr(0, whole.size() - 2));  // without its closing line
+    g.folder.Write("Cut.wav", "c");
+    g.folder.Write("Broken.rpp-bak", "no backup either\n");
+
+    const ScanResult result = g.Scan();
+    const std::string folder = g.folder.Text();
+    EXPECT_THAT(result.sessionsNotRead,
+                testing::UnorderedElementsAre(folder + "Broken.rpp", folder + "Cut.rpp",
+                                              folder + "Short.ses"));
+    std::vector<std::string> titles;
+    for (const ScanDiagnostic& diagnostic : result.diagnostics) {
+        EXPECT_EQ(diagnostic.severity, DiagnosticSeverity::Critical) << diagnostic.text;
+        titles.push_back(diagnostic.title);
+    }
+    EXPECT_THAT(titles, testing::UnorderedElementsAre("Processing RPP File", "Processing RPP File",
+                                                      "File Error"));
+    // A project cut short still guards what it named before its end.
+    EXPECT_EQ(GuardFolder::Entry(result, "Cut.wav").guardedBy, "Cut.rpp");
+    EXPECT_TRUE(IsGuarded(GuardFolder::Entry(result, "Broken.rpp")));
+}
+
+TEST(SiblingGuard, AnXmlFileThatIsNoSessionTellsNothing) {
+    GuardFolder g;
+    g.folder.Write("Notes.xml", "<notes/>\n");
+    const ScanResult result = g.Scan();
+    EXPECT_TRUE(result.diagnostics.empty());
+    EXPECT_TRUE(result.sessionsNotRead.empty());
+    EXPECT_TRUE(IsGuarded(GuardFolder::Entry(result, "Notes.xml")));
+}
+
+// Every session of the folder scanned: the scan's own sessions are not read again,
+// and the other kinds still guard.
+TEST(SiblingGuard, AllSessionsOfTheKindAreTheScansOwn) {
+    GuardFolder g;
+    g.folder.Write("Alt.rpp", test::RppProject({"Alt.wav"}));
+    g.folder.Write("Alt.wav", "a");
+    g.folder.Write("Other.sesx", test::SesxSession({g.folder.Text() + "Free.wav"}));
+    ScanRequest request;
+    request.folder = g.folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.allSessions = true;
+    request.session = "Alt.rpp";
+    const ScanResult result = ScanFolder(request, g.fileSystem);
+    ASSERT_EQ(result.siblings.size(), 1u);
+    EXPECT_EQ(result.siblings[0].path, g.folder.Text() + "Other.sesx");
+    EXPECT_EQ(GuardFolder::Entry(result, "Free.wav").guardedBy, "Other.sesx");
+}
+
+// A listing again for another media type marks the same files.
+TEST(SiblingGuard, AListingForAnotherMediaTypeKeepsTheGuard) {
+    GuardFolder g;
+    g.folder.Write("Alt.rpp", test::RppProject({"Alt.wav"}));
+    g.folder.Write("Alt.wav", "a");
+    ScanResult result = g.Scan();
+    ScanRequest request;
+    request.folder = g.folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.session = "Main.rpp";
+    request.mediaType = 1;
+    FolderListings listings(g.fileSystem);
+    ScanProgress silent;
+    const OtherFilesResult again = ListOtherFiles(request, result.used, listings, silent);
+    ASSERT_GT(again.other.ListCount(), 0);
+    for (const OtherEntry& entry : again.other.Entries()) {
+        EXPECT_EQ(IsGuarded(entry), entry.text == "Alt.wav") << entry.text;
+    }
+}
+
+}  // namespace
+}  // namespace orphanix
