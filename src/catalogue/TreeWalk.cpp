@@ -80,15 +80,6 @@ class Walk {
 
 }  // namespace
 
-bool IsSessionFileName(const std::string& name) {
-    for (const SessionKindRow& row : SessionKindRows()) {
-        if (MatchesFilePattern(name, row.sessionPattern)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<WalkedFolder> WalkTree(const std::string& root, const FolderNamesReader& reader,
                                    const std::function<bool()>& keepGoing,
                                    const std::function<void(std::size_t)>& walked) {

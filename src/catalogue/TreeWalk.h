@@ -28,7 +28,5 @@ std::vector<WalkedFolder> WalkTree(const std::string& root, const FolderNamesRea
                                    const std::function<bool()>& keepGoing,
                                    const std::function<void(std::size_t)>& walked);
 
-// Whether a plain file of this name is a session file of one of the five kinds.
-bool IsSessionFileName(const std::string& name);
 
 }  // namespace orphanix

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "common/FilePattern.h"
 #include "common/PathText.h"
 #include "readers/ImportSesx.h"
 #include "readers/ImportVeg.h"
@@ -111,6 +112,15 @@ std::optional<SessionKind> KindFromPath(std::string_view path) {
 
 const PeakRule& PeakRuleFor(SessionKind kind) {
     return KindRow(kind).peaks;
+}
+
+bool IsSessionFileName(std::string_view name) {
+    for (const SessionKindRow& row : SessionKindRows()) {
+        if (MatchesFilePattern(name, row.sessionPattern)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace orphanix

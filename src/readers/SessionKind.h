@@ -47,6 +47,10 @@ struct SessionKindRow {
 
 // The rows in tab order.
 std::span<const SessionKindRow> SessionKindRows();
+
+// Whether a file of this name is a session file of one of the five kinds (any
+// letter case).
+bool IsSessionFileName(std::string_view name);
 const SessionKindRow& KindRow(SessionKind kind);
 // The row with this tab key, or nullptr for an unknown key.
 const SessionKindRow* KindRowForTabKey(std::string_view key);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/SiblingSessions.h"
+#include "readers/SessionKind.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <unordered_set>
 #include <utility>
+#include "readers/SessionKind.h"
 
 #include "common/NormalPath.h"
 #include "common/PathText.h"
@@ -17,6 +19,7 @@
 #include "common/TextLines.h"
 #include "readers/ImportSES.h"
 #include "readers/ImportTextSession.h"
+#include "readers/SessionKind.h"
 #include "scan/ReferenceResolver.h"
 #include "scan/ScanDiagnostics.h"
 #include "scan/SessionScan.h"
@@ -295,12 +298,6 @@ std::vector<std::optional<SiblingOutcome>> ReadAllOf(const std::vector<SiblingFi
 }
 
 }  // namespace
-
-bool IsSessionFileName(const std::string& name) {
-    return std::any_of(
-        SessionKindRows().begin(), SessionKindRows().end(),
-        [&name](const SessionKindRow& row) { return HasExtensionIgnoringCase(name, row.name); });
-}
 
 void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
                        int user, const std::string& name) {

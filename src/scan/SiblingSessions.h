@@ -60,9 +60,6 @@ class SessionGuard {
     Uses backups_;
 };
 
-// Whether a file name has the extension of one of the five session kinds (any
-// letter case).
-bool IsSessionFileName(const std::string& name);
 
 // What the guard read: the uses, the files it read (siblings and backups), and
 // the diagnostics of the siblings that could not be read, which count as not read.
