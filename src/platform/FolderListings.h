@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/FlatTextIndex.h"
@@ -49,6 +50,13 @@ class FolderListings {
         : fileSystem_(fileSystem), yield_(yield) {}
 
     void Forget() { folders_.clear(); }
+
+    // Whether folders are listed on a thread of its own while the window gets its
+    // turns (the window on screen).
+    bool ListsInBackground() const { return yield_ != nullptr; }
+    // The yield for the listings from now on: nullptr while a caller that runs on
+    // a thread of its own uses them (the window's turns belong to its own thread).
+    Yield* ReplaceYield(Yield* yield) { return std::exchange(yield_, yield); }
 
     // The listing of `folder`; nullptr when it cannot be listed (no such folder).
     const FolderListing* Listing(const std::string& folder);
