@@ -11,6 +11,7 @@
 namespace orphanix {
 
 FolderListing::FolderListing(std::vector<FolderEntry> entries) : entries_(std::move(entries)) {
+    index_.Reserve(entries_.size());
     for (const FolderEntry& entry : entries_) {
         index_.Append(FlatTextIndex::Hash(entry.name));
     }
@@ -26,6 +27,9 @@ const FolderEntry* FolderListing::Find(std::string_view name) const {
 std::vector<const FolderEntry*> FolderListing::Files(const std::string& pattern) const {
     const bool everything = pattern == "*.*";
     std::vector<const FolderEntry*> files;
+    if (everything) {
+        files.reserve(entries_.size());
+    }
     for (const FolderEntry& entry : entries_) {
         if (!entry.hidden && entry.status.IsFile() &&
             (everything || MatchesFilePattern(entry.name, pattern))) {
