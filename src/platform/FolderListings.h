@@ -30,6 +30,9 @@ class FolderListing {
 
     // The visible plain files whose names match the file pattern list, in order.
     std::vector<const FolderEntry*> Files(const std::string& pattern) const;
+    // The names' first bytes, for the files that a list of patterns, each a star and
+    // a plain ASCII ending ("*.wav;*.mp3"), matches; std::nullopt for other lists.
+    static std::optional<std::vector<std::string>> PlainEndings(std::string_view patternList);
     // The names of the visible sub-folders, in order.
     std::vector<std::string> FolderNames() const;
 
@@ -70,7 +73,8 @@ class FolderListings {
     const FileSystem& Files() const { return fileSystem_; }
 
   private:
-    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
+    // The listing made, its index included; nullptr when the folder cannot be listed.
+    std::unique_ptr<FolderListing> ListFolder(const std::string& folder);
 
     const FileSystem& fileSystem_;
     Yield* yield_;
