@@ -31,13 +31,17 @@ if ! command -v jq >/dev/null; then
 fi
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_ReaderSized|^BM_(ListFiles_Baseline|Collection|FullScan)$'
+filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_ReaderSized|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true --benchmark_format=json >"$results" 2>/dev/null
+    --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
+    --benchmark_format=json >"$results" 2>/dev/null
 
-# median NAME: the median real time of the row NAME.
+# row NAME: the median real time of the row NAME.
 row() {
-    jq -r --arg n "$1_median" '.benchmarks[] | select(.name == $n) | .real_time' "$results"
+    jq -r --arg n "$1" '[.benchmarks[]
+        | select(.run_name == $n or .run_name == ($n + "/real_time"))
+        | select(.aggregate_name == "median" or (has("aggregate_name") | not))]
+        | last | .real_time // empty' "$results"
 }
 
 for kind in Rpp Sesx Xml Veg Ses; do

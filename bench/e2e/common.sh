@@ -23,7 +23,10 @@ time_us() {
     echo $(($(now_us) - start))
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / (b > 0 ? b : 1) }'; }
+# ratio A B: A/B, or nothing when either is missing.
+ratio() {
+    [[ -n $1 && -n $2 ]] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b }'
+}
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -38,6 +41,7 @@ peak_kb() {
 
 # report NAME VALUE TARGET: one figure against its upper bound.
 report() {
-    awk -v n="$1" -v v="$2" -v t="$3" \
-        'BEGIN { printf "%-40s %10s  target <= %-6s %s\n", n, v, t, (v + 0 <= t + 0) ? "ok" : "MISS" }'
+    awk -v n="$1" -v v="${2:-n/a}" -v t="$3" 'BEGIN {
+        ok = v != "n/a" && v + 0 <= t + 0
+        printf "%-40s %10s  target <= %-6s %s\n", n, v, t, ok ? "ok" : "MISS" }'
 }

@@ -17,7 +17,7 @@ mkdir -p "$folder"
 for pattern in "${patterns[@]}"; do
     # shellcheck disable=SC2059  # the pattern is ours
     seq 1 "$per_pattern" | awk -v p="$pattern" '{ printf p "\n", $1 }' |
-        (cd "$folder" && xargs -d "\n" touch)
+        (cd "$folder" && xargs -r -d "\n" touch)
 done
 {
     printf '<REAPER_PROJECT 0.1 "7.27/linux-x86_64" 1734537600\n  RECORD_PATH "" ""\n'

@@ -10,7 +10,8 @@
 # ROUNDS (default 5) rounds of scan, find and lower bound in turn; each ratio is
 # the median of the rounds' ratios. SIZES defaults to "5000 50000 300000 1000000".
 # Peak memory is one more scan under GNU time, in bytes a file after the
-# session's own size. The project names every fifth file. Folders are made below
+# session's own size and the program's own floor (the peak of a scan of a
+# folder that holds only an empty project). The project names every fifth file. Folders are made below
 # /dev/shm (tmpfs) and below $ORPHANIX_DISK_TMP (default /var/tmp, a disk when
 # /var/tmp is one), and removed at exit.
 #
@@ -33,6 +34,10 @@ work_root=$(mktemp -d)
 trap 'rm -rf "$work_root" "${places[@]:-}"' EXIT
 lower_bound=$work_root/lower-bound
 cc -O2 -o "$lower_bound" "$script_dir/lower-bound.c"
+
+floor_folder=$work_root/floor
+"$script_dir/make-scan-folder.sh" "$floor_folder" 0 5
+floor_kb=$(peak_kb "$cli" scan --json "$floor_folder" Song.rpp)
 
 places=()
 [[ -d /dev/shm && -w /dev/shm ]] && places+=("$(mktemp -d /dev/shm/orphanix-sizes.XXXXXX)")
@@ -67,8 +72,8 @@ for place in "${places[@]}"; do
         report "scan/find $label" "$(median "${by_find[@]}")" 1.3
         report "scan/lower-bound $label" "$(median "${by_bound[@]}")" 2
         kb=$(peak_kb "$cli" scan --json "$folder" Song.rpp)
-        per_file=$(awk -v kb="$kb" -v s="$session_bytes" -v n="$count" \
-            'BEGIN { printf "%.0f", (kb * 1024 - s) / n }')
+        per_file=$(awk -v kb="$kb" -v floor="$floor_kb" -v s="$session_bytes" -v n="$count" \
+            'BEGIN { printf "%.0f", ((kb - floor) * 1024 - s) / n }')
         report "scan bytes/file $label" "$per_file" 250
         rm -rf "$folder"
     done
