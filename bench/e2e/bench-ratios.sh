@@ -36,19 +36,23 @@ filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_ReaderSized|^BM_(L
     --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
     --benchmark_format=json >"$results" 2>/dev/null
 
-# row NAME: the median real time of the row NAME.
+# row NAME [FIELD]: the median of the row NAME, its real time by default. The
+# readers run on one thread and are compared by their processor time, which a
+# busy machine disturbs less; the scan's rows use threads and count real time.
 row() {
-    jq -r --arg n "$1" '[.benchmarks[]
+    jq -r --arg n "$1" --arg f "${2:-real_time}" '[.benchmarks[]
         | select(.run_name == $n or .run_name == ($n + "/real_time"))
         | select(.aggregate_name == "median" or (has("aggregate_name") | not))]
-        | last | .real_time // empty' "$results"
+        | last | .[$f] // empty' "$results"
 }
+reader() { row "$1" cpu_time; }
 
 for kind in Rpp Sesx Xml Veg Ses; do
-    report "reader $kind / baseline" "$(ratio "$(row "BM_${kind}_Reader")" "$(row "BM_${kind}_Baseline")")" 3
+    report "reader $kind / baseline" \
+        "$(ratio "$(reader "BM_${kind}_Reader")" "$(reader "BM_${kind}_Baseline")")" 3
 done
 report "reader Ses 8x input / 1x, time" \
-    "$(ratio "$(row BM_Ses_ReaderSized/33554432)" "$(row BM_Ses_ReaderSized/4194304)")" 9
+    "$(ratio "$(reader BM_Ses_ReaderSized/33554432)" "$(reader BM_Ses_ReaderSized/4194304)")" 9
 report "collection 100k / listing" "$(ratio "$(row BM_Collection)" "$(row BM_ListFiles_Baseline)")" 3
 report "full scan 100k / listing" "$(ratio "$(row BM_FullScan)" "$(row BM_ListFiles_Baseline)")" 4
 exit 0
