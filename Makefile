@@ -46,9 +46,10 @@ test: build-ci build-fuzz
 	ctest --preset ci
 	ctest --preset fuzz
 
-# The benchmarks are built with the test suite.
+# The benchmarks are built with the test suite; every figure is printed as a ratio
+# with its target (ORPHANIX_BENCH_QUICK=1 leaves out the 1M-file cases).
 bench: build-ci
-	build/ci/bench/orphanix-bench
+	bench/e2e/run-all.sh build/ci
 
 # The Debian package of the programs that `make run` builds, stripped, checked by lintian.
 package: build

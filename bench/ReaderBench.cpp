@@ -121,6 +121,21 @@ void BM_Ses_Reader(benchmark::State& state) {
     });
 }
 
+// The binary reader at two sizes, 4 MB and 8x that: its time must grow with its
+// input (at most 9x the time for 8x the bytes).
+void BM_Ses_ReaderSized(benchmark::State& state) {
+    static std::map<std::int64_t, std::string> inputs;
+    const std::int64_t size = state.range(0);
+    auto found = inputs.find(size);
+    if (found == inputs.end()) {
+        found = inputs.emplace(size, orphanix::bench::BinarySession(static_cast<std::size_t>(size)))
+                    .first;
+    }
+    RunReader(state, found->second, [](const std::string& bytes) {
+        return orphanix::ImportSES(bytes, {}, false).sessionFileList.size();
+    });
+}
+
 // 200,000 entities, and a 47 MB line of them.
 constexpr std::int64_t kShortEntityLine = 200000;
 constexpr std::int64_t kLongEntityLine = (47 << 20) / 5;
@@ -178,6 +193,7 @@ BENCHMARK(BM_Veg_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Veg_Reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ses_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ses_Reader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ses_ReaderSized)->Arg(4 << 20)->Arg(32 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SesxEntityLine_Baseline)
     ->Arg(kShortEntityLine)
     ->Arg(kLongEntityLine)

@@ -37,6 +37,7 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
     normalPaths_.Clear();
     missingNames_.clear();
     looseMissingNames_.clear();
+    identities_.Reserve(static_cast<std::size_t>(usedFiles.ListCount()));
     std::string key;
     for (int i = 0; i < usedFiles.ListCount(); ++i) {
         const UsedEntry& entry = usedFiles.At(i);

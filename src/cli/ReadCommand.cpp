@@ -131,11 +131,12 @@ ReadOutcome ReadBinary(std::string_view bytes, const ReadOptions& options) {
     outcome.version = std::move(read.versionName);
     outcome.result = ResultNumber(read.status);
     outcome.messages = MessagesOf(read.diagnostics);
-    for (SessionFileEntry& entry : read.sessionFileList) {
+    outcome.references.reserve(read.sessionFileList.size());
+    for (const SessionFileEntry& entry : read.sessionFileList) {
         outcome.references.push_back(Reference{std::string(TrimSpaces(entry.FileName)),
                                                std::string(TrimSpaces(entry.RawFileName))});
-        outcome.entries.push_back(std::move(entry));
     }
+    outcome.entries = std::move(read.sessionFileList);
     return outcome;
 }
 

@@ -38,11 +38,23 @@ class FileIdentitySet {
         ++count_;
     }
 
+    // Room for `count` identities in all, so that filling the set regrows nothing.
+    void Reserve(std::size_t count) {
+        std::size_t size = slots_.empty() ? 64 : slots_.size();
+        while (count * 2 > size) {
+            size *= 2;
+        }
+        if (size > slots_.size()) {
+            Rehash(size);
+        }
+    }
+
     void Clear() {
         slots_.clear();
         count_ = 0;
     }
     bool Empty() const { return count_ == 0; }
+    std::size_t Count() const { return count_; }
 
   private:
     void Place(const FileIdentity& identity) {
@@ -54,9 +66,11 @@ class FileIdentitySet {
         slots_[slot] = identity;
     }
 
-    void Grow() {
+    void Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+
+    void Rehash(std::size_t size) {
         std::vector<FileIdentity> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, FileIdentity{});
+        slots_.assign(size, FileIdentity{});
         for (const FileIdentity& identity : old) {
             if (identity.Known()) {
                 Place(identity);

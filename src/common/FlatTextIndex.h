@@ -71,6 +71,22 @@ class FlatTextIndex {
 
     std::size_t Count() const { return hashes_.size(); }
 
+    // Room for `count` texts in all, so that indexing them regrows nothing.
+    void Reserve(std::size_t count) {
+        if (count > kMaxCount) {
+            return;
+        }
+        hashes_.reserve(count);
+        next_.reserve(count);
+        std::size_t size = slots_.empty() ? 64 : slots_.size();
+        while (count * 2 > size) {
+            size *= 2;
+        }
+        if (size > slots_.size()) {
+            Rebuild(size);
+        }
+    }
+
   private:
     static constexpr std::uint32_t kFree = 0;
     static constexpr std::size_t kMaxCount = std::numeric_limits<std::uint32_t>::max() - 1;
@@ -98,8 +114,10 @@ class FlatTextIndex {
     }
 
     // Rings survive a regrow as they are; only their last positions are placed.
-    void Grow() {
-        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, kFree);
+    void Grow() { Rebuild(slots_.empty() ? 64 : slots_.size() * 2); }
+
+    void Rebuild(std::size_t size) {
+        slots_.assign(size, kFree);
         for (std::uint32_t position = 0; position < hashes_.size(); ++position) {
             if (next_[position] <= position) {
                 slots_[SlotOf(hashes_[position])] = position + 1;

@@ -58,6 +58,11 @@ class OtherFileList : public StagedList<OtherEntry> {
     // Stages an entry; Commit() shows every staged entry in one insertion.
     void Stage(OtherEntry entry);
     void Commit() { CommitStaged(); }
+    // Room for `count` more entries, their texts and their identities.
+    void Reserve(std::size_t count) {
+        StagedList::Reserve(count);
+        identities_.Reserve(identities_.Count() + count);
+    }
 
     // Refused for a guarded entry.
     void SetSelected(int index, bool selected);

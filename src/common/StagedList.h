@@ -41,7 +41,10 @@ class StagedList {
     void SetObserver(ListObserver* observer) { observer_ = observer; }
     // Room for `count` more entries, where a caller knows how many may come: the
     // stage takes them, and the first commit hands its array to the list whole.
-    void Reserve(std::size_t count) { staged_.reserve(staged_.size() + count); }
+    void Reserve(std::size_t count) {
+        staged_.reserve(staged_.size() + count);
+        index_.Reserve(index_.Count() + count);
+    }
     std::uint64_t Revision() const { return revision_; }
 
   protected:
@@ -99,7 +102,8 @@ class StagedList {
     bool HasStaged() const { return !staged_.empty(); }
     // A staged or listed entry by its position among all of them.
     Entry& EntryAt(std::size_t position) {
-        return position < entries_.size() ? entries_[position] : staged_[position - entries_.size()];
+        return position < entries_.size() ? entries_[position]
+                                          : staged_[position - entries_.size()];
     }
     std::size_t StagedAndListedCount() const { return entries_.size() + staged_.size(); }
 

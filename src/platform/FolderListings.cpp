@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FolderListings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
 #include "common/FilePattern.h"
 #include "common/NormalPath.h"
 #include "common/PathText.h"
+#include "common/TextCase.h"
 
 namespace orphanix {
 
 FolderListing::FolderListing(std::vector<FolderEntry> entries) : entries_(std::move(entries)) {
+    index_.Reserve(entries_.size());
     for (const FolderEntry& entry : entries_) {
         index_.Append(FlatTextIndex::Hash(entry.name));
     }
@@ -23,12 +26,72 @@ const FolderEntry* FolderListing::Find(std::string_view name) const {
     return at < 0 ? nullptr : &entries_[static_cast<std::size_t>(at)];
 }
 
+std::optional<std::vector<std::string>> FolderListing::PlainEndings(std::string_view patternList) {
+    std::vector<std::string> endings;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = patternList.find(';', start);
+        std::string_view pattern = patternList.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (start > 0) {
+            pattern.remove_prefix(std::min(pattern.find_first_not_of(' '), pattern.size()));
+        }
+        if (!pattern.empty()) {
+            const std::string_view ending = pattern.substr(1);
+            if (pattern.front() != '*' || !IsAscii(ending) ||
+                ending.find_first_of("*?") != std::string_view::npos) {
+                return std::nullopt;
+            }
+            endings.push_back(LowerCase(std::string(ending)));
+        }
+        if (end == std::string_view::npos) {
+            return endings;
+        }
+        start = end + 1;
+    }
+}
+
+namespace {
+
+// Whether an ASCII name ends in one of the lower-case ASCII endings, letter case
+// aside: what the pattern match gives for such a name and such patterns, without
+// its general walk.
+bool EndsInOneOf(std::string_view name, const std::vector<std::string>& endings) {
+    for (const std::string& ending : endings) {
+        if (name.size() < ending.size()) {
+            continue;
+        }
+        const std::string_view tail = name.substr(name.size() - ending.size());
+        bool same = true;
+        for (std::size_t i = 0; same && i < tail.size(); ++i) {
+            const char c = tail[i];
+            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == ending[i];
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<const FolderEntry*> FolderListing::Files(const std::string& pattern) const {
     const bool everything = pattern == "*.*";
+    const std::optional<std::vector<std::string>> endings =
+        everything ? std::nullopt : PlainEndings(pattern);
     std::vector<const FolderEntry*> files;
+    if (everything) {
+        files.reserve(entries_.size());
+    }
     for (const FolderEntry& entry : entries_) {
-        if (!entry.hidden && entry.status.IsFile() &&
-            (everything || MatchesFilePattern(entry.name, pattern))) {
+        if (entry.hidden || !entry.status.IsFile()) {
+            continue;
+        }
+        const bool matches = everything || (endings && IsAscii(entry.name)
+                                                ? EndsInOneOf(entry.name, *endings)
+                                                : MatchesFilePattern(entry.name, pattern));
+        if (matches) {
             files.push_back(&entry);
         }
     }
@@ -45,14 +108,17 @@ std::vector<std::string> FolderListing::FolderNames() const {
     return names;
 }
 
-std::optional<std::vector<FolderEntry>> FolderListings::ListFolder(const std::string& folder) {
+std::unique_ptr<FolderListing> FolderListings::ListFolder(const std::string& folder) {
+    auto list = [this, &folder]() -> std::unique_ptr<FolderListing> {
+        auto entries = fileSystem_.ListFolder(folder);
+        return entries ? std::make_unique<FolderListing>(std::move(*entries)) : nullptr;
+    };
     if (yield_ == nullptr) {
-        return fileSystem_.ListFolder(folder);
+        return list();
     }
     // The window waits for the listing, repainting meanwhile; nothing else of this
-    // object is touched until the listing is back.
-    auto listed = std::async(std::launch::async,
-                             [this, &folder] { return fileSystem_.ListFolder(folder); });
+    // object is touched until the listing, its index made, is back.
+    auto listed = std::async(std::launch::async, list);
     while (listed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
         yield_->ToMessageLoop();
     }
@@ -65,10 +131,7 @@ const FolderListing* FolderListings::Listing(const std::string& folder) {
     if (found != folders_.end()) {
         return found->second.get();
     }
-    std::unique_ptr<FolderListing> listing;
-    if (auto entries = ListFolder(key)) {
-        listing = std::make_unique<FolderListing>(std::move(*entries));
-    }
+    std::unique_ptr<FolderListing> listing = ListFolder(key);
     const FolderListing* result = listing.get();
     folders_.emplace(std::move(key), std::move(listing));
     return result;

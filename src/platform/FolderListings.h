@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/FlatTextIndex.h"
@@ -29,6 +30,9 @@ class FolderListing {
 
     // The visible plain files whose names match the file pattern list, in order.
     std::vector<const FolderEntry*> Files(const std::string& pattern) const;
+    // The names' first bytes, for the files that a list of patterns, each a star and
+    // a plain ASCII ending ("*.wav;*.mp3"), matches; std::nullopt for other lists.
+    static std::optional<std::vector<std::string>> PlainEndings(std::string_view patternList);
     // The names of the visible sub-folders, in order.
     std::vector<std::string> FolderNames() const;
 
@@ -50,6 +54,13 @@ class FolderListings {
 
     void Forget() { folders_.clear(); }
 
+    // Whether folders are listed on a thread of its own while the window gets its
+    // turns (the window on screen).
+    bool ListsInBackground() const { return yield_ != nullptr; }
+    // The yield for the listings from now on: nullptr while a caller that runs on
+    // a thread of its own uses them (the window's turns belong to its own thread).
+    Yield* ReplaceYield(Yield* yield) { return std::exchange(yield_, yield); }
+
     // The listing of `folder`; nullptr when it cannot be listed (no such folder).
     const FolderListing* Listing(const std::string& folder);
 
@@ -62,7 +73,8 @@ class FolderListings {
     const FileSystem& Files() const { return fileSystem_; }
 
   private:
-    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
+    // The listing made, its index included; nullptr when the folder cannot be listed.
+    std::unique_ptr<FolderListing> ListFolder(const std::string& folder);
 
     const FileSystem& fileSystem_;
     Yield* yield_;

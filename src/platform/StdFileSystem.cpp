@@ -126,22 +126,20 @@ std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
 
 #endif
 
-std::string FoldedKey(const std::string& name) {
+// Appends the name's key of the listing order: ASCII letters in lower case, other
+// text case-folded; folded UTF-8 compares byte by byte in code point order.
+void AppendFoldedKey(const std::string& name, std::string& keys) {
     const bool ascii = std::all_of(name.begin(), name.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
-        std::string key = name;
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
+        for (const char c : name) {
+            keys.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
         }
-        return key;
+        return;
     }
-    // Folded UTF-8 compares byte by byte in code point order.
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-        .toCaseFolded()
-        .toStdString();
+    keys += QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
+                .toCaseFolded()
+                .toStdString();
 }
 
 }  // namespace
@@ -177,15 +175,27 @@ namespace {
 // Sorts items by their names case-insensitively, ties broken byte by byte.
 template <typename Item, typename NameOf>
 void SortItemsByName(std::vector<Item>& items, NameOf nameOf) {
-    std::vector<std::string> keys;
-    keys.reserve(items.size());
+    // The keys end to end in one block: no allocation per name.
+    std::size_t nameBytes = 0;
     for (const Item& item : items) {
-        keys.push_back(FoldedKey(nameOf(item)));
+        nameBytes += nameOf(item).size();
     }
+    std::string keys;
+    keys.reserve(nameBytes);
+    std::vector<std::size_t> keyStarts;
+    keyStarts.reserve(items.size() + 1);
+    keyStarts.push_back(0);
+    for (const Item& item : items) {
+        AppendFoldedKey(nameOf(item), keys);
+        keyStarts.push_back(keys.size());
+    }
+    const auto keyOf = [&](std::size_t i) {
+        return std::string_view(keys).substr(keyStarts[i], keyStarts[i + 1] - keyStarts[i]);
+    };
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int byKey = keys[a].compare(keys[b]);
+        const int byKey = keyOf(a).compare(keyOf(b));
         return byKey != 0 ? byKey < 0 : nameOf(items[a]) < nameOf(items[b]);
     });
     // Items move into sorted order in place, cycle by cycle, without a second array.
@@ -286,18 +296,28 @@ std::optional<std::vector<FolderEntry>> ReadFolder(const fs::path& folder) {
     if (directory == nullptr) {
         return std::nullopt;
     }
-    std::vector<FolderEntry> entries;
+    // The names end to end first, so that the entries are made once, at their
+    // number, and never moved by the growth of their array.
+    std::string names;
+    std::vector<std::size_t> ends;
     while (const dirent* item = ::readdir(directory)) {
         const std::string_view name(item->d_name);
         if (name == "." || name == "..") {
             continue;
         }
-        FolderEntry& entry = entries.emplace_back();
-        entry.name.assign(name);
-        entry.hidden = name.front() == '.';
+        names.append(name);
+        ends.push_back(names.size());
     }
-    // A listing stays for the whole action: it gives back what its growth left over.
-    entries.shrink_to_fit();
+    std::vector<FolderEntry> entries(ends.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        FolderEntry& entry = entries[i];
+        entry.name.assign(names, start, ends[i] - start);
+        entry.hidden = entry.name.front() == '.';
+        start = ends[i];
+    }
+    names = std::string();
+    ends = std::vector<std::size_t>();
     ReadAllStatuses(::dirfd(directory), entries);
     ::closedir(directory);
     return entries;

@@ -126,6 +126,8 @@ class SesWalk {
     bool ReadVersion(std::int64_t position, std::int64_t data, std::int32_t size,
                      std::int64_t& next);
     bool ReadFileList(std::int64_t position, std::int32_t size, std::int64_t& next);
+    std::size_t CountEntries(std::int64_t entry, std::int64_t entriesLength,
+                             std::int64_t nameFieldAdjust, std::int64_t trailerLength) const;
     bool Position(std::int64_t value, std::int64_t from, std::int64_t& out);
     bool NextChunk(std::int64_t position, std::int64_t value, std::int64_t& next);
     bool Fail(ReaderProblem problem, std::string description);
@@ -231,6 +233,10 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
     std::int64_t entry = data + 4;
     std::int64_t consumed = 0;
     std::string scratch;
+    // Room for the entries at once: no growth by copies, and no second array.
+    result_.sessionFileList.reserve(
+        result_.sessionFileList.size() +
+        CountEntries(entry, *entriesLength, nameFieldAdjust, trailerLength));
     // `entry` grows by at least 17 bytes a round and every round reads at `entry`,
     // so the loop ends once the bytes run out whatever the length fields say.
     for (;;) {
@@ -272,6 +278,45 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
     }
     return NextChunk(position, data + *entriesLength + ListTrailerLength(result_.versionName),
                      next);
+}
+
+// The number of entries the loop of ReadFileList will take from the entry area at
+// `entry`, found by the same steps without decoding a name; it stops where that
+// loop would stop or fail. Every counted entry spans bytes of the file, so the
+// count never exceeds what the file holds.
+std::size_t SesWalk::CountEntries(std::int64_t entry, std::int64_t entriesLength,
+                                  std::int64_t nameFieldAdjust, std::int64_t trailerLength) const {
+    std::size_t count = 0;
+    std::int64_t consumed = 0;
+    std::string scratch;
+    for (;;) {
+        const auto header = bytes_.Span(entry, kHeaderLength);
+        if (!header ||
+            (header->substr(0, 4) == kListId && header->substr(4, 4) == kNestedListTag) ||
+            !bytes_.I32(entry + 8)) {
+            return count;
+        }
+        const std::int64_t fieldLength = std::int64_t{*bytes_.I32(entry + 4)} - nameFieldAdjust;
+        if (fieldLength < 1 || fieldLength > kMaxFieldLength) {
+            return count;
+        }
+        const auto field = bytes_.Span(entry + 16, fieldLength);
+        if (!field) {
+            return count;
+        }
+        ++count;
+        const std::int64_t step = 16 +
+                                  static_cast<std::int64_t>(NonZeroBytes(*field, scratch).size()) +
+                                  1 + trailerLength;
+        if (entry + step > kMaxPosition) {
+            return count;
+        }
+        entry += step;
+        consumed += step;
+        if (consumed >= entriesLength) {
+            return count;
+        }
+    }
 }
 
 bool SesWalk::Position(std::int64_t value, std::int64_t from, std::int64_t& out) {

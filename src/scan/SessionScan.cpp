@@ -180,6 +180,7 @@ void SessionScan::AddBinaryEntries() {
     // The names trimmed, back into the file list; the name as stored is tried too
     // when the trimmed one names no file (" lead.wav" is a file of its own).
     std::vector<ReferenceForms> references;
+    references.reserve(result_.sessionFileList.size());
     for (SessionFileEntry& record : result_.sessionFileList) {
         ReferenceForms forms{std::string(TrimSpaces(record.FileName)), {}, {}};
         if (forms.text != record.FileName) {

@@ -3,6 +3,7 @@
 
 #include "catalogue/FolderScan.h"
 #include "shell/Captions.h"
+#include "shell/ScanAside.h"
 #include "shell/ScanMessages.h"
 #include "shell/WindowKinds.h"
 
@@ -52,6 +53,31 @@ void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale&
     state.SESVersionLabel.caption = state.CheckAllFiles ? std::string() : state.SesVersionName;
 }
 
+void ScanView::RunCore(const std::function<void(ScanProgress&)>& core) {
+    if (!listings_.ListsInBackground()) {
+        WindowProgress progress(state_, yield_);
+        core(progress);
+        return;
+    }
+    // The window on screen: the scan runs on a thread of its own and lists there,
+    // while this thread keeps the window painting (its input stays blocked).
+    PostedProgress progress;
+    Yield* const listingYield = listings_.ReplaceYield(nullptr);
+    try {
+        RunAside(
+            yield_, [&] { core(progress); },
+            [&] {
+                if (std::optional<std::string> title = progress.TakeTitle()) {
+                    state_.windowTitle = std::move(*title);
+                }
+            });
+    } catch (...) {
+        listings_.ReplaceYield(listingYield);
+        throw;
+    }
+    listings_.ReplaceYield(listingYield);
+}
+
 void ScanView::SESFile_Click() {
     Scan(false);
 }
@@ -72,11 +98,13 @@ void ScanView::Scan(bool addFolderAgain) {
     state_.UnusedFiles.Clear();
     state_.SessionsNotRead.clear();
     const ScanRequest request = RequestFromControls(state_);
-    WindowProgress progress(state_, yield_);
-    ScanResult result = ScanFolder(request, listings_, progress);
-    if (addFolderAgain && result.complete) {
-        AddFolderFiles(request, result, listings_, progress);
-    }
+    ScanResult result;
+    RunCore([&](ScanProgress& progress) {
+        result = ScanFolder(request, listings_, progress);
+        if (addFolderAgain && result.complete) {
+            AddFolderFiles(request, result, listings_, progress);
+        }
+    });
     const std::vector<Message> messages = MessagesFor(result.diagnostics);
     ApplyScanResult(state_, std::move(result), locale_);
     dialogs_.SetBusyPointer(false);

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QLocale>
+#include <functional>
 
 #include "platform/Dialogs.h"
 #include "platform/FolderListings.h"
 #include "platform/Yield.h"
+#include "scan/ScanProgress.h"
 #include "scan/ScanResult.h"
 #include "shell/MainWindowState.h"
 
@@ -41,6 +43,9 @@ class ScanView {
 
   private:
     void Scan(bool addFolderAgain);
+    // Runs a call of the core with the window's progress: on a thread of its own
+    // when the window is on screen (its listings list in the background).
+    void RunCore(const std::function<void(ScanProgress&)>& core);
 
     MainWindowState& state_;
     FolderListings& listings_;

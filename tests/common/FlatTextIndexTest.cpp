@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/FileIdentity.h"
+#include "common/FileIdentitySet.h"
 #include "common/FlatTextSet.h"
 #include "common/TextHash.h"
 
@@ -41,6 +42,7 @@ class IndexedList {
     }
 
     std::size_t Count() const { return index_.Count(); }
+    void Reserve(std::size_t count) { index_.Reserve(count); }
 
   private:
     std::function<std::size_t(std::string_view)> hash_;
@@ -90,6 +92,25 @@ TEST_P(FlatTextIndexTest, ClearEmptiesTheIndex) {
     list.Add(Name(7));
     EXPECT_EQ(list.Find(Name(7)), 0);
     EXPECT_EQ(list.Find(Name(1)), -1);
+}
+
+// Room made at the start and again in the middle of a list (the rings of equal
+// texts must survive the new table), for more than the list then holds.
+TEST_P(FlatTextIndexTest, ReserveKeepsEveryTextFound) {
+    IndexedList list(GetParam().hash);
+    list.Reserve(300);
+    for (int n = 0; n < 500; ++n) {
+        list.Add(Name(n));
+    }
+    list.Reserve(5'000);
+    for (int n = 0; n < 1'000; ++n) {
+        list.Add(Name(n));
+    }
+    EXPECT_EQ(list.Count(), 1'500u);
+    for (int n = 0; n < 1'000; ++n) {
+        ASSERT_EQ(list.Find(Name(n)), n < 500 ? n : n + 500) << Name(n);
+    }
+    EXPECT_EQ(list.Find(Name(1'000)), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,6 +181,24 @@ TEST(FileIdentityTest, HashIsKeyedOverBothNumbers) {
     const std::unordered_set<FileIdentity, FileIdentityHasher> seen = {file, {1, 1}};
     EXPECT_EQ(seen.count(FileIdentity{2049, 131'077}), 1u);
     EXPECT_EQ(seen.count(FileIdentity{1, 2}), 0u);
+}
+
+TEST(FileIdentitySetTest, ReserveKeepsTheMembers) {
+    FileIdentitySet set;
+    set.Reserve(10);
+    for (std::uint64_t inode = 1; inode <= 100; ++inode) {
+        set.Insert({7, inode});
+    }
+    set.Reserve(10'000);
+    for (std::uint64_t inode = 50; inode <= 200; ++inode) {
+        set.Insert({7, inode});
+    }
+    EXPECT_EQ(set.Count(), 200u);
+    for (std::uint64_t inode = 1; inode <= 200; ++inode) {
+        ASSERT_TRUE(set.Contains({7, inode})) << inode;
+    }
+    EXPECT_FALSE(set.Contains({7, 201}));
+    EXPECT_FALSE(set.Contains({8, 1}));
 }
 
 TEST(FlatTextSetTest, HoldsEachTextOnceAndTellsPrefixesApart) {

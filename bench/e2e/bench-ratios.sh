@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The figures of the Google Benchmark suite as ratios with their targets: each
+# row against the baseline it is held to, in the same run.
+#
+#   bench/e2e/bench-ratios.sh [BUILD_DIR] [REPETITIONS]
+#
+# Targets: every reader within 3x of its baseline (the text readers of a split
+# into lines, the Vegas and binary readers of a memchr pass); the binary reader
+# at 8x its input in at most 9x the time; the collection of 100,000 files within
+# 3x of listing them; the full scan within 4x. Each figure is the median of
+# REPETITIONS (default 3) runs.
+set -euo pipefail
+export LC_ALL=C
+
+script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo_root=$(cd "$script_dir/../.." && pwd)
+build=${1:-$repo_root/build/ci}
+repetitions=${2:-3}
+# shellcheck source=bench/e2e/common.sh
+source "$script_dir/common.sh"
+
+bench=$build/bench/orphanix-bench
+if [[ ! -x $bench ]]; then
+    echo "bench-ratios: no orphanix-bench at $bench" >&2
+    exit 2
+fi
+if ! command -v jq >/dev/null; then
+    echo "bench-ratios: needs jq" >&2
+    exit 2
+fi
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_ReaderSized|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
+"$bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
+    --benchmark_format=json >"$results" 2>/dev/null
+
+# row NAME [FIELD]: the median of the row NAME, its real time by default. The
+# readers run on one thread and are compared by their processor time, which a
+# busy machine disturbs less; the scan's rows use threads and count real time.
+row() {
+    jq -r --arg n "$1" --arg f "${2:-real_time}" '[.benchmarks[]
+        | select(.run_name == $n or .run_name == ($n + "/real_time"))
+        | select(.aggregate_name == "median" or (has("aggregate_name") | not))]
+        | last | .[$f] // empty' "$results"
+}
+reader() { row "$1" cpu_time; }
+
+for kind in Rpp Sesx Xml Veg Ses; do
+    report "reader $kind / baseline" \
+        "$(ratio "$(reader "BM_${kind}_Reader")" "$(reader "BM_${kind}_Baseline")")" 3
+done
+report "reader Ses 8x input / 1x, time" \
+    "$(ratio "$(reader BM_Ses_ReaderSized/33554432)" "$(reader BM_Ses_ReaderSized/4194304)")" 9
+report "collection 100k / listing" "$(ratio "$(row BM_Collection)" "$(row BM_ListFiles_Baseline)")" 3
+report "full scan 100k / listing" "$(ratio "$(row BM_FullScan)" "$(row BM_ListFiles_Baseline)")" 4
+exit 0
