@@ -5,6 +5,7 @@
 #include "cli/CopyCommand.h"
 #include "cli/MoveCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/RestoreCommand.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 
@@ -22,7 +23,8 @@ void PrintUsage(std::ostream& out) {
         << kReadUsage << '\n'
         << ScanUsage() << '\n'
         << MoveUsage() << '\n'
-        << CopyUsage()
+        << CopyUsage() << '\n'
+        << RestoreUsage()
         << "\nOther options:\n"
            "  --help       show this help\n"
            "  --version    show the program's version\n"
@@ -63,6 +65,9 @@ int RunCommand(const std::string& command, ArgumentList& list, FileSystem& fileS
     }
     if (command == "copy") {
         return RunCopyCommand(list, fileSystem, out, err);
+    }
+    if (command == "restore") {
+        return RunRestoreCommand(list, fileSystem, out, err);
     }
     throw UsageError{"unknown command \"" + command + "\""};
 }

@@ -18,6 +18,7 @@
 #include "common/PathText.h"
 #include "common/WildcardPattern.h"
 #include "fileops/MoveLog.h"
+#include "fileops/MoveManifest.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
 #include "fileops/OverwriteAsker.h"
@@ -180,15 +181,18 @@ MoveResults RunMove(MoveOrder order, FileSystem& fileSystem, Shell& shell,
                     OverwriteAnswer onExists) {
     SystemClock clock;
     FixedOverwriteAnswer overwrite(onExists);
-    MoveRun run(std::move(order), MoveServices{fileSystem, shell, clock, overwrite, LogLocale()});
+    MoveManifest manifest(clock);
+    MoveRun run(std::move(order),
+                MoveServices{fileSystem, shell, clock, overwrite, LogLocale(), &manifest});
     return run.Run();
 }
 
 const char* OutcomeName(MoveOutcome outcome) {
     switch (outcome) {
         case MoveOutcome::MovedSourceTrashed:
-        case MoveOutcome::MovedSourceDeleted:
             return "moved";
+        case MoveOutcome::MovedSourceDeleted:
+            return "moved_deleted";
         case MoveOutcome::Excluded:
             return "excluded";
         case MoveOutcome::Skipped:
@@ -220,11 +224,15 @@ void WriteResultsJson(std::ostream& out, const MoveResults& results,
         json.Key("result").String(ResultTextOf(record, locale));
         json.Key("bytes").Number(record.bytes);
         json.Key("error").Number(record.errorNumber);
+        json.Key("trash").String(record.trashPath);
+        json.Key("replaced").Bool(record.replaced);
         json.EndObject();
     }
     json.EndArray();
     json.Key("files_moved").Number(results.filesMoved);
     json.Key("bytes_moved").Number(results.bytesMoved);
+    json.Key("files_deleted").Number(results.filesDeleted);
+    json.Key("manifest").String(results.manifestPath);
     json.Key("messages");
     WriteMessages(json, messages);
     json.EndObject();
@@ -397,7 +405,9 @@ std::string MoveUsage() {
            "  Scans as \"scan\" does (with its options), checks the other files that --select\n"
            "  names and moves them into DIR as the window's move button does: each file is\n"
            "  copied, checked, then its source is sent to the trash. Prints the results log\n"
-           "  as the results window shows it.\n"
+           "  as the results window shows it. A file that a yes replaces in DIR goes to the\n"
+           "  trash first. The run writes a manifest into the folder the files went to\n"
+           "  (orphanix-move-TIME.jsonl), from which \"restore\" puts every file back.\n"
            "  --to DIR                the folder to move the files to (made when missing; its\n"
            "                          parent must exist)\n"
            "  --select all|PATTERN    check every other file, or those whose text matches\n"
@@ -413,9 +423,13 @@ std::string MoveUsage() {
            "                          uses may be listed as unused)\n"
            "  --json                  one JSON object (\"format\":1): \"log\", \"entries\" (each\n"
            "                          \"text\", \"source\", \"destination\", \"outcome\" (moved,\n"
-           "                          excluded, skipped, cancelled, failed or\n"
-           "                          copied-not-removed), \"result\", \"bytes\", \"error\"),\n"
-           "                          \"files_moved\", \"bytes_moved\", \"messages\"; with\n"
+           "                          moved_deleted (the trash refused the source, deleted\n"
+           "                          once its copy was checked), excluded, skipped,\n"
+           "                          cancelled, failed or copied-not-removed), \"result\",\n"
+           "                          \"bytes\", \"error\", \"trash\", \"replaced\"),\n"
+           "                          \"files_moved\", \"bytes_moved\", \"files_deleted\",\n"
+           "                          \"manifest\" (the run's record, for restore),\n"
+           "                          \"messages\"; with\n"
            "                          --dry-run \"dry_run\", \"entries\" (each \"text\",\n"
            "                          \"source\", \"destination\", \"excluded\", \"exists\"),\n"
            "                          \"messages\"\n"

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 
 #include "gui/ListHelpers.h"
 #include "gui/OverwriteDialog.h"
+#include "gui/RestoreDialog.h"
+#include "shell/RestoreWindow.h"
 #include "shell/ResultsWindow.h"
 
 namespace orphanix {
@@ -66,6 +69,8 @@ ResultsDialog::ResultsDialog(ResultsWindow& window, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     copyButton_ = AddButton("Cop&y to Clipboard", "CopyButton", *buttons, this);
     exploreButton_ = AddButton("E&xplore Destination Folder", "ExploreButton", *buttons, this);
+    undoButton_ = AddButton("&Undo this Move", "UndoButton", *buttons, this);
+    connect(undoButton_, &QPushButton::clicked, this, &ResultsDialog::Undo);
     buttons->addStretch(1);
     closeButton_ = AddButton("&Close", "CloseButton", *buttons, this);
     connect(copyButton_, &QPushButton::clicked, this, [this] { window_.CopyButton_Click(); });
@@ -75,6 +80,11 @@ ResultsDialog::ResultsDialog(ResultsWindow& window, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(logBox_, 1);
     layout->addWidget(progress_);
+    manifestLabel_ = new QLabel(this);
+    manifestLabel_->setObjectName(QStringLiteral("ManifestLabel"));
+    manifestLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    manifestLabel_->hide();
+    layout->addWidget(manifestLabel_);
     layout->addLayout(buttons);
 
     window_.SetObserver([this](const ResultsWindow&) { Show(); });
@@ -135,6 +145,12 @@ void ResultsDialog::Show(bool now) {
     copyButton_->setEnabled(ended);
     exploreButton_->setEnabled(ended);
     closeButton_->setEnabled(ended);
+    const std::string& manifest = window_.ManifestPath();
+    undoButton_->setEnabled(ended && !manifest.empty());
+    if (!manifest.empty() && manifestLabel_->isHidden()) {
+        manifestLabel_->setText(QStringLiteral("Manifest: ") + ListItemText(manifest));
+        manifestLabel_->show();
+    }
     if (ended) {
         closeButton_->setDefault(true);
         closeButton_->setFocus();
@@ -142,6 +158,20 @@ void ResultsDialog::Show(bool now) {
     if (isVisible()) {
         repaint();
     }
+}
+
+void ResultsDialog::Undo() {
+    if (!window_.ButtonsEnabled() || window_.ManifestPath().empty()) {
+        return;
+    }
+    const ResultsWindowServices& services = window_.Services();
+    RestoreOrder order;
+    order.manifests = {window_.ManifestPath()};
+    ShowRestoreResults(std::move(order),
+                       RestoreWindowServices{services.fileSystem, services.shell, services.dialogs,
+                                             services.clock, services.yield, services.locale},
+                       this);
+    undoButton_->setEnabled(false);
 }
 
 void ShowMoveResults(MoveOrder order, const ResultsWindowServices& services, QWidget* parent) {

@@ -7,6 +7,7 @@
 
 #include "fileops/MoveOrder.h"
 
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -32,6 +33,8 @@ class ResultsDialog final : public QDialog {
     QPushButton* CopyButton() const { return copyButton_; }
     QPushButton* ExploreButton() const { return exploreButton_; }
     QPushButton* CloseButton() const { return closeButton_; }
+    QPushButton* UndoButton() const { return undoButton_; }
+    QLabel* ManifestLabel() const { return manifestLabel_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -41,6 +44,8 @@ class ResultsDialog final : public QDialog {
 
   private:
     void Activate();
+    // "Undo this Move": the restore of the run's manifest, in its own results window.
+    void Undo();
     // Brings the window up to date with the run: at most every so often while it
     // goes on, unless `now`; always once it has ended.
     void Show(bool now = false);
@@ -51,6 +56,8 @@ class ResultsDialog final : public QDialog {
     QPushButton* copyButton_ = nullptr;
     QPushButton* exploreButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+    QPushButton* undoButton_ = nullptr;
+    QLabel* manifestLabel_ = nullptr;
     std::size_t shownLogLength_ = 0;
     QElapsedTimer sinceShown_;
 };

@@ -28,6 +28,7 @@ struct Census {
     std::size_t inDestination = 0;  // moving originals whole in the destination
     std::size_t inTrash = 0;        // originals whole in the trash
     std::size_t filesChecked = 0;   // files compared with an original, in all places
+    std::size_t manifests = 0;      // the moves' manifests in the destination
 };
 
 // Looks at the session folder, the destination and the trash of `workspace`.
