@@ -203,6 +203,17 @@ class CensusTaker {
         const std::string where = file.filename().string() + " (from " + from.string() + ")";
         std::error_code error;
         const OriginalFile* original = Original(from.filename().string());
+        // A copy in the destination that a run's yes replaced goes to the trash
+        // first, where it is kept whole.
+        if (fs::equivalent(from.parent_path(), workspace_.Destination(), error)) {
+            if (original == nullptr || !original->moves || !Whole(file, *original)) {
+                Fault("a replaced copy not whole in the trash: " + where);
+            } else {
+                ++census_.replacedInTrash;
+                foundWhole_.insert(original->name);
+            }
+            return;
+        }
         if (!fs::equivalent(from.parent_path(), workspace_.Session(), error)) {
             Fault("in the trash from elsewhere: " + where);
         } else if (original == nullptr || !original->moves) {
