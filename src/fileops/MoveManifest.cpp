@@ -349,7 +349,14 @@ std::optional<Manifest> ReadManifest(const std::string& path, std::string& error
     manifest.path = path;
     std::string text;
     bool first = true;
+    bool cutShort = false;  // the first line has no end: a run killed as it began
+    bool anyLine = false;
     while (std::getline(in, text)) {
+        anyLine = true;
+        if (first && in.eof()) {
+            cutShort = true;
+            break;
+        }
         QJsonParseError parsed{};
         const QJsonDocument document = QJsonDocument::fromJson(
             QByteArray(text.data(), static_cast<qsizetype>(text.size())), &parsed);
@@ -372,6 +379,12 @@ std::optional<Manifest> ReadManifest(const std::string& path, std::string& error
             continue;
         }
         TakeLine(manifest, line);
+    }
+    // A run killed between making its manifest and writing its first line moved
+    // nothing yet: an empty manifest.
+    if (manifest.format == 0 && (!anyLine || cutShort)) {
+        manifest.format = kManifestFormat;
+        return manifest;
     }
     if (manifest.format == 0) {
         error = "This is no manifest of a move: " + path;

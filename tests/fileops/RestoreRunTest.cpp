@@ -80,6 +80,21 @@ TEST_F(RestoreRunTest, NameNotUtf8IsKeptByteForByte) {
     EXPECT_EQ(Read(SessionPath() / name), "odd name");
 }
 
+TEST_F(RestoreRunTest, ManifestOfARunKilledAsItBeganHoldsNothingToRestore) {
+    const fs::path empty = TargetPath() / "orphanix-move-20240615T103000.000Z.jsonl";
+    const fs::path cut = TargetPath() / "orphanix-move-20240615T103000.000Z-2.jsonl";
+    const fs::path other = TargetPath() / "orphanix-move-20240615T103000.000Z-3.jsonl";
+    std::ofstream(empty, std::ios::binary).flush();
+    std::ofstream(cut, std::ios::binary) << "{\"type\":\"run\",\"for";
+    std::ofstream(other, std::ios::binary) << "some notes\n";
+    std::string error;
+    ASSERT_TRUE(ReadManifest(empty.string(), error)) << error;
+    ASSERT_TRUE(ReadManifest(cut.string(), error)) << error;
+    EXPECT_TRUE(ReadManifest(empty.string(), error)->entries.empty());
+    EXPECT_FALSE(ReadManifest(other.string(), error));
+    EXPECT_EQ(error, "This is no manifest of a move: " + other.string());
+}
+
 TEST_F(RestoreRunTest, SourceInTheTrashComesBackAndLeavesTheTrashEmpty) {
     const fs::path file = AddFile("a.wav", "alpha");
     const auto time = fs::last_write_time(file);
