@@ -3,7 +3,8 @@ SHELL := /bin/bash
 
 PACKAGES := cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
             libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream \
-            xvfb xauth dpkg-dev fakeroot lintian man-db shared-mime-info libglib2.0-bin
+            xvfb xauth dpkg-dev fakeroot lintian man-db shared-mime-info libglib2.0-bin \
+            libxxhash-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CLI := build/default/src/cli/orphanix-cli
 GUI := build/default/src/app/orphanix

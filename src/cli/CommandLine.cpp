@@ -6,6 +6,7 @@
 #include "cli/CopyCommand.h"
 #include "cli/MoveCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/RestoreCommand.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 
@@ -24,7 +25,8 @@ void PrintUsage(std::ostream& out) {
         << ScanUsage() << '\n'
         << MoveUsage() << '\n'
         << CopyUsage() << '\n'
-        << AuditUsage()
+        << AuditUsage() << '\n'
+        << RestoreUsage()
         << "\nOther options:\n"
            "  --help       show this help\n"
            "  --version    show the program's version\n"
@@ -69,6 +71,9 @@ int RunCommand(const std::string& command, ArgumentList& list, FileSystem& fileS
     }
     if (command == "audit") {
         return RunAuditCommand(list, fileSystem, out, err);
+    }
+    if (command == "restore") {
+        return RunRestoreCommand(list, fileSystem, out, err);
     }
     throw UsageError{"unknown command \"" + command + "\""};
 }

@@ -22,6 +22,22 @@ FileOpResult TrashOnlyShell::MoveToTrash(const FolderHandle& folder, const std::
     return MoveFileToTrash(folder, name, identity);
 }
 
+std::optional<TrashedEntry> TrashOnlyShell::FindTrashed(const std::string& originPath,
+                                                        const FileIdentity& identity) {
+    return FindTrashedFile(originPath, identity);
+}
+
+FileOpResult TrashOnlyShell::RemoveFromTrash(const TrashedEntry& entry,
+                                             const std::string& originPath,
+                                             const FileIdentity& identity, std::int64_t size) {
+    return RemoveTrashedFile(entry, originPath, identity, size);
+}
+
+FileOpResult TrashOnlyShell::PutBackFromTrash(const TrashedEntry& entry,
+                                              const std::string& destination) {
+    return PutBackTrashedFile(entry, destination);
+}
+
 FileOpResult TrashOnlyShell::ShowFolder(const std::string&) {
     return Unavailable();
 }

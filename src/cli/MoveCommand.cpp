@@ -18,6 +18,7 @@
 #include "common/PathText.h"
 #include "common/WildcardPattern.h"
 #include "fileops/MoveLog.h"
+#include "fileops/MoveManifest.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
 #include "fileops/OverwriteAsker.h"
@@ -187,15 +188,18 @@ MoveResults RunMove(MoveOrder order, FileSystem& fileSystem, Shell& shell,
                     OverwriteAnswer onExists) {
     SystemClock clock;
     FixedOverwriteAnswer overwrite(onExists);
-    MoveRun run(std::move(order), MoveServices{fileSystem, shell, clock, overwrite, LogLocale()});
+    MoveManifest manifest(clock);
+    MoveRun run(std::move(order),
+                MoveServices{fileSystem, shell, clock, overwrite, LogLocale(), &manifest});
     return run.Run();
 }
 
 const char* OutcomeName(MoveOutcome outcome) {
     switch (outcome) {
         case MoveOutcome::MovedSourceTrashed:
-        case MoveOutcome::MovedSourceDeleted:
             return "moved";
+        case MoveOutcome::MovedSourceDeleted:
+            return "moved_deleted";
         case MoveOutcome::Excluded:
             return "excluded";
         case MoveOutcome::Skipped:
@@ -232,11 +236,15 @@ void WriteResultsJson(std::ostream& out, const MoveResults& results,
         if (record.outcome == MoveOutcome::Guarded) {
             json.Key("guarded_by").String(record.guardedBy);
         }
+        json.Key("trash").String(record.trashPath);
+        json.Key("replaced").Bool(record.replaced);
         json.EndObject();
     }
     json.EndArray();
     json.Key("files_moved").Number(results.filesMoved);
     json.Key("bytes_moved").Number(results.bytesMoved);
+    json.Key("files_deleted").Number(results.filesDeleted);
+    json.Key("manifest").String(results.manifestPath);
     json.Key("messages");
     WriteMessages(json, messages);
     json.EndObject();
@@ -409,7 +417,9 @@ std::string MoveUsage() {
            "  Scans as \"scan\" does (with its options), checks the other files that --select\n"
            "  names and moves them into DIR as the window's move button does: each file is\n"
            "  copied, checked, then its source is sent to the trash. Prints the results log\n"
-           "  as the results window shows it.\n"
+           "  as the results window shows it. A file that a yes replaces in DIR goes to the\n"
+           "  trash first. The run writes a manifest into the folder the files went to\n"
+           "  (orphanix-move-TIME.jsonl), from which \"restore\" puts every file back.\n"
            "  --to DIR                the folder to move the files to (made when missing; its\n"
            "                          parent must exist)\n"
            "  --select all|PATTERN    check every other file, or those whose text or file\n"
@@ -429,10 +439,13 @@ std::string MoveUsage() {
            "                          the files of the folder's other sessions\" off)\n"
            "  --json                  one JSON object (\"format\":1): \"log\", \"entries\" (each\n"
            "                          \"text\", \"source\", \"destination\", \"outcome\" (moved,\n"
-           "                          excluded, skipped, cancelled, failed,\n"
-           "                          copied-not-removed or guarded), \"result\", \"bytes\",\n"
-           "                          \"error\", for a guarded one \"guarded_by\"),\n"
-           "                          \"files_moved\", \"bytes_moved\", \"messages\"; with\n"
+           "                          moved_deleted (the trash refused the source, deleted\n"
+           "                          once its copy was checked), excluded, skipped,\n"
+           "                          cancelled, failed, copied-not-removed or guarded),\n"
+           "                          \"result\", \"bytes\", \"error\", \"trash\", \"replaced\",\n"
+           "                          for a guarded one \"guarded_by\"), \"files_moved\",\n"
+           "                          \"bytes_moved\", \"files_deleted\", \"manifest\" (the\n"
+           "                          run's record, for restore), \"messages\"; with\n"
            "                          --dry-run \"dry_run\", \"entries\" (each \"text\",\n"
            "                          \"source\", \"destination\", \"excluded\", \"exists\"),\n"
            "                          \"messages\"\n"

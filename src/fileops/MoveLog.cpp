@@ -50,6 +50,14 @@ std::string SummaryLines(std::int64_t filesMoved, std::int64_t bytesMoved, const
                    megabytes, "Mb)", kLogLineBreak});
 }
 
+std::string DeletedForGoodLine(std::int64_t filesDeleted, const QLocale& locale) {
+    if (filesDeleted == 0) {
+        return {};
+    }
+    return Joined({"Sources Deleted for Good: ", FormatPicture(filesDeleted, kCountPicture, locale),
+                   kLogLineBreak});
+}
+
 std::string FinishedLines(std::string_view dateTime) {
     return Joined({kRule, kLogLineBreak, "Finished ", dateTime});
 }
@@ -74,11 +82,16 @@ std::string GuardedResult(std::string_view session) {
 std::string ResultTextOf(const MoveRecord& record, const QLocale& locale) {
     switch (record.outcome) {
         case MoveOutcome::MovedSourceTrashed:
-        case MoveOutcome::MovedSourceDeleted:
             return MovedResult(record.bytes, locale);
+        case MoveOutcome::MovedSourceDeleted:
+            return MovedResult(record.bytes, locale) + std::string(kDeletedForGoodNote);
         case MoveOutcome::Excluded:
             return std::string(kExcludedResult);
         case MoveOutcome::Skipped:
+            // A file that would have been replaced but could not go to the trash.
+            if (!record.errorText.empty()) {
+                return Joined({kSkippedResult, ".  ", record.errorText});
+            }
             return std::string(kSkippedResult);
         case MoveOutcome::Cancelled:
             return std::string(kCancelledResult);
@@ -108,7 +121,7 @@ std::string RecordLine(const MoveResults& results, const MoveRecord& record,
 
 std::string ClosingLines(const MoveResults& results, const QLocale& locale) {
     return SummaryLines(results.filesMoved, results.bytesMoved, locale) +
-           FinishedLines(results.finished);
+           DeletedForGoodLine(results.filesDeleted, locale) + FinishedLines(results.finished);
 }
 
 std::string MoveLogText(const MoveResults& results, const QLocale& locale) {

@@ -19,6 +19,9 @@ inline constexpr std::string_view kLogLineBreak = "\r\n";
 inline constexpr std::string_view kExcludedResult = "...File Excluded";
 inline constexpr std::string_view kSkippedResult = "...Skipped";
 inline constexpr std::string_view kCancelledResult = "...Operation cancelled.";
+// Follows the moved result of a file whose source the trash refused.
+inline constexpr std::string_view kDeletedForGoodNote =
+    "  The source could not go to the trash and was deleted after its copy was checked.";
 
 // "Moving selected files to..." and the folder.
 std::string HeaderLine(std::string_view folder);
@@ -31,6 +34,9 @@ std::string EntryLine(std::string_view sourceFolder, std::string_view entry,
                       std::string_view result);
 // An empty line, then the files and bytes moved ("Files Moved: 1 - Bytes Moved:  ...").
 std::string SummaryLines(std::int64_t filesMoved, std::int64_t bytesMoved, const QLocale& locale);
+// "Sources Deleted for Good: " and the count of moved files whose source the trash
+// refused; nothing when there were none.
+std::string DeletedForGoodLine(std::int64_t filesDeleted, const QLocale& locale);
 // The rule, then "Finished " and the date; no line break follows.
 std::string FinishedLines(std::string_view dateTime);
 

@@ -124,6 +124,10 @@ const MoveResults& MoveRun::Run() {
     }
     results_.finished = services_.clock.GeneralDateNow();
     results_.ended = true;
+    if (services_.journal != nullptr) {
+        services_.journal->RunEnded(results_);
+        results_.manifestPath = services_.journal->Path();
+    }
     if (observer_) {
         observer_(results_);
     }
@@ -175,6 +179,9 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     CopyThenRemove(item, mayReplace);
     if (WasMoved(results_.records.back().outcome)) {
         ++results_.filesMoved;
+    }
+    if (results_.records.back().outcome == MoveOutcome::MovedSourceDeleted) {
+        ++results_.filesDeleted;
     }
     EntryDone();
     return true;
@@ -239,8 +246,28 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
         copied = FailureOf(std::errc::file_exists,
                            "A file of this name was moved there earlier in this run");
     } else if (target != nullptr) {
+        // Nothing is replaced that is not in the trash first: a file the answer
+        // lets go is sent there, and the name is then free for the copy.
+        bool overwrite = mayReplace;
+        // The source itself (the target is its own folder, a hard link, a link to
+        // it) is never sent: the copy fails on it below.
+        const FileStatus there = files.StatusIn(*target, name, false);
+        const FileIdentity ledTo = files.StatusIn(*target, name).identity;
+        const bool isSource =
+            (there.identity.Known() &&
+             (there.identity == source.entry || there.identity == source.status.identity)) ||
+            (ledTo.Known() && (ledTo == source.entry || ledTo == source.status.identity));
+        if (mayReplace && !isSource && (there.IsFile() || there.link)) {
+            if (const FileOpResult aside = ReplacedToTrash(*target, name, record); !aside.ok) {
+                record.outcome = MoveOutcome::Skipped;
+                record.errorNumber = aside.errorNumber;
+                record.errorText = aside.errorText;
+                return;
+            }
+            overwrite = false;
+        }
         // The copy is put in place only while the source is still the file listed.
-        copied = files.CopyHeld(source, *target, name, mayReplace,
+        copied = files.CopyHeld(source, *target, name, overwrite,
                                 [&] { return files.CheckHeld(source, AsOpened(source)); });
     }
     FileIdentity copyIdentity;
@@ -270,13 +297,32 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     record.bytes = size;
     results_.bytesMoved += size;
     bool deletedForGood = false;
-    FileOpResult removed = files.CheckHeld(source, AsOpened(source));
+    MoveJournal* journal = services_.journal;
+    // The entry is written down before its source goes, so a run killed at any
+    // moment leaves a manifest that names every file it moved.
+    FileOpResult removed = journal != nullptr
+                               ? journal->Copied(EntryNumber(), record, source, *target, name)
+                               : FileOpResult::Success();
+    if (removed.ok) {
+        removed = files.CheckHeld(source, AsOpened(source));
+    } else {
+        journal = nullptr;
+    }
     if (removed.ok) {
         removed = SendToTrash(source);
+        if (removed.ok && journal != nullptr) {
+            if (const auto trashed = services_.shell.FindTrashed(source.Path(), source.entry)) {
+                record.trashPath = trashed->file;
+            }
+        }
         if (!removed.ok && !IsFileChanged(removed)) {
             // Deleted for good, the source leaves its copy alone: that copy must be
-            // on the disk and hold the source's bytes first. A link holds none.
+            // on the disk and hold the source's bytes first, and so must the
+            // manifest that names it. A link holds none.
             removed = link ? FileOpResult::Success() : files.ConfirmHeldCopy(source, *target, name);
+            if (removed.ok && journal != nullptr) {
+                removed = journal->BeforeDeleteForGood();
+            }
             if (removed.ok) {
                 removed = files.DeleteIn(*folder, name, source.entry);
                 deletedForGood = removed.ok;
@@ -295,6 +341,35 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     } else if (deletedForGood) {
         record.outcome = MoveOutcome::MovedSourceDeleted;
     }
+    if (journal != nullptr) {
+        journal->SourceDone(EntryNumber(), record);
+    }
+}
+
+FileOpResult MoveRun::ReplacedToTrash(const FolderHandle& target, const std::string& name,
+                                      MoveRecord& record) {
+    // The run's own manifest is never given up for a file of its name.
+    if (MoveJournal* journal = services_.journal) {
+        const std::string manifest = journal->Path();
+        if (!manifest.empty() && target.PathOf(name) == manifest) {
+            return FailureOf(std::errc::file_exists, "The move's manifest has this name");
+        }
+    }
+    const FileStatus entry = services_.fileSystem.StatusIn(target, name, false);
+    FileOpResult trashed = services_.shell.MoveToTrash(target, name, entry.identity);
+    if (!trashed.ok) {
+        trashed.errorText =
+            "The file it would replace could not go to the trash: " + trashed.errorText;
+        return trashed;
+    }
+    record.replaced = true;
+    if (const auto where = services_.shell.FindTrashed(target.PathOf(name), entry.identity)) {
+        record.replacedTrashPath = where->file;
+    }
+    if (services_.journal != nullptr) {
+        services_.journal->Replaced(EntryNumber(), record, target);
+    }
+    return FileOpResult::Success();
 }
 
 FileOpResult MoveRun::SendToTrash(const HeldFile& file) {

@@ -10,6 +10,7 @@
 
 #include "common/FileIdentitySet.h"
 #include "common/FlatTextSet.h"
+#include "fileops/MoveJournal.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/OverwriteAsker.h"
 #include "platform/Clock.h"
@@ -51,6 +52,12 @@ struct MoveRecord {
     int errorNumber = 0;
     std::string errorText;
     std::string guardedBy;  // the session that uses the file (Guarded)
+    // Where the source went in the trash, where the trash tells (MovedSourceTrashed).
+    std::string trashPath;
+    // The file of that name in the target folder that the overwrite answer replaced
+    // went to the trash first, here.
+    bool replaced = false;
+    std::string replacedTrashPath;
 };
 
 // What a run did, as data: enough for a view to write the whole log again.
@@ -62,6 +69,10 @@ struct MoveResults {
     std::vector<MoveRecord> records;  // one for each checked entry dealt with, in list order
     std::int64_t filesMoved = 0;
     std::int64_t bytesMoved = 0;
+    // Moved files whose source the trash refused, deleted for good once checked.
+    std::int64_t filesDeleted = 0;
+    // The run's manifest; empty while none was written.
+    std::string manifestPath;
     bool started = false;
     bool ended = false;
     bool yesToAll = false;
@@ -83,6 +94,8 @@ struct MoveServices {
     Clock& clock;
     OverwriteAsker& overwrite;
     QLocale locale = QLocale::system();
+    // Where the run records what it moves (its manifest); nullptr keeps no record.
+    MoveJournal* journal = nullptr;
 };
 
 // The move of the checked other files into the target folder, reporting what
@@ -122,6 +135,12 @@ class MoveRun {
     void CopyThenRemove(const MoveItem& item, bool mayReplace);
     // Sends one held file to the trash, when it is still that file.
     FileOpResult SendToTrash(const HeldFile& file);
+    // Sends the file that `record`'s copy is to replace to the trash, and records
+    // it; a failure leaves it and the entry is skipped.
+    FileOpResult ReplacedToTrash(const FolderHandle& target, const std::string& name,
+                                 MoveRecord& record);
+    // Where the journal numbers the record last made.
+    int EntryNumber() const { return static_cast<int>(results_.records.size()); }
     // Whether this run put a file at `destination`: that copy may be the only one
     // left, so nothing replaces it.
     bool WrittenThisRun(const std::string& destination, const std::string& name);

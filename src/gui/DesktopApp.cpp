@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/DesktopApp.h"
 
+#include <QAction>
 #include <QDate>
+#include <QMenu>
 
 #include "gui/ExclusionDialog.h"
 #include "gui/MainWindowView.h"
+#include "gui/MainWindowWidgets.h"
 #include "gui/OverwriteDialog.h"
+#include "gui/RestoreDialog.h"
 #include "gui/ResultsDialog.h"
 #include "platform/SettingsStore.h"
 #include "settings/SettingsFile.h"
 #include "shell/AboutBox.h"
 #include "shell/ExclusionEditor.h"
 #include "shell/MainWindow.h"
+#include "shell/RestoreWindow.h"
 #include "shell/ResultsWindow.h"
 #include "shell/WindowSettings.h"
 
@@ -41,6 +46,30 @@ DesktopApp::DesktopApp(DesktopAppServices services)
         [this](MoveOrder order) { ShowMoveResults(std::move(order)); }};
     view_ = std::make_unique<MainWindowView>(*window_, std::move(viewServices));
     view_->PlaceAt(loaded_.position);
+    AddRestoreMenuItem();
+}
+
+void DesktopApp::AddRestoreMenuItem() {
+    // File > "Restore Moved Files...", above Exit.
+    QAction* exit = view_->Widgets().exitAction;
+    auto* restore = new QAction(QStringLiteral("&Restore Moved Files..."), view_.get());
+    restore->setObjectName(QStringLiteral("RestoreAction"));
+    for (QObject* owner : exit->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(owner)) {
+            menu->insertAction(exit, restore);
+            menu->insertSeparator(exit);
+        }
+    }
+    QObject::connect(restore, &QAction::triggered, view_.get(),
+                     [this] { ShowRestoreMovedFiles(); });
+}
+
+void DesktopApp::ShowRestoreMovedFiles() {
+    orphanix::ShowRestoreMovedFiles(
+        DefaultManifestOf(window_->State().TargetFolderName.text),
+        RestoreWindowServices{services_.fileSystem, services_.shell, services_.dialogs,
+                              services_.clock, services_.yield},
+        view_.get());
 }
 
 DesktopApp::~DesktopApp() = default;

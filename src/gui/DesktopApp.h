@@ -58,6 +58,9 @@ class DesktopApp {
     void Unload(WindowPosition position);
     void ShowExclusionEditor();
     void ShowMoveResults(MoveOrder order);
+    void AddRestoreMenuItem();
+    // File > "Restore Moved Files...": the last manifest of the target folder first.
+    void ShowRestoreMovedFiles();
 
     DesktopAppServices services_;
     StoredSettings loaded_;

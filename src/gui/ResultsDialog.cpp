@@ -15,6 +15,8 @@
 
 #include "gui/ListHelpers.h"
 #include "gui/OverwriteDialog.h"
+#include "gui/RestoreDialog.h"
+#include "shell/RestoreWindow.h"
 #include "shell/ResultsWindow.h"
 #include "shell/RunProgress.h"
 
@@ -77,6 +79,8 @@ ResultsDialog::ResultsDialog(ResultsWindow& window, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     copyButton_ = AddButton("Cop&y to Clipboard", "CopyButton", *buttons, this);
     exploreButton_ = AddButton("E&xplore Destination Folder", "ExploreButton", *buttons, this);
+    undoButton_ = AddButton("&Undo this Move", "UndoButton", *buttons, this);
+    connect(undoButton_, &QPushButton::clicked, this, &ResultsDialog::Undo);
     buttons->addStretch(1);
     cancelButton_ = AddButton("&Cancel", "CancelButton", *buttons, this);
     closeButton_ = AddButton("&Close", "CloseButton", *buttons, this);
@@ -90,6 +94,11 @@ ResultsDialog::ResultsDialog(ResultsWindow& window, QWidget* parent)
     layout->addWidget(statusLabel_);
     layout->addWidget(progress_);
     layout->addWidget(rateLabel_);
+    manifestLabel_ = new QLabel(this);
+    manifestLabel_->setObjectName(QStringLiteral("ManifestLabel"));
+    manifestLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    manifestLabel_->hide();
+    layout->addWidget(manifestLabel_);
     layout->addLayout(buttons);
 
     window_.SetObserver([this](const ResultsWindow&) { Show(); });
@@ -157,6 +166,12 @@ void ResultsDialog::Show(bool now) {
     copyButton_->setEnabled(ended);
     exploreButton_->setEnabled(ended);
     closeButton_->setEnabled(ended);
+    const std::string& manifest = window_.ManifestPath();
+    undoButton_->setEnabled(ended && !manifest.empty());
+    if (!manifest.empty() && manifestLabel_->isHidden()) {
+        manifestLabel_->setText(QStringLiteral("Manifest: ") + ListItemText(manifest));
+        manifestLabel_->show();
+    }
     cancelButton_->setEnabled(window_.CancelEnabled());
     if (ended && cancelButton_->isVisible()) {
         cancelButton_->hide();
@@ -178,6 +193,20 @@ void ResultsDialog::ShowProgress() {
     progress_->setFormat(QString::fromStdString(texts.amount));
     statusLabel_->setText(ListItemText(window_.StatusText()));
     rateLabel_->setText(QString::fromStdString(texts.rate));
+}
+
+void ResultsDialog::Undo() {
+    if (!window_.ButtonsEnabled() || window_.ManifestPath().empty()) {
+        return;
+    }
+    const ResultsWindowServices& services = window_.Services();
+    RestoreOrder order;
+    order.manifests = {window_.ManifestPath()};
+    ShowRestoreResults(std::move(order),
+                       RestoreWindowServices{services.fileSystem, services.shell, services.dialogs,
+                                             services.clock, services.yield, services.locale},
+                       this);
+    undoButton_->setEnabled(false);
 }
 
 void ShowMoveResults(MoveOrder order, const ResultsWindowServices& services, QWidget* parent) {

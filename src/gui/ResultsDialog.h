@@ -37,6 +37,8 @@ class ResultsDialog final : public QDialog {
     QPushButton* CancelButton() const { return cancelButton_; }
     QLabel* StatusLabel() const { return statusLabel_; }
     QLabel* RateLabel() const { return rateLabel_; }
+    QPushButton* UndoButton() const { return undoButton_; }
+    QLabel* ManifestLabel() const { return manifestLabel_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +49,8 @@ class ResultsDialog final : public QDialog {
   private:
     void Activate();
     void Cancel();
+    // "Undo this Move": the restore of the run's manifest, in its own results window.
+    void Undo();
     // Brings the window up to date with the run: at most every so often while it
     // goes on, unless `now`; always once it has ended.
     void Show(bool now = false);
@@ -61,6 +65,8 @@ class ResultsDialog final : public QDialog {
     QPushButton* cancelButton_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QLabel* rateLabel_ = nullptr;
+    QPushButton* undoButton_ = nullptr;
+    QLabel* manifestLabel_ = nullptr;
     std::size_t shownLogLength_ = 0;
     QElapsedTimer sinceShown_;
 };

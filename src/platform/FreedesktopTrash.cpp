@@ -229,6 +229,67 @@ std::string DiskTrashFolder(const std::string& file, std::uint64_t device) {
     return TrashWithFolders(ownTrash) ? ownTrash : std::string();
 }
 
+namespace {
+
+// The entry's name in its folder: the part after the last '/'.
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool EntryExists(const std::string& path, struct stat& status) {
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> TrashedOrigin(const std::string& info) {
+    // Opened by its bytes: the name need not be UTF-8.
+    const Descriptor file(::open(info.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!file.Valid()) {
+        return std::nullopt;
+    }
+    // An information file is a few lines; a larger one is no trash's.
+    char buffer[16 * 1024];
+    const auto got = ::read(file.Get(), buffer, sizeof buffer);
+    if (got <= 0) {
+        return std::nullopt;
+    }
+    const QByteArray text(buffer, static_cast<qsizetype>(got));
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith("Path=")) {
+            return QByteArray::fromPercentEncoding(line.mid(5).trimmed()).toStdString();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TrashedEntry> FindInTrashFolder(const std::string& trashFolder,
+                                              const std::string& originPath,
+                                              const FileIdentity& identity) {
+    const std::string name = NameOf(originPath);
+    if (name.empty() || !identity.Known()) {
+        return std::nullopt;
+    }
+    for (int counter = 0; counter < kMostNamesTried; ++counter) {
+        const std::string trashed = TrashedName(name, counter);
+        TrashedEntry entry{trashFolder + "/files/" + trashed,
+                           trashFolder + "/info/" + trashed + ".trashinfo"};
+        struct stat file {};
+        struct stat info {};
+        const bool hasFile = EntryExists(entry.file, file);
+        const bool hasInfo = EntryExists(entry.info, info);
+        if (!hasFile && !hasInfo) {
+            return std::nullopt;  // the trash would have taken this free name
+        }
+        if (hasFile && hasInfo && IdentityOf(file) == identity &&
+            TrashedOrigin(entry.info) == originPath) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
 #else
 
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle&, const std::string&,
@@ -243,6 +304,15 @@ bool OnDiskOf(std::uint64_t, const std::string&) {
 
 std::string DiskTrashFolder(const std::string&, std::uint64_t) {
     return {};
+}
+
+std::optional<TrashedEntry> FindInTrashFolder(const std::string&, const std::string&,
+                                              const FileIdentity&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> TrashedOrigin(const std::string&) {
+    return std::nullopt;
 }
 
 #endif

@@ -8,6 +8,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/HeldFiles.h"
+#include "platform/TrashedEntry.h"
 
 namespace orphanix {
 
@@ -37,5 +38,17 @@ bool OnDiskOf(std::uint64_t device, const std::string& folder);
 // sticky folder, not a link), else $topdir/.Trash-$uid; made with its files/ and
 // info/ when missing. Empty when neither can be had (a read-only disk).
 std::string DiskTrashFolder(const std::string& file, std::uint64_t device);
+
+// The entry of the trash folder `trashFolder` that came from `originPath` and is
+// the file `identity` (a link's own): looked for under the names the trash gives
+// an entry of that name (its own, then "name-0001"...) up to the first name free
+// in both files/ and info/, and its information file must name `originPath`.
+std::optional<TrashedEntry> FindInTrashFolder(const std::string& trashFolder,
+                                              const std::string& originPath,
+                                              const FileIdentity& identity);
+
+// The path that the information file `info` records, its escapes decoded (the
+// bytes as they were); std::nullopt when it cannot be read or names none.
+std::optional<std::string> TrashedOrigin(const std::string& info);
 
 }  // namespace orphanix

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/FileSystem.h"
 #include "platform/HeldFiles.h"
+#include "platform/TrashedEntry.h"
 
 namespace orphanix {
 
@@ -23,6 +26,34 @@ class Shell {
     // entry trashed is it; see MoveFileToTrash (platform/Trash.h).
     virtual FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
                                      const FileIdentity& identity) = 0;
+
+    // Where a file sent to the trash from `originPath` lies there, when the trash
+    // keeps a record of it (see FindTrashedFile, platform/Trash.h); a desktop
+    // without such a trash finds nothing.
+    virtual std::optional<TrashedEntry> FindTrashed(const std::string& originPath,
+                                                    const FileIdentity& identity) {
+        (void)originPath;
+        (void)identity;
+        return std::nullopt;
+    }
+    // Takes a trashed file out of the trash for good (see RemoveTrashedFile).
+    virtual FileOpResult RemoveFromTrash(const TrashedEntry& entry, const std::string& originPath,
+                                         const FileIdentity& identity, std::int64_t size) {
+        (void)entry;
+        (void)originPath;
+        (void)identity;
+        (void)size;
+        return FileOpResult::Failure(static_cast<int>(std::errc::operation_not_supported),
+                                     "The trash keeps no record of where its files came from");
+    }
+    // Puts a trashed file back at `destination` (see PutBackTrashedFile).
+    virtual FileOpResult PutBackFromTrash(const TrashedEntry& entry,
+                                          const std::string& destination) {
+        (void)entry;
+        (void)destination;
+        return FileOpResult::Failure(static_cast<int>(std::errc::operation_not_supported),
+                                     "The trash keeps no record of where its files came from");
+    }
 
     // Shows a folder in the platform's file manager.
     virtual FileOpResult ShowFolder(const std::string& folder) = 0;

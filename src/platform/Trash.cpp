@@ -13,6 +13,7 @@
 #include "common/PathText.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/NativeFiles.h"
+#include "platform/StdFileCopy.h"
 #include "platform/StdFileSystem.h"
 
 #ifndef _WIN32
@@ -128,7 +129,72 @@ FileOpResult MoveFileToTrash(const FolderHandle& held, const std::string& name,
                                  "There is no trash on the file's disk");
 }
 
+std::optional<TrashedEntry> FindTrashedFile(const std::string& originPath,
+                                            const FileIdentity& identity) {
+    const std::string homeTrash = QFile::encodeName(HomeTrash()).toStdString();
+    if (std::optional<TrashedEntry> found = FindInTrashFolder(homeTrash, originPath, identity)) {
+        return found;
+    }
+    if (!identity.Known() || OnDiskOf(identity.device, homeTrash)) {
+        return std::nullopt;
+    }
+    const std::string diskTrash = DiskTrashFolder(originPath, identity.device);
+    return diskTrash.empty() ? std::nullopt : FindInTrashFolder(diskTrash, originPath, identity);
+}
+
+FileOpResult RemoveTrashedFile(const TrashedEntry& entry, const std::string& originPath,
+                               const FileIdentity& identity, std::int64_t size) {
+    struct stat status {};
+    if (::lstat(entry.file.c_str(), &status) != 0) {
+        const std::error_code missing = LastError();
+        // Gone from the trash already: its information file names nothing now.
+        if (missing == std::errc::no_such_file_or_directory &&
+            TrashedOrigin(entry.info) == originPath) {
+            ::unlink(entry.info.c_str());
+        }
+        return FailureOf(missing);
+    }
+    const FileIdentity found{static_cast<std::uint64_t>(status.st_dev),
+                             static_cast<std::uint64_t>(status.st_ino)};
+    if ((identity.Known() && found != identity) ||
+        (size >= 0 && static_cast<std::int64_t>(status.st_size) != size) ||
+        TrashedOrigin(entry.info) != originPath) {
+        return FileChanged();
+    }
+    // The file first: an information file left alone names a file that is gone,
+    // which the trash passes by; a file left without one would be an orphan.
+    if (::unlink(entry.file.c_str()) != 0) {
+        return FailureOf(LastError());
+    }
+    ::unlink(entry.info.c_str());
+    return FileOpResult::Success();
+}
+
+FileOpResult PutBackTrashedFile(const TrashedEntry& entry, const std::string& destination) {
+    if (const std::error_code failed =
+            RenameNoReplaceAt(AT_FDCWD, entry.file, AT_FDCWD, destination)) {
+        return FailureOf(failed);
+    }
+    ::unlink(entry.info.c_str());
+    return FileOpResult::Success();
+}
+
 #else
+
+std::optional<TrashedEntry> FindTrashedFile(const std::string&, const FileIdentity&) {
+    return std::nullopt;
+}
+
+FileOpResult RemoveTrashedFile(const TrashedEntry&, const std::string&, const FileIdentity&,
+                               std::int64_t) {
+    return FileOpResult::Failure(static_cast<int>(std::errc::operation_not_supported),
+                                 "The trash keeps no record of where its files came from");
+}
+
+FileOpResult PutBackTrashedFile(const TrashedEntry&, const std::string&) {
+    return FileOpResult::Failure(static_cast<int>(std::errc::operation_not_supported),
+                                 "The trash keeps no record of where its files came from");
+}
 
 namespace {
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/FileIdentity.h"
 #include "platform/FileSystem.h"
 #include "platform/HeldFiles.h"
+#include "platform/TrashedEntry.h"
 
 namespace orphanix {
 
@@ -22,5 +25,25 @@ FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name
 // The same for a full path text ('\' or '/'): its folder is held and the entry is
 // taken as it is found.
 FileOpResult MoveFileToTrash(const std::string& path);
+
+// Where the file `identity` (a link's own) that came from `originPath` lies in
+// the trash, found through the trash's information files (the home trash, then the
+// trash of the origin's disk); std::nullopt where it is not found or the
+// platform's trash keeps no information files.
+std::optional<TrashedEntry> FindTrashedFile(const std::string& originPath,
+                                            const FileIdentity& identity);
+
+// Takes a trashed file out of the trash for good, its information file with it,
+// so that the trash is left as if it had never held the file; only while the
+// entry is still the file `identity` of `size` bytes (a negative size is not
+// checked) and its information file names `originPath`; FileChanged() otherwise.
+// A file gone from the trash already fails with no_such_file_or_directory, and its
+// information file is removed.
+FileOpResult RemoveTrashedFile(const TrashedEntry& entry, const std::string& originPath,
+                               const FileIdentity& identity, std::int64_t size);
+
+// Puts a trashed file back at `destination` (a native path, never over an entry
+// that is there) and removes its information file.
+FileOpResult PutBackTrashedFile(const TrashedEntry& entry, const std::string& destination);
 
 }  // namespace orphanix

@@ -24,9 +24,10 @@ ResultsWindow::ResultsWindow(MoveOrder order, ResultsWindowServices services)
 }
 
 void ResultsWindow::NewRun(MoveOrder order) {
+    manifest_ = std::make_unique<MoveManifest>(services_.clock);
     run_ = std::make_unique<MoveRun>(
         std::move(order), MoveServices{services_.fileSystem, services_.shell, services_.clock,
-                                       asker_, services_.locale});
+                                       asker_, services_.locale, manifest_.get()});
     run_->SetObserver([this](const MoveResults& results) { EntryDone(results); });
     run_->SetProgressObserver([this](const MoveResults&) { Notify(); });
     log_.clear();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "fileops/MoveManifest.h"
 #include "fileops/MoveOrder.h"
 #include "fileops/MoveRun.h"
 #include "fileops/OverwriteAsker.h"
@@ -90,6 +91,9 @@ class ResultsWindow {
     // What the run did, entry by entry.
     const MoveResults& Results() const { return run_->Results(); }
     const MoveOrder& Order() const { return run_->Order(); }
+    // The run's manifest, which an undo restores from; empty while none was written.
+    const std::string& ManifestPath() const { return run_->Results().manifestPath; }
+    const ResultsWindowServices& Services() const { return services_; }
 
   private:
     // Asks with the normal pointer, and goes back to the busy one after.
@@ -109,6 +113,7 @@ class ResultsWindow {
 
     ResultsWindowServices services_;
     PointerAsker asker_;
+    std::unique_ptr<MoveManifest> manifest_;
     std::unique_ptr<MoveRun> run_;
     Observer observer_;
     // The log as written so far: it grows by the records added since it was last

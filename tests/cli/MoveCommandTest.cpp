@@ -256,8 +256,8 @@ TEST_F(MoveCommand, JsonHoldsTheLogEveryEntryAndTheTotals) {
     const CliRun run = Move({"--select", "all", "--exclude", "*.reapeaks", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QJsonObject report = ParseObject(run.out);
-    EXPECT_EQ(report.keys(),
-              (QStringList{"bytes_moved", "entries", "files_moved", "format", "log", "messages"}));
+    EXPECT_EQ(report.keys(), (QStringList{"bytes_moved", "entries", "files_deleted", "files_moved",
+                                          "format", "log", "manifest", "messages"}));
     EXPECT_EQ(report.value("format").toInt(), 1);
     EXPECT_TRUE(report.value("log").toString().startsWith("Moving selected files to..."));
     EXPECT_EQ(report.value("files_moved").toInt(), 2);
@@ -266,8 +266,8 @@ TEST_F(MoveCommand, JsonHoldsTheLogEveryEntryAndTheTotals) {
     const QJsonArray entries = report.value("entries").toArray();
     EXPECT_EQ(Field(entries, "outcome"), (std::vector<std::string>{"moved", "moved", "excluded"}));
     const QJsonObject first = entries.at(0).toObject();
-    EXPECT_EQ(first.keys(), (QStringList{"bytes", "destination", "error", "outcome", "result",
-                                         "source", "text"}));
+    EXPECT_EQ(first.keys(), (QStringList{"bytes", "destination", "error", "outcome", "replaced",
+                                         "result", "source", "text", "trash"}));
     EXPECT_EQ(first.value("text").toString(), "Notes.txt");
     EXPECT_EQ(first.value("source").toString().toStdString(), (Song() / "Notes.txt").string());
     EXPECT_EQ(first.value("destination").toString().toStdString(),
@@ -328,6 +328,59 @@ TEST(MoveHelp, CommandAndTopLevelHelpNameMoveAndCopy) {
     EXPECT_EQ(top.exitCode, 0);
     EXPECT_NE(top.out.find("\norphanix-cli move "), std::string::npos) << top.out;
     EXPECT_NE(top.out.find("\norphanix-cli copy "), std::string::npos) << top.out;
+}
+
+// The move's manifest, then `restore` of it: the files back, the trash empty, a
+// second restore with nothing to do; a file in the way is an exit code 1.
+TEST_F(MoveCommand, RestorePutsTheMovedFilesBackFromTheManifest) {
+    const auto time = fs::last_write_time(Song() / "Old.wav");
+    const CliRun moved = Move({"--select", "all", "--exclude", "*.reapeaks", "--json"});
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+    const std::string manifest = ParseObject(moved.out).value("manifest").toString().toStdString();
+    ASSERT_TRUE(fs::exists(manifest)) << moved.out;
+    EXPECT_EQ(fs::path(manifest).parent_path(), Target());
+
+    const CliRun dry = RunCli({"restore", Target().string(), "--dry-run", "--json"});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(Field(ParseObject(dry.out).value("entries").toArray(), "outcome"),
+              (std::vector<std::string>{"would_restore", "would_restore"}));
+    EXPECT_FALSE(fs::exists(Song() / "Old.wav"));
+
+    fs::remove(Trash() / "Notes.txt");  // emptied from the trash meanwhile: said so
+    const CliRun restored = RunCli({"restore", manifest, "--json"});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err;
+    const QJsonObject report = ParseObject(restored.out);
+    EXPECT_EQ(Field(report.value("entries").toArray(), "outcome"),
+              (std::vector<std::string>{"restored", "restored"}));
+    EXPECT_NE(
+        report.value("log").toString().indexOf("The trashed source was no longer in the trash"),
+        -1);
+    EXPECT_EQ(ReadFileBytes(Song() / "Old.wav"), "RIFF..");
+    EXPECT_EQ(ReadFileBytes(Song() / "Notes.txt"), "notes");
+    EXPECT_EQ(fs::last_write_time(Song() / "Old.wav"), time);
+    EXPECT_TRUE(fs::is_empty(Trash()));
+    EXPECT_TRUE(fs::is_empty(Trash().parent_path() / "info"));
+
+    const CliRun again = RunCli({"restore", Target().string()});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("...Restored before."), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("Files Restored: 0 - "), std::string::npos) << again.out;
+}
+
+TEST_F(MoveCommand, RestoreLeavesAFileInTheWayUnlessToldToReplaceIt) {
+    ASSERT_EQ(Move({"--select", "Old.wav"}).exitCode, 0);
+    temp_.Write("Song/Old.wav", "a new take");
+    const CliRun skipped = RunCli({"restore", Target().string()});
+    EXPECT_EQ(skipped.exitCode, 1);
+    EXPECT_NE(skipped.err.find("not restored: " + (Song() / "Old.wav").string()), std::string::npos)
+        << skipped.err;
+    EXPECT_EQ(ReadFileBytes(Song() / "Old.wav"), "a new take");
+    const CliRun replaced = RunCli({"restore", Target().string(), "--on-exists", "replace"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_EQ(ReadFileBytes(Song() / "Old.wav"), "RIFF..");
+    EXPECT_EQ(ReadFileBytes(Trash() / "Old-0001.wav"), "a new take");
+    EXPECT_EQ(RunCli({"restore", Target().string(), "--on-exists", "maybe"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"restore", Song().string()}).exitCode, 2);
 }
 
 }  // namespace

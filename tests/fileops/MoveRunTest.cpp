@@ -310,7 +310,8 @@ TEST_F(OverwriteTest, CancelStopsAtTheEntryAndStillEndsTheLog) {
     EXPECT_EQ(results.entriesDone, 2);
 }
 
-// The record says where each source went; the log line reads the same for both.
+// The record says where each source went, and so does the log line: a source
+// deleted for good is never reported as an ordinary move.
 TEST_F(MoveRunTest, ATrashRefusalDeletesTheSourceForGood) {
     const fs::path a = AddFile("a.wav", "a");
     const fs::path b = AddFile("b.wav", "b");
@@ -323,9 +324,14 @@ TEST_F(MoveRunTest, ATrashRefusalDeletesTheSourceForGood) {
     EXPECT_FALSE(fs::exists(a));
     EXPECT_FALSE(fs::exists(b));
     EXPECT_EQ(ReadFileBytes(TargetPath() / "a.wav"), "a");
-    EXPECT_TRUE(
-        LogHas(Line("a.wav", "...OK - 1 bytes moved.") + Line("b.wav", "...OK - 1 bytes moved.")));
+    EXPECT_TRUE(LogHas(Line("a.wav",
+                            "...OK - 1 bytes moved.  The source could not go to the trash and was "
+                            "deleted after its copy was checked.") +
+                       Line("b.wav", "...OK - 1 bytes moved.")))
+        << Log();
+    EXPECT_TRUE(LogHas("Sources Deleted for Good: 1\r\n")) << Log();
     EXPECT_EQ(run_->Results().filesMoved, 2);
+    EXPECT_EQ(run_->Results().filesDeleted, 1);
 }
 
 TEST_F(MoveRunTest, ASourceThatCannotBeRemovedCountsItsBytesButNotTheFile) {

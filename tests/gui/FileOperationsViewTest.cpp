@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "gui/DesktopAppFixture.h"
 #include "gui/ExclusionDialog.h"
 #include "gui/OverwriteDialog.h"
+#include "gui/RestoreDialog.h"
 #include "gui/ResultsDialog.h"
 #include "shell/ExclusionEditor.h"
 #include "shell/MainWindow.h"
@@ -256,6 +259,84 @@ TEST_F(FileOperationsViewTest, AMoveAsksAtAnExistingFileLogsEachEntryAndScansThe
     EXPECT_NE(OtherRow("Notes.txt"), -1);
 }
 
+// The results window names the run's manifest, and "Undo this Move" (on once the
+// run has ended) puts the moved file back in a restore's results window.
+TEST_F(FileOperationsViewTest, UndoThisMovePutsTheMovedFileBack) {
+    fs::create_directory(quarantine);
+    shell.removeTrashedFiles = true;
+    picker.answer = quarantine;
+    StartOnTheReaperSession();
+    QTest::mouseClick(Widgets().folderButton, Qt::LeftButton);
+    CheckOther("Old Take.wav");
+
+    std::string manifestShown;
+    std::string restoreLog;
+    bool undoOffMidRun = true;
+    test::WhenModalShows<ResultsDialog>(
+        [&](ResultsDialog& results) {
+            manifestShown = results.ManifestLabel()->text().toStdString();
+            EXPECT_TRUE(results.UndoButton()->isEnabled());
+            test::WhenModalShows<RestoreResultsDialog>(
+                [&](RestoreResultsDialog& restore) {
+                    restoreLog = restore.LogBox()->toPlainText().toStdString();
+                    QTest::mouseClick(restore.CloseButton(), Qt::LeftButton);
+                },
+                [](RestoreResultsDialog& restore) { return restore.CloseButton()->isEnabled(); });
+            QTest::mouseClick(results.UndoButton(), Qt::LeftButton);
+            EXPECT_FALSE(results.UndoButton()->isEnabled());  // one undo per move
+            QTest::mouseClick(results.CloseButton(), Qt::LeftButton);
+        },
+        [&](ResultsDialog& results) {
+            if (!results.CloseButton()->isEnabled() && results.UndoButton()->isEnabled()) {
+                undoOffMidRun = false;
+            }
+            return results.CloseButton()->isEnabled();
+        });
+    dialogs.Script({MessageAnswer::Yes});
+    QTest::mouseClick(Widgets().moveButton, Qt::LeftButton);
+
+    EXPECT_TRUE(undoOffMidRun);
+    EXPECT_THAT(manifestShown, HasSubstr("Manifest: " + quarantine + "/orphanix-move-"));
+    EXPECT_THAT(restoreLog, HasSubstr("Restoring..." + folder.Text() +
+                                      "Old Take.wav...OK - 3 bytes restored."));
+    EXPECT_EQ(test::ReadFileBytes(folder.Text() + "Old Take.wav"), "old");
+    EXPECT_FALSE(fs::exists(quarantine + "/Old Take.wav"));
+}
+
+TEST_F(FileOperationsViewTest, RestoreMovedFilesListsTheLastManifestOfTheTarget) {
+    fs::create_directory(quarantine);
+    shell.removeTrashedFiles = true;
+    picker.answer = quarantine;
+    StartOnTheReaperSession();
+    QTest::mouseClick(Widgets().folderButton, Qt::LeftButton);
+    CheckOther("Old Take.wav");
+    test::WhenModalShows<ResultsDialog>(
+        [](ResultsDialog& results) { QTest::mouseClick(results.CloseButton(), Qt::LeftButton); },
+        [](ResultsDialog& results) { return results.CloseButton()->isEnabled(); });
+    dialogs.Script({MessageAnswer::Yes});
+    QTest::mouseClick(Widgets().moveButton, Qt::LeftButton);
+
+    QAction* restore = nullptr;
+    for (QAction* action : app->View().findChildren<QAction*>()) {
+        if (action->objectName() == QStringLiteral("RestoreAction")) {
+            restore = action;
+        }
+    }
+    ASSERT_NE(restore, nullptr);
+    EXPECT_EQ(restore->text(), QStringLiteral("&Restore Moved Files..."));
+    int rows = 0;
+    std::string from;
+    test::WhenModalShows<RestoreDialog>([&](RestoreDialog& dialog) {
+        rows = dialog.Entries()->topLevelItemCount();
+        from = dialog.Entries()->topLevelItem(0)->text(0).toStdString();
+        EXPECT_EQ(dialog.Entries()->topLevelItem(0)->checkState(0), Qt::Checked);
+        dialog.reject();
+    });
+    restore->trigger();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(from, folder.Text() + "Old Take.wav");
+}
+
 TEST_F(FileOperationsViewTest, NoCheckedFileOrANoAtTheConfirmationOpensNoResultsWindow) {
     picker.answer = quarantine;
     fs::create_directory(quarantine);
@@ -297,8 +378,8 @@ TEST_F(FileOperationsViewTest, TheCopyButtonCopiesTheUsedFilesAndGivesTheWindowB
 
     EXPECT_EQ(test::ReadFileBytes(target + "/Vocals.wav"), "vv");
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text.rfind("1 File(s) successfully copied to " + target + "/.", 0),
-              0u);
+    EXPECT_EQ(
+        dialogs.messages[1].text.rfind("1 File(s) successfully copied to " + target + "/.", 0), 0u);
     EXPECT_EQ(app->View().windowTitle(), title);
     EXPECT_TRUE(Widgets().usedFrame->isEnabled());
     EXPECT_TRUE(Widgets().unusedFrame->isEnabled());

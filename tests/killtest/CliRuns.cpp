@@ -28,6 +28,10 @@ ChildProcess CliRuns::StartMove() const {
                   workspace_.Destination().string(), "--select", "all", "--on-exists", "yes"});
 }
 
+ChildProcess CliRuns::StartRestore() const {
+    return Start({"restore", workspace_.Destination().string()});
+}
+
 ChildProcess CliRuns::StartScan() const {
     return Start({"scan", "--json", workspace_.Session().string(), kSessionName});
 }

@@ -18,6 +18,8 @@ class CliRuns {
     // "move" of every other file of the session folder into the destination,
     // replacing what is there.
     ChildProcess StartMove() const;
+    // "restore" of every manifest of the destination.
+    ChildProcess StartRestore() const;
     // "scan" of the session, as JSON.
     ChildProcess StartScan() const;
 

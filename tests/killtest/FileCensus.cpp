@@ -13,6 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A move's manifest, which the run writes into the destination beside the files.
+bool IsManifest(const std::string& name) {
+    return name.starts_with("orphanix-move-") && name.ends_with(".jsonl");
+}
+
 // The hidden name a copy is written under before it is renamed into place.
 bool IsCopyTemporary(const std::string& name) {
     static const std::string kPrefix = ".orphanix-copy-";
@@ -124,6 +129,11 @@ class CensusTaker {
     void LookAtSession() {
         for (const std::string& name : NamesIn(workspace_.Session())) {
             const OriginalFile* original = Original(name);
+            // A restore copies back through the same hidden names.
+            if (IsCopyTemporary(name)) {
+                census_.temporaries.insert(name);
+                continue;
+            }
             if (original == nullptr) {
                 Fault("unexpected file in the session folder: " + name);
             } else if (!Whole(workspace_.Session() / name, *original)) {
@@ -139,6 +149,10 @@ class CensusTaker {
         for (const std::string& name : NamesIn(workspace_.Destination())) {
             if (IsCopyTemporary(name)) {
                 census_.temporaries.insert(name);
+                continue;
+            }
+            if (IsManifest(name)) {
+                ++census_.manifests;
                 continue;
             }
             const OriginalFile* original = Original(name);
@@ -189,6 +203,17 @@ class CensusTaker {
         const std::string where = file.filename().string() + " (from " + from.string() + ")";
         std::error_code error;
         const OriginalFile* original = Original(from.filename().string());
+        // A copy in the destination that a run's yes replaced goes to the trash
+        // first, where it is kept whole.
+        if (fs::equivalent(from.parent_path(), workspace_.Destination(), error)) {
+            if (original == nullptr || !original->moves || !Whole(file, *original)) {
+                Fault("a replaced copy not whole in the trash: " + where);
+            } else {
+                ++census_.replacedInTrash;
+                foundWhole_.insert(original->name);
+            }
+            return;
+        }
         if (!fs::equivalent(from.parent_path(), workspace_.Session(), error)) {
             Fault("in the trash from elsewhere: " + where);
         } else if (original == nullptr || !original->moves) {

@@ -24,10 +24,12 @@ struct Census {
     std::set<std::string> infosWithoutFile;      // trash information made, file not moved in
     std::set<std::string> trashedWithoutOrigin;  // moved in, information still empty
 
-    std::size_t inSession = 0;      // moving originals still in the session folder
-    std::size_t inDestination = 0;  // moving originals whole in the destination
-    std::size_t inTrash = 0;        // originals whole in the trash
-    std::size_t filesChecked = 0;   // files compared with an original, in all places
+    std::size_t inSession = 0;        // moving originals still in the session folder
+    std::size_t inDestination = 0;    // moving originals whole in the destination
+    std::size_t inTrash = 0;          // originals whole in the trash
+    std::size_t replacedInTrash = 0;  // destination copies a yes replaced, whole in the trash
+    std::size_t filesChecked = 0;     // files compared with an original, in all places
+    std::size_t manifests = 0;        // the moves' manifests in the destination
 };
 
 // Looks at the session folder, the destination and the trash of `workspace`.

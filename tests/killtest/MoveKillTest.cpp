@@ -25,6 +25,8 @@ namespace orphanix::killtest {
 namespace {
 
 constexpr int kWantedKills = 60;
+constexpr int kWantedRestoreKills = 36;
+constexpr std::int64_t kLongestRestoreDelayMicroseconds = 400'000;
 constexpr std::int64_t kLongestDelayMicroseconds = 100'000;
 constexpr std::uint64_t kDefaultSeed = 20260611;
 
@@ -98,6 +100,16 @@ class MoveKill : public ::testing::Test {
     std::size_t MovingCount() const {
         return static_cast<std::size_t>(std::count_if(
             originals_.begin(), originals_.end(), [](const OriginalFile& f) { return f.moves; }));
+    }
+
+    // Every moving file is back in the session folder, and the trash holds none of
+    // them. The destination keeps only what it held before the moves: a copy that a
+    // killed run put there before it could write it down, which the next run's yes
+    // replaced and the restore of that run put back.
+    void ExpectAllRestored(const Census& census) const {
+        ASSERT_EQ(census.inSession, MovingCount());
+        ASSERT_EQ(census.inTrash, 0u);
+        ASSERT_EQ(census.replacedInTrash, 0u);
     }
 
     // Every moving file is in the destination and its source in the trash.
@@ -202,6 +214,56 @@ TEST_F(MoveKill, NoFileIsLostOrCutWhenTheMoveIsKilled) {
               << "MoveKill: files checked " << figures_.filesChecked << " in " << figures_.censuses
               << " censuses; hidden copies left at the end " << final.temporaries.size() << "; "
               << seconds << " s\n";
+
+    // Then the restore of every manifest, killed at random moments: after each kill
+    // every file is whole at its place, in the quarantine or in the trash, and the
+    // next restore goes on. A restore that gets through starts another round: one
+    // whole move, then more killed restores.
+    int restoreKills = 0;
+    int restoreRuns = 0;
+    int restoreRounds = 1;
+    std::uniform_int_distribution<std::int64_t> restoreDelays(0, kLongestRestoreDelayMicroseconds);
+    state_ = final;
+    while (restoreKills < kWantedRestoreKills) {
+        const std::int64_t delay = restoreDelays(random_);
+        ChildProcess restore = cli_.StartRestore();
+        const ProcessEnd ended = restore.KillAfter(std::chrono::microseconds(delay));
+        ++restoreRuns;
+        Census after = Look();
+        ASSERT_TRUE(after.faults.empty())
+            << "restore " << Where(restoreRounds, restoreRuns, delay) << FaultList(after);
+        if (ended.killed) {
+            ++restoreKills;
+        } else {
+            ASSERT_EQ(ended.exitCode, 0)
+                << "restore " << Where(restoreRounds, restoreRuns, delay) << "\n"
+                << cli_.LastErrors();
+            ASSERT_NO_FATAL_FAILURE(ExpectAllRestored(after));
+            ChildProcess move = cli_.StartMove();
+            ASSERT_EQ(move.Wait().exitCode, 0) << cli_.LastErrors();
+            after = Look();
+            ASSERT_TRUE(after.faults.empty()) << FaultList(after);
+            ASSERT_NO_FATAL_FAILURE(ExpectAllMoved(after));
+            ++restoreRounds;
+        }
+        state_ = std::move(after);
+    }
+
+    // A last restore, left alone, finishes the job: every file back, the trash
+    // empty of them, a second restore has nothing to do.
+    ChildProcess lastRestore = cli_.StartRestore();
+    EXPECT_EQ(lastRestore.Wait().exitCode, 0) << cli_.LastErrors();
+    const Census restored = Look();
+    EXPECT_TRUE(restored.faults.empty()) << FaultList(restored);
+    ExpectAllRestored(restored);
+    ChildProcess again = cli_.StartRestore();
+    EXPECT_EQ(again.Wait().exitCode, 0) << cli_.LastErrors();
+    EXPECT_EQ(cli_.LastOutput().find("bytes restored."), std::string::npos) << cli_.LastOutput();
+    std::cout << "RestoreKill: " << restoreRounds << " rounds, " << restoreRuns << " runs, "
+              << restoreKills << " kills; hidden copies left " << restored.temporaries.size()
+              << ", trash information without its file " << restored.infosWithoutFile.size()
+              << ", manifests " << restored.manifests << ", copies left in the destination "
+              << restored.inDestination << "\n";
 }
 
 }  // namespace

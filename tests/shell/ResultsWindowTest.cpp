@@ -103,13 +103,17 @@ TEST_F(ResultsWindowTest, TheLogShownIsTheOneWrittenFromTheRecords) {
 
     const std::string log =
         "Moving selected files to..." + Target() + "\r\nCommenced moment 1\r\n" + kRule + "\r\n" +
-        Line("a.wav", "...OK - 2 bytes moved.") + Line("b.wav", "...OK - 3 bytes moved.") +
+        Line("a.wav", "...OK - 2 bytes moved.") +
+        Line("b.wav",
+             "...OK - 3 bytes moved.  The source could not go to the trash and was deleted "
+             "after its copy was checked.") +
         Line("notes.doc", "...File Excluded") + Line("c.wav", "...Skipped") +
         Line("gone.wav", "...Error 2 (No such file or directory)") +
         Line("ro.wav",
              "...File copied.  Cannot remove source file.  Error 13 (Permission denied)") +
         Line("d.wav", "...Operation cancelled.") +
-        "\r\nFiles Moved: 2 - Bytes Moved:  14 (0.00Mb)\r\n" + kRule + "\r\nFinished moment 2";
+        "\r\nFiles Moved: 2 - Bytes Moved:  14 (0.00Mb)\r\nSources Deleted for Good: 1\r\n" +
+        kRule + "\r\nFinished moment 2";
     EXPECT_EQ(window.Log(), log);
     const MoveResults data = window.Results();
     EXPECT_EQ(MoveLogText(data, locale_), log);

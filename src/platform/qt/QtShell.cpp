@@ -61,6 +61,20 @@ FileOpResult QtShell::MoveToTrash(const FolderHandle& folder, const std::string&
     return MoveFileToTrash(folder, name, identity);
 }
 
+std::optional<TrashedEntry> QtShell::FindTrashed(const std::string& originPath,
+                                                 const FileIdentity& identity) {
+    return FindTrashedFile(originPath, identity);
+}
+
+FileOpResult QtShell::RemoveFromTrash(const TrashedEntry& entry, const std::string& originPath,
+                                      const FileIdentity& identity, std::int64_t size) {
+    return RemoveTrashedFile(entry, originPath, identity, size);
+}
+
+FileOpResult QtShell::PutBackFromTrash(const TrashedEntry& entry, const std::string& destination) {
+    return PutBackTrashedFile(entry, destination);
+}
+
 FileOpResult QtShell::ShowFolder(const std::string& folder) {
     const QString local = LocalPath(folder);
     if (!QFileInfo(local).isDir()) {

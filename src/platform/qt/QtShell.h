@@ -18,6 +18,12 @@ class QtShell final : public Shell {
     FileOpResult Open(const std::string& pathOrUrl) override;
     FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
                              const FileIdentity& identity) override;
+    std::optional<TrashedEntry> FindTrashed(const std::string& originPath,
+                                            const FileIdentity& identity) override;
+    FileOpResult RemoveFromTrash(const TrashedEntry& entry, const std::string& originPath,
+                                 const FileIdentity& identity, std::int64_t size) override;
+    FileOpResult PutBackFromTrash(const TrashedEntry& entry,
+                                  const std::string& destination) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override;
 };

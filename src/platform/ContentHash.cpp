@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/ContentHash.h"
+
+#include <xxhash.h>
+
+#include <cstdio>
+
+#include "platform/Descriptor.h"
+#include "platform/HeldFiles.h"
+#include "platform/NativeFiles.h"
+
+namespace orphanix {
+
+namespace {
+
+// Large enough that a recording is read in few calls, small enough to stay in
+// the cache beside the hash state.
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+ContentHash FromXxh(const XXH128_hash_t& hash) {
+    return {hash.high64, hash.low64};
+}
+
+// Frees an XXH3 state with its scope.
+struct HashState {
+    HashState() : state(XXH3_createState()) {}
+    ~HashState() { XXH3_freeState(state); }
+    HashState(const HashState&) = delete;
+    HashState& operator=(const HashState&) = delete;
+    XXH3_state_t* state;
+};
+
+}  // namespace
+
+std::string ContentHash::Hex() const {
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(high),
+                  static_cast<unsigned long long>(low));
+    return text;
+}
+
+std::optional<ContentHash> ContentHash::FromHex(std::string_view hex) {
+    if (hex.size() != 32) {
+        return std::nullopt;
+    }
+    ContentHash hash;
+    for (std::size_t i = 0; i < hex.size(); ++i) {
+        const int digit = HexDigit(hex[i]);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        std::uint64_t& half = i < 16 ? hash.high : hash.low;
+        half = (half << 4) | static_cast<std::uint64_t>(digit);
+    }
+    return hash;
+}
+
+ContentHash HashOfBytes(std::string_view bytes) {
+    return FromXxh(XXH3_128bits(bytes.data(), bytes.size()));
+}
+
+ContentHasher::ContentHasher() : buffer_(new char[kBufferSize]) {}
+
+ContentHasher::~ContentHasher() = default;
+
+std::optional<ContentHash> ContentHasher::HashOpen(int descriptor) {
+    HashState hash;
+    if (hash.state == nullptr || XXH3_128bits_reset(hash.state) != XXH_OK) {
+        return std::nullopt;
+    }
+    for (;;) {
+        const auto got = ::read(descriptor, buffer_.get(), kBufferSize);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        XXH3_128bits_update(hash.state, buffer_.get(), static_cast<std::size_t>(got));
+    }
+    return FromXxh(XXH3_128bits_digest(hash.state));
+}
+
+std::optional<ContentHash> ContentHasher::HashIn(const FolderHandle& folder,
+                                                 const std::string& name) {
+#ifdef _WIN32
+    return HashFile(folder.PathOf(name));
+#else
+    if (!folder.Open()) {
+        return HashFile(folder.PathOf(name));
+    }
+    const Descriptor file(::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    return file.Valid() ? HashOpen(file.Get()) : std::nullopt;
+#endif
+}
+
+std::optional<ContentHash> ContentHasher::HashFile(const std::string& path) {
+#ifdef _WIN32
+    const Descriptor file(::_open(path.c_str(), _O_RDONLY | _O_BINARY));
+#else
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+#endif
+    return file.Valid() ? HashOpen(file.Get()) : std::nullopt;
+}
+
+}  // namespace orphanix

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orphanix {
+
+class FolderHandle;
+
+// A 128-bit content hash (XXH3-128) of a file's bytes.
+struct ContentHash {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    bool operator==(const ContentHash&) const = default;
+    // 32 lower-case hex digits, the high half first (XXH3's canonical form).
+    std::string Hex() const;
+    static std::optional<ContentHash> FromHex(std::string_view hex);
+};
+
+// The hash of a whole buffer.
+ContentHash HashOfBytes(std::string_view bytes);
+
+// Hashes files through one buffer, made once and reused for every file; one
+// hasher per thread.
+class ContentHasher {
+  public:
+    ContentHasher();
+    ~ContentHasher();
+    ContentHasher(const ContentHasher&) = delete;
+    ContentHasher& operator=(const ContentHasher&) = delete;
+
+    // The entry `name` of a held folder, read without following a link; nothing
+    // when it cannot be opened or read.
+    std::optional<ContentHash> HashIn(const FolderHandle& folder, const std::string& name);
+    // The file at a native path, links followed.
+    std::optional<ContentHash> HashFile(const std::string& path);
+
+  private:
+    std::optional<ContentHash> HashOpen(int descriptor);
+
+    std::unique_ptr<char[]> buffer_;
+};
+
+}  // namespace orphanix

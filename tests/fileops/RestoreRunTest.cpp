@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A move with its manifest, and the restore from it: each kind of outcome, the
+// file that an overwrite replaces, and a round trip over the demo folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+#include "fileops/RestoreFixture.h"
+#include "platform/FreedesktopTrash.h"
+
+namespace orphanix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using RestoreRunTest = RestoreFixture;
+
+TEST_F(RestoreRunTest, ManifestNamesEachFileBeforeItsSourceGoes) {
+    AddFile("a.wav", "alpha");
+    AddFile("b.wav", "bravo!");
+    std::vector<std::string> seen;
+    trash_.beforeTrash = [&](const std::string& path) {
+        // The manifest is on the disk, naming the file, as the source is about to go.
+        const std::string text = Read(manifest_->Path());
+        EXPECT_NE(text.find("\"from\":\"" + path + "\""), std::string::npos) << text;
+        seen.push_back(path);
+    };
+    const MoveResults& results = MoveWithManifest();
+    ASSERT_EQ(results.filesMoved, 2);
+    EXPECT_EQ(seen.size(), 2u);
+    const std::string name = fs::path(ManifestPath()).filename().string();
+    EXPECT_EQ(name, "orphanix-move-20240615T103000.000Z.jsonl");
+    EXPECT_EQ(fs::path(ManifestPath()).parent_path(), TargetPath());
+
+    std::string error;
+    const std::optional<Manifest> manifest = ReadManifest(ManifestPath(), error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_EQ(manifest->format, 1);
+    EXPECT_TRUE(manifest->ended);
+    ASSERT_EQ(manifest->entries.size(), 2u);
+    const ManifestEntry& first = manifest->entries[0];
+    EXPECT_EQ(first.from, (SessionPath() / "a.wav").string());
+    EXPECT_EQ(first.to, (TargetPath() / "a.wav").string());
+    EXPECT_EQ(first.size, 5);
+    EXPECT_EQ(first.hash, HashOfBytes("alpha"));
+    EXPECT_EQ(first.source, SourceState::Trashed);
+    EXPECT_TRUE(fs::exists(first.trash)) << first.trash;
+    EXPECT_TRUE(fs::exists(first.trashInfo)) << first.trashInfo;
+}
+
+TEST_F(RestoreRunTest, ASecondRunOfTheSameMomentGetsAnotherName) {
+    AddFile("a.wav", "alpha");
+    MoveWithManifest();
+    const std::string first = ManifestPath();
+    fs::rename(TargetPath() / "a.wav", SessionPath() / "a.wav");
+    state_.UnusedFiles.Clear();
+    AddFile("a.wav", "alpha");
+    MoveWithManifest();
+    EXPECT_NE(ManifestPath(), first);
+    EXPECT_EQ(fs::path(ManifestPath()).filename(), "orphanix-move-20240615T103000.000Z-2.jsonl");
+    EXPECT_EQ(ManifestsIn(Target()).front(), ManifestPath());
+}
+
+TEST_F(RestoreRunTest, NameNotUtf8IsKeptByteForByte) {
+    const std::string name = std::string("take\xff\xfe") + ".wav";
+    AddFile(name, "odd name");
+    MoveWithManifest();
+    const std::string text = Read(ManifestPath());
+    EXPECT_NE(text.find("\"from_b64\":"), std::string::npos) << text;
+    std::string error;
+    const std::optional<Manifest> manifest = ReadManifest(ManifestPath(), error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_EQ(manifest->entries.at(0).from, (SessionPath() / name).string());
+    EXPECT_EQ(Restore().records.at(0).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Read(SessionPath() / name), "odd name");
+}
+
+TEST_F(RestoreRunTest, ManifestOfARunKilledAsItBeganHoldsNothingToRestore) {
+    const fs::path empty = TargetPath() / "orphanix-move-20240615T103000.000Z.jsonl";
+    const fs::path cut = TargetPath() / "orphanix-move-20240615T103000.000Z-2.jsonl";
+    const fs::path other = TargetPath() / "orphanix-move-20240615T103000.000Z-3.jsonl";
+    std::ofstream(empty, std::ios::binary).flush();
+    std::ofstream(cut, std::ios::binary) << "{\"type\":\"run\",\"for";
+    std::ofstream(other, std::ios::binary) << "some notes\n";
+    std::string error;
+    ASSERT_TRUE(ReadManifest(empty.string(), error)) << error;
+    ASSERT_TRUE(ReadManifest(cut.string(), error)) << error;
+    EXPECT_TRUE(ReadManifest(empty.string(), error)->entries.empty());
+    EXPECT_FALSE(ReadManifest(other.string(), error));
+    EXPECT_EQ(error, "This is no manifest of a move: " + other.string());
+}
+
+TEST_F(RestoreRunTest, SourceInTheTrashComesBackAndLeavesTheTrashEmpty) {
+    const fs::path file = AddFile("a.wav", "alpha");
+    const auto time = fs::last_write_time(file);
+    MoveWithManifest();
+    ASSERT_FALSE(fs::exists(file));
+    ASSERT_EQ(TrashCount(), 2u);
+    const RestoreResults& results = Restore();
+    ASSERT_EQ(results.records.size(), 1u);
+    EXPECT_EQ(results.records[0].outcome, RestoreOutcome::Restored) << results.records[0].detail;
+    EXPECT_EQ(Read(file), "alpha");
+    EXPECT_EQ(fs::last_write_time(file), time);
+    EXPECT_FALSE(fs::exists(TargetPath() / "a.wav"));
+    EXPECT_EQ(TrashCount(), 0u);
+    const std::string log = RestoreLogText(results, locale_);
+    EXPECT_NE(log.find("Restoring..." + file.string() + "...OK - 5 bytes restored.\r\n"),
+              std::string::npos)
+        << log;
+    // The manifest holds the restore: another one does nothing.
+    EXPECT_EQ(Restore().records.at(0).outcome, RestoreOutcome::AlreadyRestored);
+    EXPECT_EQ(Read(file), "alpha");
+}
+
+TEST_F(RestoreRunTest, SourceDeletedForGoodIsSaidSoAndComesBack) {
+    const fs::path file = AddFile("a.wav", "alpha");
+    AddFile("b.wav", "bravo");
+    trash_.refused = {"a.wav"};
+    const MoveResults& moved = MoveWithManifest();
+    ASSERT_EQ(moved.records.at(0).outcome, MoveOutcome::MovedSourceDeleted);
+    EXPECT_EQ(moved.filesDeleted, 1);
+    const std::string log = MoveLogText(moved, locale_);
+    EXPECT_NE(log.find(Line("a.wav",
+                            "...OK - 5 bytes moved.  The source could not go to the trash and "
+                            "was deleted after its copy was checked.")),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(Line("b.wav", "...OK - 5 bytes moved.")), std::string::npos) << log;
+    EXPECT_NE(log.find("Sources Deleted for Good: 1\r\n"), std::string::npos) << log;
+
+    std::string error;
+    EXPECT_EQ(ReadManifest(ManifestPath(), error)->entries.at(0).source, SourceState::Deleted);
+    const RestoreResults& results = Restore();
+    EXPECT_EQ(results.records.at(0).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(results.records.at(1).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Read(file), "alpha");
+    EXPECT_EQ(TrashCount(), 0u);
+}
+
+TEST_F(RestoreRunTest, CopyThatNoLongerMatchesItsHashIsNotRestored) {
+    const fs::path file = AddFile("a.wav", "alpha");
+    MoveWithManifest();
+    {
+        std::ofstream(TargetPath() / "a.wav", std::ios::binary) << "ALPHA";  // same size
+    }
+    const RestoreResults& results = Restore();
+    EXPECT_EQ(results.records.at(0).outcome, RestoreOutcome::HashMismatch);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Read(TargetPath() / "a.wav"), "ALPHA");
+    EXPECT_EQ(TrashCount(), 2u);  // the source stays in the trash
+}
+
+TEST_F(RestoreRunTest, FileInTheWayStaysUnlessAskedAndThenGoesToTheTrash) {
+    const fs::path file = AddFile("a.wav", "alpha");
+    MoveWithManifest();
+    std::ofstream(file, std::ios::binary) << "new take";
+    EXPECT_EQ(Restore(false, true).records.at(0).outcome, RestoreOutcome::InTheWay);
+    EXPECT_EQ(Restore(true, true).records.at(0).outcome, RestoreOutcome::WouldRestore);
+    EXPECT_EQ(Restore().records.at(0).outcome, RestoreOutcome::InTheWay);
+    EXPECT_EQ(Read(file), "new take");
+    EXPECT_TRUE(fs::exists(TargetPath() / "a.wav"));
+
+    const RestoreRecord record = Restore(true).records.at(0);
+    EXPECT_EQ(record.outcome, RestoreOutcome::Restored) << record.detail;
+    EXPECT_TRUE(record.inTheWayTrashed);
+    EXPECT_EQ(Read(file), "alpha");
+    // The one in the way is in the trash, with its information file.
+    ASSERT_EQ(TrashCount(), 2u);
+    EXPECT_EQ(Read(fs::directory_iterator(TrashFiles())->path()), "new take");
+}
+
+TEST_F(RestoreRunTest, FolderThatIsGoneIsMadeAgain) {
+    const fs::path file = AddFile("Audio/Takes/a.wav", "alpha");
+    MoveWithManifest();
+    fs::remove_all(SessionPath() / "Audio");
+    const RestoreRecord record = Restore().records.at(0);
+    EXPECT_EQ(record.outcome, RestoreOutcome::Restored) << record.detail;
+    EXPECT_EQ(Read(file), "alpha");
+    EXPECT_EQ(TrashCount(), 0u);
+}
+
+TEST_F(RestoreRunTest, QuarantineCopyGoneIsReported) {
+    AddFile("a.wav", "alpha");
+    MoveWithManifest();
+    fs::remove(TargetPath() / "a.wav");
+    EXPECT_EQ(Restore().records.at(0).outcome, RestoreOutcome::CopyMissing);
+}
+
+TEST_F(RestoreRunTest, ReplacedFileGoesToTheTrashFirstAndComesBackOnRestore) {
+    temp_.Write("Moved/a.wav", "older copy");
+    AddFile("a.wav", "alpha");
+    asker_.answers = {OverwriteAnswer::Yes};
+    const MoveResults& moved = MoveWithManifest();
+    ASSERT_EQ(moved.records.at(0).outcome, MoveOutcome::MovedSourceTrashed);
+    EXPECT_TRUE(moved.records.at(0).replaced);
+    EXPECT_EQ(Read(TargetPath() / "a.wav"), "alpha");
+    // The older copy is in the trash with its own information file, and recorded.
+    ASSERT_FALSE(moved.records.at(0).replacedTrashPath.empty());
+    EXPECT_EQ(Read(moved.records.at(0).replacedTrashPath), "older copy");
+    EXPECT_EQ(TrashedOrigin((TrashInfo() /
+                             (fs::path(moved.records.at(0).replacedTrashPath).filename().string() +
+                              ".trashinfo"))
+                                .string()),
+              (TargetPath() / "a.wav").string());
+    std::string error;
+    const ManifestEntry entry = ReadManifest(ManifestPath(), error)->entries.at(0);
+    EXPECT_TRUE(entry.replaced);
+    EXPECT_EQ(entry.replacedTrash, moved.records.at(0).replacedTrashPath);
+
+    EXPECT_EQ(Restore().records.at(0).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Read(SessionPath() / "a.wav"), "alpha");
+    EXPECT_EQ(Read(TargetPath() / "a.wav"), "older copy");
+    EXPECT_EQ(TrashCount(), 0u);
+}
+
+TEST_F(RestoreRunTest, ReplacedFileTheTrashRefusesIsKeptAndTheEntrySkipped) {
+    temp_.Write("Moved/a.wav", "older copy");
+    const fs::path file = AddFile("a.wav", "alpha");
+    asker_.answers = {OverwriteAnswer::YesToAll};
+    trash_.refused = {"a.wav"};
+    const MoveResults& moved = MoveWithManifest();
+    ASSERT_EQ(moved.records.at(0).outcome, MoveOutcome::Skipped);
+    EXPECT_EQ(Read(TargetPath() / "a.wav"), "older copy");
+    EXPECT_EQ(Read(file), "alpha");
+    const std::string log = MoveLogText(moved, locale_);
+    EXPECT_NE(log.find(Line("a.wav",
+                            "Skipped.  The file it would replace could not go to the "
+                            "trash: The trash refused it")),
+              std::string::npos)
+        << log;
+}
+
+// Every file below `folder`: its relative name, bytes and modification time.
+std::map<std::string, std::tuple<std::string, fs::file_time_type>> Snapshot(
+    const fs::path& folder) {
+    std::map<std::string, std::tuple<std::string, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = {
+                RestoreFixture::Read(entry.path()), entry.last_write_time()};
+        }
+    }
+    return files;
+}
+
+TEST_F(RestoreRunTest, MoveOfEveryOtherDemoFileThenRestoreLeavesTheFolderAsItWas) {
+    const fs::path demo = temp_.Path() / "demo";
+    fs::copy(fs::path(ORPHANIX_SOURCE_DIR) / "examples", demo,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const auto before = Snapshot(demo);
+    ASSERT_GT(before.size(), 4u);
+    state_.SESFile.SetPath(demo.string());
+    bool take = true;
+    for (const auto& [relative, contents] : before) {
+        if (take) {
+            AddEntry(relative, (demo / relative).string());
+        }
+        take = !take;
+    }
+    const MoveResults& moved = MoveWithManifest();
+    ASSERT_GT(moved.filesMoved, 1);
+    ASSERT_NE(Snapshot(demo), before);
+
+    const RestoreResults& restored = Restore();
+    for (const RestoreRecord& record : restored.records) {
+        EXPECT_TRUE(RestoreDone(record.outcome)) << record.from << ": " << record.detail;
+    }
+    EXPECT_EQ(restored.filesRestored, moved.filesMoved);
+    EXPECT_EQ(Snapshot(demo), before);
+    EXPECT_EQ(TrashCount(), 0u);
+}
+
+}  // namespace
+}  // namespace orphanix::test
