@@ -229,7 +229,7 @@ TEST_F(RestoreRunTest, ReplacedFileTheTrashRefusesIsKeptAndTheEntrySkipped) {
     EXPECT_EQ(Read(file), "alpha");
     const std::string log = MoveLogText(moved, locale_);
     EXPECT_NE(log.find(Line("a.wav",
-                            "Skipped.  The file it would replace could not go to the "
+                            "...Skipped.  The file it would replace could not go to the "
                             "trash: The trash refused it")),
               std::string::npos)
         << log;
