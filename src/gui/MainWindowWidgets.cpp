@@ -14,12 +14,15 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "gui/FlowLayout.h"
 
 namespace orphanix {
 
@@ -80,7 +83,8 @@ void BuildUsedFrame(MainWindowWidgets& w, QWidget* parent) {
     auto* layout = new QVBoxLayout(w.usedFrame);
     w.usedList = MediaList(w.usedFrame);
     w.usedList->setAccessibleName(QStringLiteral("Media files used"));
-    auto* row = new QHBoxLayout;
+    // The options and the copy button wrap onto more rows in a narrow window.
+    auto* row = new FlowLayout;
     w.scanAll = new QCheckBox(w.usedFrame);
     w.ignoreFolders = new QCheckBox(w.usedFrame);
     w.versionLabel = new QLabel(w.usedFrame);
@@ -88,7 +92,6 @@ void BuildUsedFrame(MainWindowWidgets& w, QWidget* parent) {
     w.copyFiles = new QPushButton(w.usedFrame);
     row->addWidget(w.scanAll);
     row->addWidget(w.ignoreFolders);
-    row->addStretch(1);
     row->addWidget(w.versionLabel);
     row->addWidget(w.copyFiles);
     layout->addWidget(w.usedList, 1);
@@ -110,7 +113,7 @@ void BuildUnusedFrame(MainWindowWidgets& w, QWidget* parent) {
     w.otherList = MediaList(w.unusedFrame);
     w.otherList->setAccessibleName(QStringLiteral("Files to be moved"));
 
-    auto* filterRow = new QHBoxLayout;
+    auto* filterRow = new FlowLayout;
     w.selectionsFrame = new QGroupBox(QStringLiteral("Selections"), w.unusedFrame);
     auto* selections = new QHBoxLayout(w.selectionsFrame);
     // Select All, Select None, Invert: the order a user reads them in.
@@ -119,27 +122,40 @@ void BuildUnusedFrame(MainWindowWidgets& w, QWidget* parent) {
         selections->addWidget(button);
     }
     w.fileTypesFrame = new QGroupBox(QStringLiteral("File Types"), w.unusedFrame);
-    auto* fileTypes = new QGridLayout(w.fileTypesFrame);
+    // The media type and the keep options; there is room for more options, which
+    // wrap as the frame narrows.
+    auto* fileTypes = new FlowLayout(w.fileTypesFrame);
+    fileTypes->setContentsMargins(9, 9, 9, 9);
     w.fileTypes = new DropDownComboBox(w.fileTypesFrame);
     w.fileTypes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    w.fileTypes->setMinimumContentsLength(24);
+    w.fileTypes->setMinimumContentsLength(20);
     w.fileTypes->setAccessibleName(QStringLiteral("File Types"));
     w.keepPeaks = new QCheckBox(w.fileTypesFrame);
     w.keepOthers = new QCheckBox(w.fileTypesFrame);
-    fileTypes->addWidget(w.fileTypes, 0, 0, 1, 2);
-    fileTypes->addWidget(w.keepPeaks, 1, 0);
-    fileTypes->addWidget(w.keepOthers, 1, 1);
+    fileTypes->addWidget(w.fileTypes);
+    fileTypes->addWidget(w.keepPeaks);
+    fileTypes->addWidget(w.keepOthers);
     filterRow->addWidget(w.selectionsFrame);
-    filterRow->addWidget(w.fileTypesFrame, 1);
+    filterRow->addWidget(w.fileTypesFrame);
+
+    w.unlistedLabel = new QLabel(w.unusedFrame);
+    w.unlistedLabel->setWordWrap(true);
+    w.unlistedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    w.unlistedLabel->hide();
 
     layout->addLayout(subFolderRow);
     layout->addWidget(w.otherList, 1);
+    layout->addWidget(w.unlistedLabel);
     layout->addLayout(filterRow);
 }
 
 void BuildMoveFrame(MainWindowWidgets& w, QWidget* parent) {
     w.moveFrame = new QGroupBox(parent);
-    auto* layout = new QHBoxLayout(w.moveFrame);
+    // The target on one row, the option and the two buttons on the next, which
+    // wraps too: the buttons stay in a narrow window.
+    auto* layout = new QVBoxLayout(w.moveFrame);
+    auto* targetRow = new QHBoxLayout;
+    auto* actionRow = new FlowLayout;
     w.targetFolder = new QLineEdit(w.moveFrame);
     w.targetFolder->setReadOnly(true);
     w.targetFolder->setAccessibleName(QStringLiteral("Target folder"));
@@ -147,12 +163,13 @@ void BuildMoveFrame(MainWindowWidgets& w, QWidget* parent) {
     w.storeInSubFolder = new QCheckBox(w.moveFrame);
     w.moveButton = new QPushButton(w.moveFrame);
     w.closeButton = new QPushButton(w.moveFrame);
-    layout->addWidget(w.targetFolder, 1);
-    layout->addWidget(w.folderButton);
-    layout->addWidget(w.storeInSubFolder);
-    layout->addSpacing(12);
-    layout->addWidget(w.moveButton);
-    layout->addWidget(w.closeButton);
+    targetRow->addWidget(w.targetFolder, 1);
+    targetRow->addWidget(w.folderButton);
+    actionRow->addWidget(w.storeInSubFolder);
+    actionRow->addWidget(w.moveButton);
+    actionRow->addWidget(w.closeButton);
+    layout->addLayout(targetRow);
+    layout->addLayout(actionRow);
 }
 
 void BuildMenus(MainWindowWidgets& w, QMainWindow& window) {
@@ -163,8 +180,8 @@ void BuildMenus(MainWindowWidgets& w, QMainWindow& window) {
     QMenu* windowMenu = window.menuBar()->addMenu(QStringLiteral("&Window"));
     w.centreAction = windowMenu->addAction(QStringLiteral("&Centre"));
     QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
-    w.aboutAction = help->addAction(QIcon::fromTheme(QStringLiteral("help-about")),
-                                    QStringLiteral("&About"));
+    w.aboutAction =
+        help->addAction(QIcon::fromTheme(QStringLiteral("help-about")), QStringLiteral("&About"));
     w.donateAction = help->addAction(QStringLiteral("&Donate"));
 }
 
@@ -172,7 +189,12 @@ void BuildMenus(MainWindowWidgets& w, QMainWindow& window) {
 
 MainWindowWidgets BuildMainWindowWidgets(QMainWindow& window) {
     MainWindowWidgets w;
-    auto* central = new QWidget(&window);
+    // Below the lists' and rows' own minimum the window scrolls, so that every
+    // control stays reachable on a small screen or at a large scale.
+    auto* scroller = new QScrollArea(&window);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    auto* central = new QWidget(scroller);
     auto* layout = new QVBoxLayout(central);
 
     w.sideSplitter = new QSplitter(Qt::Horizontal, central);
@@ -193,10 +215,13 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow& window) {
     BuildMoveFrame(w, central);
     layout->addWidget(w.sideSplitter, 1);
     layout->addWidget(w.moveFrame);
-    window.setCentralWidget(central);
+    scroller->setWidget(central);
+    window.setCentralWidget(scroller);
 
     w.infoLabel = new QLabel(&window);
     w.infoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A narrow window cuts the line rather than growing for it.
+    w.infoLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     window.statusBar()->addWidget(w.infoLabel, 1);
     w.busyBar = new QProgressBar(&window);
     w.busyBar->setRange(0, 0);  // no end known: it only says that work goes on

@@ -40,8 +40,8 @@ struct MainWindowWidgets {
     QGroupBox* filesFrame = nullptr;
     QComboBox* places = nullptr;  // SESDrive
     QLineEdit* folderPath = nullptr;
-    QListWidget* folders = nullptr;  // SESDir
-    QTabBar* kindTabs = nullptr;     // FileTypeTab
+    QListWidget* folders = nullptr;   // SESDir
+    QTabBar* kindTabs = nullptr;      // FileTypeTab
     QListWidget* sessions = nullptr;  // SESFile
 
     // Used media.
@@ -58,6 +58,7 @@ struct MainWindowWidgets {
     QLineEdit* subFolderName = nullptr;
     QToolButton* subFolderButton = nullptr;
     QListView* otherList = nullptr;
+    QLabel* unlistedLabel = nullptr;  // the added folder's files not listed
     QGroupBox* selectionsFrame = nullptr;
     std::array<QPushButton*, 3> selectButtons{};  // all, none, invert
     QGroupBox* fileTypesFrame = nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/OtherFilesModel.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <utility>
 
 #include "common/ListTip.h"
@@ -13,7 +15,8 @@ OtherFilesModel::OtherFilesModel(OtherFileList& list, std::function<std::string(
     : CheckListModel(parent),
       list_(list),
       sessionFolder_(std::move(sessionFolder)),
-      setSelected_(std::move(setSelected)) {
+      setSelected_(std::move(setSelected)),
+      mutedText_(QApplication::palette().color(QPalette::Disabled, QPalette::Text)) {
     list_.SetObserver(this);
 }
 
@@ -26,6 +29,11 @@ QVariant OtherFilesModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const OtherEntry& entry = list_.At(index.row());
+    if (keptByExclusions_ && (role == Qt::ForegroundRole || role == Qt::ToolTipRole) &&
+        keptByExclusions_(entry)) {
+        return role == Qt::ForegroundRole ? QVariant(mutedText_)
+                                          : QVariant(QStringLiteral("Kept by the exclusion list"));
+    }
     switch (role) {
         case Qt::DisplayRole:
             return ListItemText(entry.text);
@@ -37,6 +45,13 @@ QVariant OtherFilesModel::data(const QModelIndex& index, int role) const {
             return SizeHint();
         default:
             return {};
+    }
+}
+
+void OtherFilesModel::SetKeptByExclusions(std::function<bool(const OtherEntry&)> kept) {
+    keptByExclusions_ = std::move(kept);
+    if (rowCount() > 0) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::ForegroundRole, Qt::ToolTipRole});
     }
 }
 

@@ -6,10 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "catalogue/CatalogueFixture.h"
+#include "common/PathText.h"
 #include "readers/SessionKind.h"
 #include "shell/MainWindowState.h"
 
@@ -201,14 +203,13 @@ TEST(SubFolderScope, APickedFolderIsListedAtOnceWhileChecked) {
     auto& window = session.Open(SessionKind::Rpp);
     window.Click("Song.rpp");
     window.CheckSubFolder(true);
-    const std::string counter = window.State().UnusedFrame.caption;
     window.picker.answer = session.Dir() + "Other";
 
     window.window.ChooseSubFolder();
 
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav", session.Dir() + "Other/o1.wav",
                                                   session.Dir() + "Other/o2.wav"));
-    EXPECT_EQ(window.State().UnusedFrame.caption, counter);
+    EXPECT_EQ(window.State().UnusedFrame.caption, "Files to be Moved - [0/3]");  // the rows counted
 }
 
 // The move option names the session's sub-folder of the move target.
@@ -231,16 +232,19 @@ TEST_P(StoreInSubFolderTest, NamesTheSelectedSession) {
     window.Click(c.session);
 
     const CheckBox& store = window.State().StoreInSubFolderCheck;
-    EXPECT_EQ(store.caption, c.caption);
+    // The caption's separator is this system's.
+    std::string caption = c.caption;
+    std::replace(caption.begin(), caption.end(), '/', kNativeSeparator);
+    EXPECT_EQ(store.caption, caption);
     EXPECT_TRUE(store.enabled);
     EXPECT_EQ(store.toolTip, c.toolTip);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SubFolderScope, StoreInSubFolderTest,
-    testing::Values(StoreCase{"Song.rpp", "/music/out", "Store in sub-folder \"...\\Song\"",
+    testing::Values(StoreCase{"Song.rpp", "/music/out", "Store in sub-folder \".../Song\"",
                               "Sub-folder: /music/out/Song"},
-                    StoreCase{"Mix.v2.rpp", "D:\\Out\\", "Store in sub-folder \"...\\Mix.v2\"",
+                    StoreCase{"Mix.v2.rpp", "D:\\Out\\", "Store in sub-folder \".../Mix.v2\"",
                               "Sub-folder: D:\\Out\\Mix.v2"}));
 
 }  // namespace
