@@ -228,6 +228,8 @@ TEST_F(ScanCommand, OptionOrderDoesNotChangeTheResult) {
     EXPECT_NE(first.find("\"subfolder_name\":\"" + elsewhere + "\""), std::string::npos) << first;
     EXPECT_NE(first.find("{\"text\":\"" + elsewhere + "/Extra.wav\""), std::string::npos) << first;
     EXPECT_EQ(first.find("reapeaks"), std::string::npos) << first;
+    // The size line counts the rows the chosen folder brought: Old.wav and Extra.wav.
+    EXPECT_NE(first.find("\"info\":\"Listed Other Files: 10 bytes"), std::string::npos) << first;
 }
 
 TEST_F(ScanCommand, SessionPathGivesItsFolder) {

@@ -14,6 +14,7 @@
 #include "common/PathText.h"
 #include "readers/SessionKind.h"
 #include "shell/MainWindowState.h"
+#include "support/TestSupport.h"
 
 namespace orphanix {
 namespace {
@@ -124,19 +125,45 @@ TEST(SubFolderScope, WithoutRecordFolderListsTheSessionFolderOnce) {
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
 }
 
-TEST(SubFolderScope, VegasListsNoFullPathFolder) {
+// A Vegas project naming `names`: three markers, then a media record per name (its
+// kind, 36 unused bytes, the name in UTF-16LE with its zero unit).
+std::string VegProject(const std::vector<std::string>& names) {
+    test::Bytes bytes;
+    for (int i = 0; i < 3; ++i) {
+        bytes.U8(0xFF, 4).I32(0).I32(0);
+    }
+    for (const std::string& name : names) {
+        bytes.U8(0xFF, 4).I32(0).I32(1).U8(0, 36).Utf16(name).U8(0, 2);
+    }
+    return bytes.Str();
+}
+
+// Vegas has no record folder: the second folder is the session folder (listed once)
+// or one the user picks, a full path, whose files are listed by their full paths
+// while the ones the project uses stay out, on every way of listing it.
+TEST(SubFolderScope, VegasListsThePickedFolderByFullPaths) {
     WindowOverFolder session;
-    session.Write("Song.veg");
+    session.Write("Song.veg", VegProject({"Extra\\used.wav"}));
     session.Write("loose.wav");
+    session.Write("Extra/used.wav");
     session.Write("Extra/x.wav");
     auto& window = session.Open(SessionKind::Veg);
     window.Click("Song.veg");
+    ASSERT_EQ(window.State().SubFolderName.text, session.Folder());
+    window.CheckSubFolder(true);
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
+    const std::vector<std::string> both{"loose.wav", session.Dir() + "Extra/x.wav"};
 
-    for (const std::string& folder : {session.Folder(), session.Dir() + "Extra"}) {
-        window.State().SubFolderName.text = folder;
-        window.CheckSubFolder(true);
-        EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav")) << folder;
-    }
+    window.picker.answer = session.Dir() + "Extra";
+    window.window.ChooseSubFolder();
+    EXPECT_THAT(window.UnusedTexts(), testing::ElementsAreArray(both));
+
+    window.CheckSubFolder(false);
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
+    window.CheckSubFolder(true);
+    EXPECT_THAT(window.UnusedTexts(), testing::ElementsAreArray(both));
+    window.Click("Song.veg");
+    EXPECT_THAT(window.UnusedTexts(), testing::ElementsAreArray(both));
 }
 
 TEST(SubFolderScope, CheckingWithoutASessionOnlyEmptiesTheList) {
