@@ -11,6 +11,13 @@ namespace orphanix {
 namespace {
 
 constexpr const char* kLineBreak = "\r\n";
+// What opens the target folder: Explorer on Windows, the desktop's file manager
+// elsewhere.
+#ifdef _WIN32
+constexpr const char* kFolderViewer = "Explorer";
+#else
+constexpr const char* kFolderViewer = "the file manager";
+#endif
 // The same prompt as the move's picker.
 constexpr const char* kFolderPrompt = "Please select a folder to move the unused files.";
 
@@ -35,9 +42,9 @@ Message CopyWarningMessage(int total, const std::string& folder) {
 }
 
 Message CopyOfferMessage(int copied, const std::string& folder) {
-    const std::string question = std::to_string(copied) + " File(s) successfully copied to " +
-                                 folder + "." + kLineBreak +
-                                 "Would you like to open the target folder in Explorer?";
+    const std::string question =
+        std::to_string(copied) + " File(s) successfully copied to " + folder + "." + kLineBreak +
+        "Would you like to open the target folder in " + kFolderViewer + "?";
     return Box(question, MessageIcon::Information, MessageButtons::YesNo);
 }
 

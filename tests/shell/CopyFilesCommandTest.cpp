@@ -28,6 +28,13 @@
 namespace orphanix {
 namespace {
 
+// The closing question names what opens the folder on this system.
+#ifdef _WIN32
+constexpr const char* kFolderViewer = "Explorer";
+#else
+constexpr const char* kFolderViewer = "the file manager";
+#endif
+
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -147,7 +154,7 @@ class CopyFilesCommandTest : public testing::Test {
     }
     std::string ClosingFor(int copied) const {
         return std::to_string(copied) + " File(s) successfully copied to " + target.Text() +
-               ".\r\nWould you like to open the target folder in Explorer?";
+               ".\r\nWould you like to open the target folder in " + kFolderViewer + "?";
     }
 
     test::TempFolder session;
