@@ -57,7 +57,10 @@ QSize FlowLayout::sizeHint() const {
         height = std::max(height, item->sizeHint().height());
     }
     const QMargins margins = contentsMargins();
-    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+    // One row wide, but as high as the rows were laid out: a layout that gives
+    // the preferred height keeps wrapped rows whole too.
+    return {width + margins.left() + margins.right(),
+            std::max(height + margins.top() + margins.bottom(), laidOutHeight_)};
 }
 
 void FlowLayout::setGeometry(const QRect& rect) {

@@ -24,7 +24,10 @@ class FlowLayout final : public QLayout {
     QLayoutItem* itemAt(int index) const override { return items_.value(index); }
     QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
+    // No height for a width: a scroll area would then take the rows' preferred
+    // heights (the lists at full height) for the window's; the minimum below
+    // follows the wrapped rows instead.
+    bool hasHeightForWidth() const override { return false; }
     int heightForWidth(int width) const override;
     QSize minimumSize() const override;
     QSize sizeHint() const override;

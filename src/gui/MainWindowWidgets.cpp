@@ -50,6 +50,12 @@ QListView* MediaList(QWidget* parent) {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setMouseTracking(true);
+    // A row's icon (a missing file's warning) as small as a row is high.
+    const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    list->setIconSize(QSize(icon, icon));
+    // The lists give up their height first in a small window, down to two rows.
+    const int row = list->fontMetrics().height() + 4;
+    list->setMinimumHeight(2 * row + 2 * list->frameWidth());
     return list;
 }
 
@@ -151,25 +157,43 @@ void BuildUnusedFrame(MainWindowWidgets& w, QWidget* parent) {
 
 void BuildMoveFrame(MainWindowWidgets& w, QWidget* parent) {
     w.moveFrame = new QGroupBox(parent);
-    // The target on one row, the option and the two buttons on the next, which
-    // wraps too: the buttons stay in a narrow window.
-    auto* layout = new QVBoxLayout(w.moveFrame);
-    auto* targetRow = new QHBoxLayout;
-    auto* actionRow = new FlowLayout;
-    w.targetFolder = new QLineEdit(w.moveFrame);
+    // The target with its button, the option and the two buttons on one row that
+    // wraps in a narrow window: the buttons stay in sight.
+    auto* layout = new FlowLayout(w.moveFrame);
+    layout->setContentsMargins(9, 9, 9, 9);
+    auto* target = new QWidget(w.moveFrame);
+    target->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* targetRow = new QHBoxLayout(target);
+    targetRow->setContentsMargins(0, 0, 0, 0);
+    w.targetFolder = new QLineEdit(target);
     w.targetFolder->setReadOnly(true);
     w.targetFolder->setAccessibleName(QStringLiteral("Target folder"));
-    w.folderButton = FolderToolButton(w.moveFrame, QStringLiteral("Browse"));
+    w.targetFolder->setMinimumWidth(w.targetFolder->fontMetrics().averageCharWidth() * 24);
+    w.folderButton = FolderToolButton(target, QStringLiteral("Browse"));
     w.storeInSubFolder = new QCheckBox(w.moveFrame);
     w.moveButton = new QPushButton(w.moveFrame);
     w.closeButton = new QPushButton(w.moveFrame);
     targetRow->addWidget(w.targetFolder, 1);
     targetRow->addWidget(w.folderButton);
-    actionRow->addWidget(w.storeInSubFolder);
-    actionRow->addWidget(w.moveButton);
-    actionRow->addWidget(w.closeButton);
-    layout->addLayout(targetRow);
-    layout->addLayout(actionRow);
+    layout->addWidget(target);
+    layout->addWidget(w.storeInSubFolder);
+    layout->addWidget(w.moveButton);
+    layout->addWidget(w.closeButton);
+}
+
+// The window's column of frames above the move frame. The scroll area around it
+// sizes it from its minimum, never from a height for its width (which would be the
+// lists' full height), so the lists shrink before the window needs to scroll.
+class WindowColumn final : public QVBoxLayout {
+  public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
+// A frame whose caption is a long text (a session's name and counts) may be
+// narrower than its caption: the caption is cut, the controls stay.
+void LetCaptionBeCut(QGroupBox* frame) {
+    frame->setMinimumWidth(frame->fontMetrics().averageCharWidth() * 30);
 }
 
 void BuildMenus(MainWindowWidgets& w, QMainWindow& window) {
@@ -189,15 +213,20 @@ void BuildMenus(MainWindowWidgets& w, QMainWindow& window) {
 
 MainWindowWidgets BuildMainWindowWidgets(QMainWindow& window) {
     MainWindowWidgets w;
-    // Below the lists' and rows' own minimum the window scrolls, so that every
-    // control stays reachable on a small screen or at a large scale.
-    auto* scroller = new QScrollArea(&window);
+    // The move frame stays at the window's foot; above it, below the lists' and
+    // rows' own minimum, the frames scroll, so that every control stays reachable
+    // on a small screen or at a large scale.
+    auto* central = new QWidget(&window);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* scroller = new QScrollArea(central);
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
-    auto* central = new QWidget(scroller);
-    auto* layout = new QVBoxLayout(central);
+    auto* content = new QWidget(scroller);
+    auto* layout = new WindowColumn(content);
 
-    w.sideSplitter = new QSplitter(Qt::Horizontal, central);
+    w.sideSplitter = new QSplitter(Qt::Horizontal, content);
     BuildFilesSide(w, w.sideSplitter);
     w.listSplitter = new QSplitter(Qt::Vertical, w.sideSplitter);
     BuildUsedFrame(w, w.listSplitter);
@@ -208,15 +237,29 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow& window) {
     w.sideSplitter->setStretchFactor(1, 1);
     w.sideSplitter->setSizes({280, 680});
     w.sideSplitter->setChildrenCollapsible(false);
-    w.listSplitter->setStretchFactor(0, 2);
-    w.listSplitter->setStretchFactor(1, 3);
+    // The used files keep about four rows (or what the user drags them to); the
+    // room above that goes to the files to be moved, the longer list, and a small
+    // window takes it from both lists before anything else.
+    const int row = w.usedList->fontMetrics().height() + 4;
+    w.listSplitter->setStretchFactor(0, 0);
+    w.listSplitter->setStretchFactor(1, 1);
+    w.listSplitter->setSizes({4 * row + w.usedFrame->minimumSizeHint().height(), 1});
     w.listSplitter->setChildrenCollapsible(false);
+    LetCaptionBeCut(w.usedFrame);
+    LetCaptionBeCut(w.unusedFrame);
 
     BuildMoveFrame(w, central);
     layout->addWidget(w.sideSplitter, 1);
-    layout->addWidget(w.moveFrame);
-    scroller->setWidget(central);
-    window.setCentralWidget(scroller);
+    // The move frame below has its own margin.
+    layout->setContentsMargins(layout->contentsMargins() - QMargins(0, 0, 0, 4));
+    scroller->setWidget(content);
+    column->addWidget(scroller, 1);
+    auto* foot = new QVBoxLayout;
+    foot->setContentsMargins(9, 0, 9, 9);
+    foot->addWidget(w.moveFrame);
+    column->addLayout(foot);
+    window.setCentralWidget(central);
+    w.scroller = scroller;
 
     w.infoLabel = new QLabel(&window);
     w.infoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

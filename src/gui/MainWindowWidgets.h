@@ -14,6 +14,7 @@ class QListWidget;
 class QMainWindow;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTabBar;
 class QToolButton;
@@ -36,6 +37,9 @@ class DropDownComboBox final : public QComboBox {
 // The widgets of the main window, laid out: the folder side on the left, the two
 // lists on the right, the move row below, the status line at the bottom.
 struct MainWindowWidgets {
+    // What scrolls in a window too small for it: all but the move row.
+    QScrollArea* scroller = nullptr;
+
     // Files.
     QGroupBox* filesFrame = nullptr;
     QComboBox* places = nullptr;  // SESDrive

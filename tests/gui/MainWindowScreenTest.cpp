@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -199,11 +200,14 @@ std::vector<QWidget*> Controls(const MainWindowWidgets& w) {
             w.usedList,   w.otherList};
 }
 
-// Whether `widget` is inside what the window's scroll area shows: a control whole,
-// a list (which may be taller than the window) in part.
+// Whether `widget` is inside what the window shows: in the scroll area's view when
+// it scrolls, else in the window; a control whole, a list (which may be taller than
+// the window) in part.
 bool InSight(QWidget& widget, QScrollArea& scroller) {
-    const QRect shown = scroller.viewport()->rect();
-    const QRect at(widget.mapTo(scroller.viewport(), QPoint(0, 0)), widget.size());
+    QWidget& frame =
+        scroller.widget()->isAncestorOf(&widget) ? *scroller.viewport() : *scroller.window();
+    const QRect shown = frame.rect();
+    const QRect at(widget.mapTo(&frame, QPoint(0, 0)), widget.size());
     return qobject_cast<QAbstractItemView*>(&widget) != nullptr ? shown.intersects(at)
                                                                 : shown.contains(at);
 }
@@ -232,7 +236,7 @@ TEST_P(EveryControlReachable, AtThisWindowSize) {
     view.resize(GetParam().width, GetParam().height);
     QTest::qWait(50);
     QCoreApplication::processEvents();
-    auto* scroller = qobject_cast<QScrollArea*>(view.centralWidget());
+    QScrollArea* scroller = Widgets().scroller;
     ASSERT_NE(scroller, nullptr);
     for (QWidget* control : Controls(Widgets())) {
         ASSERT_TRUE(control->isVisible()) << control->metaObject()->className();
@@ -242,6 +246,39 @@ TEST_P(EveryControlReachable, AtThisWindowSize) {
             << control->metaObject()->className() << " " << control->objectName().toStdString()
             << " at " << GetParam().width << "x" << GetParam().height;
         EXPECT_GT(control->width(), 8) << control->metaObject()->className();
+    }
+}
+
+// At 800x600 the lists give up their height and the rows wrap: nothing scrolls, and
+// the move and close buttons never scroll away.
+TEST_F(MainWindowScreen, At800By600TheListsShrinkAndNothingScrolls) {
+    folder.Write("A Song With A Long Name.rpp", test::RppProject({"Vocals.wav"}, "Takes"));
+    folder.Write("Takes/Take 1.wav", "t");  // the line under the other files shows
+    MainWindowView& view = Start();
+    ClickListItem(*Widgets().sessions, 0);
+    ASSERT_TRUE(Widgets().unlistedLabel->isVisible());
+    auto settle = [&view](int width, int height) {
+        view.resize(width, height);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+    };
+    settle(960, 715);
+    const int usedTall = Widgets().usedList->height();
+    const int otherTall = Widgets().otherList->height();
+    EXPECT_GT(otherTall, usedTall);  // the longer list takes the room
+
+    settle(800, 600);
+    QScrollArea& scroller = *Widgets().scroller;
+    EXPECT_EQ(scroller.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroller.horizontalScrollBar()->maximum(), 0);
+    EXPECT_LT(Widgets().usedList->height() + Widgets().otherList->height(), usedTall + otherTall);
+    EXPECT_FALSE(scroller.isAncestorOf(Widgets().moveButton));
+    for (QWidget* control : Controls(Widgets())) {
+        EXPECT_TRUE(InSight(*control, scroller)) << control->metaObject()->className();
+        if (qobject_cast<QAbstractItemView*>(control) == nullptr) {
+            EXPECT_GE(control->height(), control->minimumSizeHint().height())
+                << control->metaObject()->className();
+        }
     }
 }
 
