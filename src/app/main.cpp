@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
-#include <memory>
 
 #include "gui/AppOptions.h"
 #include "gui/DesktopApp.h"
@@ -30,15 +30,18 @@ std::unique_ptr<orphanix::QtSettingsStore> OpenSettings(const std::string& file)
         return std::make_unique<orphanix::QtSettingsStore>();
     }
     return std::make_unique<orphanix::QtSettingsStore>(
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).absoluteFilePath().toStdString());
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(file)))
+            .absoluteFilePath()
+            .toStdString());
 }
 
 // The arguments after the program's name. File names are bytes: elsewhere than on
-// Windows they are taken as the system gives them, before Qt decodes them.
+// Windows they are taken as the system gives them, before Qt decodes them. Read
+// before any window exists, so that --help and --version need no display.
 std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 #ifdef _WIN32
-    (void)argc;
-    (void)argv;
+    // Windows gives them as UTF-16, which Qt reads through an application object.
+    const QCoreApplication reader(argc, argv);
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) {
@@ -53,13 +56,6 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orphanix"));
-    QApplication::setApplicationName(QStringLiteral("Orphanix"));
-    QApplication::setApplicationVersion(QStringLiteral(ORPHANIX_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("org.orphanix.Orphanix"));
-    QApplication::setWindowIcon(orphanix::ApplicationIcon());
-
     const orphanix::AppOptions options = orphanix::ParseAppOptions(ArgumentsOf(argc, argv));
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "orphanix: %s\n%s", qPrintable(options.error),
@@ -67,11 +63,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help || options.version) {
-        std::fputs(options.help ? qPrintable(orphanix::AppUsage())
-                                : "orphanix " ORPHANIX_VERSION "\n",
-                   stdout);
+        std::fputs(
+            options.help ? qPrintable(orphanix::AppUsage()) : "orphanix " ORPHANIX_VERSION "\n",
+            stdout);
         return 0;
     }
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orphanix"));
+    QApplication::setApplicationName(QStringLiteral("Orphanix"));
+    QApplication::setApplicationVersion(QStringLiteral(ORPHANIX_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.orphanix.Orphanix"));
+    QApplication::setWindowIcon(orphanix::ApplicationIcon());
 
     orphanix::QtYield yield;
     // A long recording being copied lets the window repaint.
@@ -84,8 +87,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<orphanix::QtSettingsStore> store = OpenSettings(options.settingsFile);
 
     orphanix::DesktopApp app({fileSystem, dialogs, shell, yield, folderPicker, clock, clipboard,
-                              *store,
-                              QDir::toNativeSeparators(QDir::currentPath()).toStdString(),
+                              *store, QDir::toNativeSeparators(QDir::currentPath()).toStdString(),
                               ORPHANIX_WEB_ADDRESS});
     orphanix::MainWindowView& view = app.View();
     view.show();

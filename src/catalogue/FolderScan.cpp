@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "catalogue/UnusedCatalogue.h"
+#include "common/NormalPath.h"
 #include "common/PathText.h"
 #include "common/TextDecoding.h"
+#include "common/TextLines.h"
 #include "scan/SessionScan.h"
 
 namespace orphanix {
@@ -122,6 +124,11 @@ ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
     if (result.complete && !result.cancelled) {
         ListAfterReading(request, result, listings, progress, sessions.LastExtension());
     }
+    if (result.complete && !result.cancelled) {
+        result.unlisted =
+            UnlistedFolderFiles(request, result.used, result.other, result.recordFolder,
+                                result.extraFolder, listings, progress);
+    }
     if (request.allSessions) {
         result.versionName.clear();
     }
@@ -160,7 +167,55 @@ void AddFolderFiles(const ScanRequest& request, ScanResult& result, FolderListin
 
 OtherFilesResult ListOtherFiles(const ScanRequest& request, UsedFileList& used,
                                 FolderListings& listings, ScanProgress& progress) {
-    return ListWith<&UnusedCatalogue::ListForKind>(request, used, listings, progress);
+    OtherFilesResult out =
+        ListWith<&UnusedCatalogue::ListForKind>(request, used, listings, progress);
+    if (!out.cancelled) {
+        out.unlisted = UnlistedFolderFiles(request, used, out.other, out.recordFolder,
+                                           out.extraFolder, listings, progress);
+    }
+    return out;
+}
+
+namespace {
+
+std::string WithoutTrailingSeparators(std::string_view folder) {
+    std::string normal = LexicallyNormal(TrimSpaces(folder));
+    while (normal.size() > 1 && (normal.back() == '/' || normal.back() == '\\')) {
+        normal.pop_back();
+    }
+    return normal;
+}
+
+}  // namespace
+
+UnlistedFiles UnlistedFolderFiles(const ScanRequest& request, UsedFileList& used,
+                                  const OtherFileList& listed, const std::string& recordFolder,
+                                  const std::string& extraFolder, FolderListings& listings,
+                                  ScanProgress& progress) {
+    const std::string folder(TrimSpaces(extraFolder));
+    if (request.addFolder || KindRow(request.kind).auditionKind || folder.empty() ||
+        WithoutTrailingSeparators(folder) == WithoutTrailingSeparators(request.folder) ||
+        !listings.FolderExists(folder)) {
+        return {};
+    }
+    // The pass that ticking the option adds, into a list of its own; what the
+    // listed entries hold already (by text or by file) is not counted.
+    ScanRequest ticked = request;
+    ticked.addFolder = true;
+    OtherFilesResult added;
+    added.recordFolder = recordFolder;
+    added.extraFolder = extraFolder;
+    UnusedCatalogue catalogue(ticked, used, added, listings, progress);
+    catalogue.AddFolder();
+    UnlistedFiles unlisted;
+    unlisted.folder = folder;
+    for (const OtherEntry& entry : added.other.Entries()) {
+        if (!listed.Contains(entry.text) && !listed.HoldsFile(entry)) {
+            ++unlisted.count;
+            unlisted.size += entry.size;
+        }
+    }
+    return unlisted;
 }
 
 OtherFilesResult ListWithChosenFolder(const ScanRequest& request, UsedFileList& used,

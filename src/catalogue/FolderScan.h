@@ -22,6 +22,17 @@ ScanResult ScanFolder(const ScanRequest& request, const FileSystem& fileSystem);
 void AddFolderFiles(const ScanRequest& request, ScanResult& result, FolderListings& listings,
                     ScanProgress& progress);
 
+// The files of the added folder (the record folder, or the folder chosen for "Add
+// Files from Folder...") that ticking the option would list and that `listed` does
+// not hold: nothing while the option is on, for the Audition kinds (which list
+// their recorded-files folders anyway) and where the added folder is the session
+// folder. A missing used file whose namesake is found there notes it, as the
+// listing would.
+UnlistedFiles UnlistedFolderFiles(const ScanRequest& request, UsedFileList& used,
+                                  const OtherFileList& listed, const std::string& recordFolder,
+                                  const std::string& extraFolder, FolderListings& listings,
+                                  ScanProgress& progress);
+
 // The other files again for the used media of an earlier scan, when only an
 // option of the listing changed (the media type, the peak files).
 OtherFilesResult ListOtherFiles(const ScanRequest& request, UsedFileList& used,

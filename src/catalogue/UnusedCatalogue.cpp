@@ -85,14 +85,18 @@ void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sF
         return;
     }
     const bool recordMode = RecordFolderMode();
-    if (!recordMode && !listings_.FolderExists(mpath + sFolder)) {
+    // The record folder, or a folder the user picked (a full path), is listed as it
+    // stands and its files by their full paths: joined onto the session folder it
+    // would name no folder at all.
+    const bool fullPathFolder = !sFolder.empty() && (recordMode || IsRootedPath(sFolder));
+    const std::string folder = fullPathFolder ? sFolder : mpath + sFolder;
+    if (!recordMode && !listings_.FolderExists(folder)) {
         return;
     }
-    const std::string folder = recordMode && !sFolder.empty() ? sFolder : mpath + sFolder;
     if (const FolderListing* listing = listings_.Listing(folder)) {
         // One listing serves both passes and every other pass over the same folder
         // in this action.
-        Pass pass{mpath, sFolder, recordMode, LexicallyNormal(folder), &ignore};
+        Pass pass{mpath, sFolder, fullPathFolder, LexicallyNormal(folder), &ignore};
         MainPass(pass, listing->Files(extn));
         if (PeakPassRuns(request_.mediaType)) {
             const std::string pattern(kindRow_.peaks.pattern);
@@ -104,13 +108,10 @@ void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sF
 
 UnusedCatalogue::CandidateTexts UnusedCatalogue::Candidates(const std::string& mpath,
                                                             const std::string& sFolder,
-                                                            bool recordMode,
+                                                            bool fullPathFolder,
                                                             const std::string& name) const {
-    const SessionKind kind = request_.kind;
     CandidateTexts texts;
-    texts.compared = kind == SessionKind::Rpp && recordMode && !sFolder.empty()
-                         ? EntryText(sFolder, name)
-                         : mpath + EntryText(sFolder, name);
+    texts.compared = fullPathFolder ? EntryText(sFolder, name) : mpath + EntryText(sFolder, name);
     if (request_.trimFolders) {
         texts.compared = TrimFolders(recordFolder_, request_.folder, texts.compared);
     }
@@ -122,7 +123,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
     usedIndex_.Update(used_);
     // A listed name holds no separator, so every candidate of this pass is one
     // folder part and the name: the folder part is shortened and keyed once.
-    CandidateTexts folderParts = Candidates(pass.mpath, pass.sFolder, pass.recordMode, "x");
+    CandidateTexts folderParts = Candidates(pass.mpath, pass.sFolder, pass.fullPathFolder, "x");
     folderParts.compared.pop_back();
     folderParts.comparedAgain.pop_back();
     UsedKeys prefixes;
@@ -163,7 +164,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
         }
         if (HoldsSeparator(name)) {
             const CandidateTexts texts =
-                Candidates(pass.mpath, pass.sFolder, pass.recordMode, name);
+                Candidates(pass.mpath, pass.sFolder, pass.fullPathFolder, name);
             UsedFileIndex::ComparisonKey(texts.compared, keys.compared);
             UsedFileIndex::ComparisonKey(texts.comparedAgain, keys.comparedAgain);
         } else {

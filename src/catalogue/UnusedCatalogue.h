@@ -27,9 +27,9 @@ class UnusedCatalogue {
                     FolderListings& listings, ScanProgress& progress);
 
     // Appends the qualifying files of one folder. `mpath` is the base folder with a
-    // trailing separator; `sFolder` empty, a sub-folder of it, or (record-folder
-    // mode) a folder path; `extn` the media-type pattern; `ignore` the session
-    // files to keep out.
+    // trailing separator; `sFolder` empty, a sub-folder of it, or a full folder
+    // path (in record-folder mode any folder path); `extn` the media-type pattern;
+    // `ignore` the session files to keep out.
     void FillUnused(const std::string& mpath, const std::string& sFolder, const std::string& extn,
                     const IgnoreRule& ignore);
 
@@ -62,8 +62,8 @@ class UnusedCatalogue {
         std::string compared;
         std::string comparedAgain;
     };
-    CandidateTexts Candidates(const std::string& mpath, const std::string& sFolder, bool recordMode,
-                              const std::string& name) const;
+    CandidateTexts Candidates(const std::string& mpath, const std::string& sFolder,
+                              bool fullPathFolder, const std::string& name) const;
     struct UsedKeys {
         std::string compared;
         std::string comparedAgain;
@@ -71,8 +71,8 @@ class UnusedCatalogue {
     struct Pass {
         std::string mpath;
         std::string sFolder;
-        bool recordMode = false;
-        std::string listedFolder;  // absolute, normal form
+        bool fullPathFolder = false;  // `sFolder` is listed as it stands
+        std::string listedFolder;     // absolute, normal form
         const IgnoreRule* ignore = nullptr;
     };
     void MainPass(const Pass& pass, const std::vector<const FolderEntry*>& files);

@@ -72,6 +72,7 @@ void ChooseSubFolder(CommandLineScan& scan, const std::string& folder, FolderLis
     ScanProgress silent;
     ApplyOtherFiles(window, ListWithChosenFolder(RequestFromControls(window), window.UsedFiles,
                                                  listings, silent));
+    UpdateSelCounter(window, QLocale::system());  // as the window does: the rows changed
 }
 
 std::string OneLine(std::string text) {

@@ -85,7 +85,8 @@ void WriteUsedText(std::ostream& out, const MainWindowState& state) {
         WriteTextLine(out, false, state.NoMediaText);
     }
     for (const UsedEntry& entry : state.UsedFiles.Entries()) {
-        WriteTextLine(out, entry.exists, entry.text);
+        out << "  [" << (entry.exists ? 'x' : ' ') << "] " << entry.text
+            << (entry.exists ? "" : " [missing]") << '\n';
         if (!entry.foundAt.empty()) {
             out << "      found at: " << entry.foundAt << '\n';
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ListTip.h"
 
+#include <algorithm>
+
 #include "common/NormalPath.h"
 #include "common/PathText.h"
 
@@ -17,11 +19,29 @@ std::string ListTipText(std::string_view item, std::string_view prefix, std::str
     return tip;
 }
 
-std::string UsedEntryTip(const UsedEntry& entry) {
-    if (entry.foundAt.empty()) {
+std::string UsedEntryText(const UsedEntry& entry) {
+    if (kNativeSeparator != '/' || entry.path.empty() ||
+        entry.text.find('\\') == std::string::npos) {
         return entry.text;
     }
-    return entry.text + "\nFound at: " + entry.foundAt;
+    std::string slashed = entry.text;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const std::string& path = entry.path;
+    const bool sameFile =
+        path == slashed || (path.size() > slashed.size() && path.ends_with(slashed) &&
+                            path[path.size() - slashed.size() - 1] == '/');
+    return sameFile ? slashed : entry.text;
+}
+
+std::string UsedEntryTip(const UsedEntry& entry) {
+    std::string tip = UsedEntryText(entry);
+    if (entry.exists) {
+        return tip;
+    }
+    if (!entry.foundAt.empty()) {
+        return tip + "\nFound at " + entry.foundAt;
+    }
+    return tip + "\nMissing: not found at " + (entry.path.empty() ? tip : entry.path);
 }
 
 std::string OtherEntryTip(const OtherEntry& entry, std::string_view sessionFolder) {

@@ -17,8 +17,14 @@ bool IsFullPathEntry(std::string_view entry);
 // the prefix.
 std::string ListTipText(std::string_view item, std::string_view prefix, std::string_view suffix);
 
-// The tool tip of a used entry: its text, and where a missing file's namesake was
-// found when the project has moved.
+// A used entry's text as the list shows it: where `/` is the separator, a
+// backslash that the resolved path reads as a separator is shown as `/`; one that
+// is part of a name stays.
+std::string UsedEntryText(const UsedEntry& entry);
+
+// The tool tip of a used entry: its text, and for a missing file where it was
+// looked for ("Missing: not found at PATH") or, when the project has moved, where
+// its namesake was found ("Found at PATH").
 std::string UsedEntryTip(const UsedEntry& entry);
 
 // The tool tip of an other-files entry: the file's full path.

@@ -2,8 +2,6 @@
 #include "gui/MainWindowView.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <array>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -27,6 +25,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <array>
 
 #include "common/TextDecoding.h"
 #include "gui/AboutDialog.h"
@@ -37,8 +37,9 @@
 #include "gui/OtherFilesModel.h"
 #include "gui/UsedFilesModel.h"
 #include "platform/Shell.h"
-#include "shell/WindowKinds.h"
+#include "shell/Captions.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowKinds.h"
 
 // The icons are built into this static library; a program that links it must
 // register them itself (Qt's rule for resources of static libraries).
@@ -134,7 +135,8 @@ std::optional<SessionKind> KindOfTab(const MainWindowState& state, int index) {
     if (index < 0 || index >= static_cast<int>(state.FileTypeTab.tabs.size())) {
         return std::nullopt;
     }
-    const SessionKindRow* row = KindRowForTabKey(state.FileTypeTab.tabs[static_cast<std::size_t>(index)].key);
+    const SessionKindRow* row =
+        KindRowForTabKey(state.FileTypeTab.tabs[static_cast<std::size_t>(index)].key);
     return row ? std::optional<SessionKind>(row->kind) : std::nullopt;
 }
 
@@ -185,6 +187,8 @@ MainWindowView::MainWindowView(MainWindow& window, MainWindowViewServices servic
                 window_.ClickOther(row);
             });
         });
+    otherModel_->SetKeptByExclusions(
+        [this](const OtherEntry& entry) { return KeptByExclusions(window_.State(), entry); });
     widgets_.usedList->setModel(usedModel_.get());
     widgets_.otherList->setModel(otherModel_.get());
     // Rows as wide as the widest text, so that a long name scrolls into view.
@@ -206,7 +210,14 @@ MainWindowView::MainWindowView(MainWindow& window, MainWindowViewServices servic
     ConnectOptions();
     ConnectMove();
     ConnectMenus();
-    resize(960, 715);
+    // The designed size, within the screen it opens on; below their own minimum the
+    // lists and rows scroll.
+    setMinimumSize(480, 360);
+    QSize designed(960, 715);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        designed = designed.boundedTo(screen->availableGeometry().size());
+    }
+    resize(designed);
     Render();
 }
 
@@ -231,6 +242,12 @@ void MainWindowView::Run(const std::function<void()>& command) {
         running.start();
         connect(&progress, &QTimer::timeout, this, [this, &running] {
             setWindowTitle(Shown(window_.State().windowTitle));
+            // A dialog that waits for the user is no work going on.
+            if (QApplication::activeModalWidget() != nullptr) {
+                widgets_.busyBar->hide();
+                running.restart();
+                return;
+            }
             if (running.elapsed() >= 300) {
                 widgets_.busyBar->show();
             }
@@ -315,20 +332,21 @@ void MainWindowView::ConnectFiles() {
         const std::string name = sessions.List(row);
         Run([this, name] { window_.ClickSession(name); });
     };
-    connect(w.sessions, &QListWidget::currentRowChanged, this, [this, scanSession](int row) {
-        rowMadeCurrent_ = row;
-        scanSession(row);
-        // Queued only once the scan is done: a message box or a turn of the window
-        // during the scan runs queued events, and the press that made the row
-        // current would then scan it a second time.
-        QTimer::singleShot(0, this, [this] { rowMadeCurrent_ = -1; });
-    });
-    connect(w.sessions, &QListWidget::itemPressed, this, [this, scanSession](QListWidgetItem* item) {
-        const int row = widgets_.sessions->row(item);
-        if (row != rowMadeCurrent_) {
-            scanSession(row);
-        }
-    });
+    // A press on the row that is current already scans it again; a press on
+    // another row makes it current, which scans it. Which of the two a press is
+    // is decided before the list handles it, so that a message box shown during the
+    // scan (its own event loop) cannot make one press scan twice.
+    connect(w.sessions, &QListWidget::currentRowChanged, this, scanSession);
+    w.sessions->viewport()->installEventFilter(this);
+    connect(w.sessions, &QListWidget::itemPressed, this,
+            [this, scanSession](QListWidgetItem* item) {
+                const int row = widgets_.sessions->row(item);
+                const bool wasCurrent = row == rowCurrentAtPress_;
+                rowCurrentAtPress_ = -1;
+                if (wasCurrent) {
+                    scanSession(row);
+                }
+            });
 }
 
 void MainWindowView::ConnectLists() {
@@ -443,13 +461,15 @@ void MainWindowView::Render() {
     RenderOthers();
     RenderMove();
     widgets_.infoLabel->setText(Shown(state.InfoLabel.caption));
+    widgets_.infoLabel->setToolTip(widgets_.infoLabel->text());
     ApplyFocusRequest();
 }
 
 void MainWindowView::RenderFiles() {
     const MainWindowState& state = window_.State();
     MainWindowWidgets& w = widgets_;
-    ShowFrame(*w.filesFrame, state.FilesFrame.caption.empty() ? Frame{"Files", true} : state.FilesFrame);
+    ShowFrame(*w.filesFrame,
+              state.FilesFrame.caption.empty() ? Frame{"Files", true} : state.FilesFrame);
 
     const QSignalBlocker placesBlocker(w.places);
     if (w.places->count() != static_cast<int>(state.SESDrive.items.size())) {
@@ -543,6 +563,15 @@ void MainWindowView::RenderOthers() {
     ShowCheckBox(*w.keepPeaks, state.KeepPKCheck);
     ShowCheckBox(*w.keepOthers, state.ExcludedCheck);
     ShowCheckBox(*w.guard, state.GuardCheck);
+    w.unlistedLabel->setText(Shown(state.UnlistedLabel.caption));
+    w.unlistedLabel->setVisible(!state.UnlistedLabel.caption.empty());
+    // The excluded entries' look follows the box and the list of patterns.
+    if (shownExclusions_.first != state.ExcludedCheck.Checked() ||
+        shownExclusions_.second != state.ExcludedSpecs) {
+        shownExclusions_ = {state.ExcludedCheck.Checked(), state.ExcludedSpecs};
+        otherModel_->SetKeptByExclusions(
+            [this](const OtherEntry& entry) { return KeptByExclusions(window_.State(), entry); });
+    }
 }
 
 void MainWindowView::RenderMove() {
@@ -590,12 +619,16 @@ void MainWindowView::CentreOnScreen() {
 }
 
 void MainWindowView::ShowAbout() {
-    AboutDialog about(services_.aboutTexts(), windowIcon(),
-                      [this] { services_.shell.Open(services_.webAddress); }, this);
+    AboutDialog about(
+        services_.aboutTexts(), windowIcon(),
+        [this] { services_.shell.Open(services_.webAddress); }, this);
     about.exec();
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched == widgets_.sessions->viewport()) {
+        rowCurrentAtPress_ = widgets_.sessions->currentRow();
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             SelectAllText(*edit);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fileops/MoveOrder.h"
 #include "gui/MainWindowWidgets.h"
@@ -99,8 +101,10 @@ class MainWindowView final : public QMainWindow {
     std::uint64_t shownSessionRevision_ = ~std::uint64_t{0};
     std::string shownFolder_;
     std::size_t shownFolderCount_ = ~std::size_t{0};
-    // The session row that the current press has just made current (and scanned).
-    int rowMadeCurrent_ = -1;
+    // The session row that was current when the mouse was pressed on the list.
+    int rowCurrentAtPress_ = -1;
+    // The exclusion box and patterns that the other files' look was last given.
+    std::pair<bool, std::vector<std::string>> shownExclusions_;
 };
 
 }  // namespace orphanix

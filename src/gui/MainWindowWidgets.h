@@ -14,6 +14,7 @@ class QListWidget;
 class QMainWindow;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTabBar;
 class QToolButton;
@@ -36,12 +37,15 @@ class DropDownComboBox final : public QComboBox {
 // The widgets of the main window, laid out: the folder side on the left, the two
 // lists on the right, the move row below, the status line at the bottom.
 struct MainWindowWidgets {
+    // What scrolls in a window too small for it: all but the move row.
+    QScrollArea* scroller = nullptr;
+
     // Files.
     QGroupBox* filesFrame = nullptr;
     QComboBox* places = nullptr;  // SESDrive
     QLineEdit* folderPath = nullptr;
-    QListWidget* folders = nullptr;  // SESDir
-    QTabBar* kindTabs = nullptr;     // FileTypeTab
+    QListWidget* folders = nullptr;   // SESDir
+    QTabBar* kindTabs = nullptr;      // FileTypeTab
     QListWidget* sessions = nullptr;  // SESFile
 
     // Used media.
@@ -58,6 +62,7 @@ struct MainWindowWidgets {
     QLineEdit* subFolderName = nullptr;
     QToolButton* subFolderButton = nullptr;
     QListView* otherList = nullptr;
+    QLabel* unlistedLabel = nullptr;  // the added folder's files not listed
     QGroupBox* selectionsFrame = nullptr;
     std::array<QPushButton*, 3> selectButtons{};  // all, none, invert
     QGroupBox* fileTypesFrame = nullptr;

@@ -41,7 +41,8 @@ OtherFilesModel::OtherFilesModel(OtherFileList& list, std::function<std::string(
     : CheckListModel(parent),
       list_(list),
       sessionFolder_(std::move(sessionFolder)),
-      setSelected_(std::move(setSelected)) {
+      setSelected_(std::move(setSelected)),
+      mutedText_(QApplication::palette().color(QPalette::Disabled, QPalette::Text)) {
     list_.SetObserver(this);
 }
 
@@ -54,6 +55,11 @@ QVariant OtherFilesModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const OtherEntry& entry = list_.At(index.row());
+    if (keptByExclusions_ && !IsGuarded(entry) &&
+        (role == Qt::ForegroundRole || role == Qt::ToolTipRole) && keptByExclusions_(entry)) {
+        return role == Qt::ForegroundRole ? QVariant(mutedText_)
+                                          : QVariant(QStringLiteral("Kept by the exclusion list"));
+    }
     switch (role) {
         case Qt::DisplayRole:
             return ListItemText(entry.text);
@@ -70,6 +76,13 @@ QVariant OtherFilesModel::data(const QModelIndex& index, int role) const {
             return SizeHint();
         default:
             return {};
+    }
+}
+
+void OtherFilesModel::SetKeptByExclusions(std::function<bool(const OtherEntry&)> kept) {
+    keptByExclusions_ = std::move(kept);
+    if (rowCount() > 0) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::ForegroundRole, Qt::ToolTipRole});
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QBrush>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,9 @@ class OtherFilesModel final : public CheckListModel {
     OtherFilesModel& operator=(const OtherFilesModel&) = delete;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Which entries the exclusion list keeps: shown muted, with a tool tip that says
+    // so. Every row is shown again.
+    void SetKeptByExclusions(std::function<bool(const OtherEntry&)> kept);
 
   private:
     int RowTotal() const override { return list_.ListCount(); }
@@ -37,6 +41,8 @@ class OtherFilesModel final : public CheckListModel {
     OtherFileList& list_;
     std::function<std::string()> sessionFolder_;
     std::function<void(int row, bool selected)> setSelected_;
+    std::function<bool(const OtherEntry&)> keptByExclusions_;
+    QBrush mutedText_;
 };
 
 }  // namespace orphanix

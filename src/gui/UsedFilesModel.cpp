@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/UsedFilesModel.h"
 
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
 #include <utility>
 
 #include "common/ListTip.h"
@@ -13,7 +16,9 @@ UsedFilesModel::UsedFilesModel(UsedFileList& list, QString noMediaText,
       list_(list),
       noMediaText_(std::move(noMediaText)),
       noMediaBytes_(noMediaText_.toStdString()),
-      toggle_(std::move(toggle)) {
+      toggle_(std::move(toggle)),
+      missingIcon_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
+      mutedText_(QApplication::palette().color(QPalette::Disabled, QPalette::Text)) {
     list_.SetObserver(this);
 }
 
@@ -37,9 +42,15 @@ QVariant UsedFilesModel::data(const QModelIndex& index, int role) const {
     const UsedEntry& entry = list_.At(index.row());
     switch (role) {
         case Qt::DisplayRole:
-            return ListItemText(entry.text);
+            return ListItemText(UsedEntryText(entry));
         case Qt::CheckStateRole:
             return QVariant(entry.exists ? Qt::Checked : Qt::Unchecked);
+        // A missing file looks unlike an existing one at a glance, not only by its
+        // empty check box.
+        case Qt::DecorationRole:
+            return entry.exists ? QVariant() : QVariant(missingIcon_);
+        case Qt::ForegroundRole:
+            return entry.exists ? QVariant() : QVariant(mutedText_);
         case Qt::ToolTipRole:
             return ListItemText(UsedEntryTip(entry));
         default:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QBrush>
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <string>
@@ -11,7 +13,8 @@
 namespace orphanix {
 
 // The used-media list as a check-box list: an entry is checked when its file
-// exists; its tool tip is its text (and where a moved project's file was found).
+// exists; a missing one has a warning icon and muted text, and its tool tip says
+// where it was looked for (or where a moved project's file was found).
 // In the list's no-media state it shows one row with the no-media text, which has
 // no check box.
 class UsedFilesModel final : public CheckListModel {
@@ -31,7 +34,8 @@ class UsedFilesModel final : public CheckListModel {
   private:
     int RowTotal() const override { return list_.NoMedia() ? 1 : list_.ListCount(); }
     std::string_view RowText(int row) const override {
-        return list_.NoMedia() ? std::string_view(noMediaBytes_) : std::string_view(list_.List(row));
+        return list_.NoMedia() ? std::string_view(noMediaBytes_)
+                               : std::string_view(list_.List(row));
     }
     bool Checkable(int /*row*/) const override { return !list_.NoMedia(); }
     void Toggle(int row, bool /*checked*/) override { toggle_(row); }
@@ -40,6 +44,8 @@ class UsedFilesModel final : public CheckListModel {
     QString noMediaText_;
     std::string noMediaBytes_;
     std::function<void(int row)> toggle_;
+    QIcon missingIcon_;
+    QBrush mutedText_;
 };
 
 }  // namespace orphanix

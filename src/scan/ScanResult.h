@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,16 @@ struct SessionRead {
     bool operator==(const SessionRead&) const = default;
 };
 
+// The files that "Add Files from Folder..." would list and that are not listed
+// because it is off: the folder and how many files of what size it holds.
+struct UnlistedFiles {
+    std::string folder;
+    int count = 0;
+    std::int64_t size = 0;
+
+    bool operator==(const UnlistedFiles&) const = default;
+};
+
 // The other files of a folder as the catalogue found them, with the folders it
 // went by as it left them.
 struct OtherFilesResult {
@@ -50,6 +61,7 @@ struct OtherFilesResult {
     std::string recordFolder;
     std::string extraFolder;
     bool cancelled = false;  // the list holds what was found before the stop
+    UnlistedFiles unlisted{};
 };
 
 // What a scan found. `used` and `other` are lists without a view; a window adopts
@@ -82,6 +94,9 @@ struct ScanResult {
     // The progress asked to stop: the lists hold what was found until then (no
     // other file at all when the stop came before every session was read).
     bool cancelled = false;
+    // What the added folder holds beyond the list while "Add Files from Folder..."
+    // is off.
+    UnlistedFiles unlisted{};
 };
 
 }  // namespace orphanix

@@ -5,6 +5,7 @@
 
 #include "common/NumberPicture.h"
 #include "common/PathText.h"
+#include "common/WildcardPattern.h"
 
 namespace orphanix {
 
@@ -22,7 +23,10 @@ std::string UsedFrameCaptionText(const MainWindowState& state) {
     if (count == 0) {
         return state.UsedFrameCaption;
     }
-    const std::string counted = std::to_string(count) + " " + state.UsedFrameCaption;
+    std::string counted = std::to_string(count) + " " + state.UsedFrameCaption;
+    if (const int missing = MissingCount(used); missing > 0) {
+        counted += " - " + std::to_string(missing) + " missing";
+    }
     if (state.CheckAllFiles) {
         return " Multiple SES files: " + counted;
     }
@@ -41,9 +45,42 @@ std::string UnusedFrameCaptionText(const MainWindowState& state) {
 
 }  // namespace
 
+int MissingCount(const UsedFileList& used) {
+    int missing = 0;
+    for (const UsedEntry& entry : used.Entries()) {
+        missing += entry.exists ? 0 : 1;
+    }
+    return missing;
+}
+
+std::string UnlistedText(const MainWindowState& state, const QLocale& locale) {
+    const UnlistedFiles& unlisted = state.UnlistedOthers;
+    if (unlisted.count == 0 || state.SubFolderCheck.Checked() || !state.SubFolderCheck.visible) {
+        return {};
+    }
+    const std::string size =
+        locale.formattedDataSize(unlisted.size, 1, QLocale::DataSizeTraditionalFormat)
+            .toStdString();
+    return std::to_string(unlisted.count) + " more files (" + size + ") in " + unlisted.folder +
+           ": tick Add Files from Folder... to list them.";
+}
+
+bool KeptByExclusions(const MainWindowState& state, const OtherEntry& entry) {
+    if (!state.ExcludedCheck.Checked()) {
+        return false;
+    }
+    for (const std::string& spec : state.ExcludedSpecs) {
+        if (MatchesWildcard(entry.text, spec)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void UpdateSelCounter(MainWindowState& state, const QLocale& locale) {
     state.UsedFrame.caption = UsedFrameCaptionText(state);
     state.UnusedFrame.caption = UnusedFrameCaptionText(state);
+    state.UnlistedLabel.caption = UnlistedText(state, locale);
     UpdateSizes(state, locale);
 }
 
@@ -63,7 +100,8 @@ void UpdateSubFolder(MainWindowState& state) {
     CheckBox& store = state.StoreInSubFolderCheck;
     if (state.SESFile.ListIndex() >= 0) {
         const std::string base = BaseNameOf(state.SESFile.FileName());
-        store.caption = "Store in sub-folder \"...\\" + base + "\"";
+        store.caption =
+            "Store in sub-folder \"..." + std::string(1, kNativeSeparator) + base + "\"";
         store.enabled = true;
         std::string target = state.TargetFolderName.text;
         store.toolTip = "Sub-folder: " + AddBackslash(target) + base;

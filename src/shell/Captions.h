@@ -10,6 +10,14 @@ namespace orphanix {
 // The window's texts that follow its lists: the two frames' counters and the size
 // line. Each sets what the window shows from what its state holds.
 void UpdateSelCounter(MainWindowState& state, const QLocale& locale);
+// How many used entries name a file that does not exist.
+int MissingCount(const UsedFileList& used);
+// The line under the other files that tells of the added folder's files not
+// listed, empty when there are none or the option is on.
+std::string UnlistedText(const MainWindowState& state, const QLocale& locale);
+// Whether the move would keep `entry` by the exclusion list ("Keep other files..."
+// checked and one of its patterns matching the entry's text).
+bool KeptByExclusions(const MainWindowState& state, const OtherEntry& entry);
 // The size line, from the sizes the list read when it was filled.
 void UpdateSizes(MainWindowState& state, const QLocale& locale);
 // The move option's sub-folder caption and tool tip, from the selected session.

@@ -27,7 +27,7 @@ MainWindow::MainWindow(MainWindowServices services)
       used_(state_, listings_, services_.dialogs),
       subFolder_(state_, listings_, scan_, services_.folderPicker),
       selection_(state_, services_.dialogs, services_.shell, services_.yield, scan_,
-                 SelectionHooks{[this] { scan_.SESFile_Click(); }, services_.showExclusionEditor},
+                 SelectionHooks{[this] { scan_.Rescan(); }, services_.showExclusionEditor},
                  services_.locale) {}
 
 std::string MainWindow::ExistingFolderOrStart(const std::string& folder) {
@@ -108,6 +108,7 @@ void MainWindow::SESDir_Change(const std::string& folder) {
     }
     state_.UsedFiles.Clear();
     state_.UnusedFiles.Clear();
+    state_.UnlistedOthers = {};
     state_.SESVersionLabel.caption.clear();
     selection_.UpdateSelCounter();
     UpdateSubFolder(state_);

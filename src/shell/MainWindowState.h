@@ -9,6 +9,7 @@
 #include "common/OtherFileList.h"
 #include "common/SessionFileEntry.h"
 #include "common/UsedFileList.h"
+#include "scan/ScanResult.h"
 #include "shell/Controls.h"
 
 namespace orphanix {
@@ -50,6 +51,10 @@ struct MainWindowState {
     ComboBox FileTypesCombo;
     // "Keep the files of the folder's other sessions": the guard.
     CheckBox GuardCheck;
+    // The line under the list that tells of the added folder's files not listed
+    // ("N more files ... to list them."); empty when there are none.
+    Label UnlistedLabel;
+    UnlistedFiles UnlistedOthers;
 
     // Move.
     Frame MoveFrame;

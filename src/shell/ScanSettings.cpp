@@ -40,6 +40,8 @@ void ScanSettings::FileTypeTab_Click() {
         state_.SubFolderName.text = state_.RecordFolder;
     }
     RefreshSessionFiles(state_, listings_);
+    state_.UnlistedOthers = {};
+    UpdateSelCounter(state_, locale_);
 }
 
 void ScanSettings::ScanAll_Click() {
@@ -48,7 +50,7 @@ void ScanSettings::ScanAll_Click() {
     }
     SetScanParams(state_);
     if (state_.SESFile.ListIndex() > -1) {
-        scan_.SESFile_Click();
+        scan_.Rescan();
     }
 }
 
@@ -57,7 +59,7 @@ void ScanSettings::FileTypesCombo_Click() {
     if (state_.SESFile.ListIndex() >= 0) {
         scan_.UpdateUnusedFileSpec();
     }
-    UpdateSizes(state_, locale_);
+    UpdateSelCounter(state_, locale_);
 }
 
 void ScanSettings::FileTypesCombo_DropDown() {

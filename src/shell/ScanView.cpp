@@ -3,6 +3,7 @@
 
 #include "catalogue/FolderScan.h"
 #include "shell/Captions.h"
+#include "shell/KeptChecks.h"
 #include "shell/ScanAside.h"
 #include "shell/ScanMessages.h"
 #include "shell/WindowKinds.h"
@@ -33,6 +34,7 @@ void ApplyOtherFiles(MainWindowState& state, OtherFilesResult&& out) {
     state.UnusedFiles.Adopt(std::move(out.other));
     state.RecordFolder = std::move(out.recordFolder);
     state.SubFolderName.text = std::move(out.extraFolder);
+    state.UnlistedOthers = std::move(out.unlisted);
 }
 
 void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale) {
@@ -45,6 +47,7 @@ void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale&
     state.SesVersionName = std::move(result.versionName);
     state.SessionFileList = std::move(result.sessionFileList);
     state.SessionsNotRead = std::move(result.sessionsNotRead);
+    state.UnlistedOthers = std::move(result.unlisted);
     if (result.complete) {
         state.UnusedFiles.Adopt(std::move(result.other));
         UpdateSelCounter(state, locale);
@@ -79,24 +82,32 @@ void ScanView::RunCore(const std::function<void(ScanProgress&)>& core) {
 }
 
 void ScanView::SESFile_Click() {
-    Scan(false);
+    Scan(false, false);
+}
+
+void ScanView::Rescan() {
+    Scan(false, true);
 }
 
 void ScanView::UnusedListRefresh() {
     if (state_.SESFile.ListIndex() < 0) {
         state_.UnusedFiles.Clear();
+        state_.UnlistedOthers = {};
+        UpdateSelCounter(state_, locale_);
         return;
     }
-    Scan(true);
+    Scan(true, true);
 }
 
-void ScanView::Scan(bool addFolderAgain) {
+void ScanView::Scan(bool addFolderAgain, bool keepChecks) {
+    const KeptChecks kept = keepChecks ? KeptChecks::Of(state_.UnusedFiles) : KeptChecks{};
     const std::string savedTitle = state_.windowTitle;
     dialogs_.SetBusyPointer(true);
     SetScanParams(state_);
     state_.UsedFiles.Clear();
     state_.UnusedFiles.Clear();
     state_.SessionsNotRead.clear();
+    state_.UnlistedOthers = {};
     const ScanRequest request = RequestFromControls(state_);
     ScanResult result;
     RunCore([&](ScanProgress& progress) {
@@ -105,6 +116,7 @@ void ScanView::Scan(bool addFolderAgain) {
             AddFolderFiles(request, result, listings_, progress);
         }
     });
+    kept.ApplyTo(result.other);
     const std::vector<Message> messages = MessagesFor(result.diagnostics);
     ApplyScanResult(state_, std::move(result), locale_);
     dialogs_.SetBusyPointer(false);
@@ -115,18 +127,26 @@ void ScanView::Scan(bool addFolderAgain) {
 }
 
 void ScanView::UpdateUnusedFileSpec() {
+    const KeptChecks kept = KeptChecks::Of(state_.UnusedFiles);
     dialogs_.SetBusyPointer(true);
     WindowProgress progress(state_, yield_);
-    ApplyOtherFiles(
-        state_, ListOtherFiles(RequestFromControls(state_), state_.UsedFiles, listings_, progress));
+    OtherFilesResult out =
+        ListOtherFiles(RequestFromControls(state_), state_.UsedFiles, listings_, progress);
+    kept.ApplyTo(out.other);
+    ApplyOtherFiles(state_, std::move(out));
+    UpdateSelCounter(state_, locale_);
     dialogs_.SetBusyPointer(false);
 }
 
 void ScanView::ListChosenFolder() {
+    const KeptChecks kept = KeptChecks::Of(state_.UnusedFiles);
     dialogs_.SetBusyPointer(true);
     WindowProgress progress(state_, yield_);
-    ApplyOtherFiles(state_, ListWithChosenFolder(RequestFromControls(state_), state_.UsedFiles,
-                                                 listings_, progress));
+    OtherFilesResult out =
+        ListWithChosenFolder(RequestFromControls(state_), state_.UsedFiles, listings_, progress);
+    kept.ApplyTo(out.other);
+    ApplyOtherFiles(state_, std::move(out));
+    UpdateSelCounter(state_, locale_);
     dialogs_.SetBusyPointer(false);
 }
 

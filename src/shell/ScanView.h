@@ -33,6 +33,9 @@ class ScanView {
     // The session list's click: the selected session, or every session of the
     // folder, read again and both lists rebuilt.
     void SESFile_Click();
+    // The same scan for an option that was clicked: the other files that are
+    // listed again keep their checks.
+    void Rescan();
     // The other files again for the media listed (an option of the listing).
     void UpdateUnusedFileSpec();
     // "Add Files from Folder..." was clicked: the session scanned again and the
@@ -42,7 +45,7 @@ class ScanView {
     void ListChosenFolder();
 
   private:
-    void Scan(bool addFolderAgain);
+    void Scan(bool addFolderAgain, bool keepChecks);
     // Runs a call of the core with the window's progress: on a thread of its own
     // when the window is on screen (its listings list in the background).
     void RunCore(const std::function<void(ScanProgress&)>& core);

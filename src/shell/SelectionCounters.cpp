@@ -59,7 +59,7 @@ void SelectionCounters::KeepPKCheck_Click() {
     if (state_.SESFile.ListIndex() >= 0) {
         scan_.UpdateUnusedFileSpec();
     }
-    UpdateSizes();
+    UpdateSelCounter();
 }
 
 void SelectionCounters::IgnoreFoldersCheck_Click() {

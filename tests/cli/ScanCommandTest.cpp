@@ -81,13 +81,13 @@ TEST_F(ScanCommand, ReportsBothListsWithCaptionsAndStatusLine) {
         folder +
         "/Old.wav.reapeaks\",\"selected\":false,\"size\":1}],"
         "\"used_caption\":\"Song.rpp: 2 Media File(s) Used  (NB: Files with a check mark exist on "
-        "Disk)\","
+        "Disk) - 1 missing\","
         "\"unused_caption\":\"Files to be Moved - [0/2]\","
         "\"info\":\"Listed Other Files: 7 bytes (0.00Mb) - Selected Other Files: 0 bytes "
         "(0.00Mb)\","
         "\"version_label\":\"\",\"record_folder\":\"" +
         audio + "\",\"subfolder_name\":\"" + audio +
-        "\",\"store_in_subfolder_caption\":\"Store in sub-folder \\\"...\\\\Song\\\"\","
+        "\",\"store_in_subfolder_caption\":\"Store in sub-folder \\\".../Song\\\"\","
         "\"messages\":[],\"used_count\":2,\"unused_count\":2,\"selected_count\":0,"
         "\"listed_bytes\":7,\"selected_bytes\":0,\"no_media\":false,\"sessions_not_read\":[]}\n";
     EXPECT_EQ(run.out, expected);
@@ -111,11 +111,12 @@ TEST_F(ScanCommand, TextFormShowsMarksCaptionsAndStatusLine) {
     const CliRun run = RunCli({"scan", "--text", Folder(), "Song.rpp"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find("\n\n")),
-              "Song.rpp: 2 Media File(s) Used  (NB: Files with a check mark exist on Disk)\n"
+              "Song.rpp: 2 Media File(s) Used  (NB: Files with a check mark exist on Disk) - 1 "
+              "missing\n"
               "  [x] " +
                   Folder() +
                   "/Audio/Take 1.wav\n"
-                  "  [ ] Lost.wav");
+                  "  [ ] Lost.wav [missing]");
     EXPECT_NE(run.out.find("Files to be Moved - [0/2]\n  [ ] Old.wav\n"), std::string::npos);
     EXPECT_NE(run.out.find("Listed Other Files: 7 bytes (0.00Mb)"), std::string::npos);
 }
@@ -227,6 +228,8 @@ TEST_F(ScanCommand, OptionOrderDoesNotChangeTheResult) {
     EXPECT_NE(first.find("\"subfolder_name\":\"" + elsewhere + "\""), std::string::npos) << first;
     EXPECT_NE(first.find("{\"text\":\"" + elsewhere + "/Extra.wav\""), std::string::npos) << first;
     EXPECT_EQ(first.find("reapeaks"), std::string::npos) << first;
+    // The size line counts the rows the chosen folder brought: Old.wav and Extra.wav.
+    EXPECT_NE(first.find("\"info\":\"Listed Other Files: 10 bytes"), std::string::npos) << first;
 }
 
 TEST_F(ScanCommand, SessionPathGivesItsFolder) {

@@ -153,7 +153,7 @@ TEST(ScanJson, MovedFileTellsWhereItWasFound) {
     EXPECT_EQ(run.out.find("\"unused\":[{"), std::string::npos) << run.out;
 
     const CliRun text = RunCli({"scan", "--text", folder.Path().string(), "Song.rpp"});
-    EXPECT_NE(text.out.find("  [ ] /nowhere/old/Moved.wav\n      found at: " + moved + "\n"),
+    EXPECT_NE(text.out.find("  [ ] /nowhere/old/Moved.wav [missing]\n      found at: " + moved + "\n"),
               std::string::npos)
         << text.out;
 }

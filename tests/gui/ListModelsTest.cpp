@@ -85,7 +85,7 @@ TEST_F(ListModelsUsedTest, ShowsEntriesThenTheNoMediaRowThenEntriesAgain) {
     EXPECT_EQ(At(model, 0, Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(At(model, 1, Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(At(model, 1, Qt::ToolTipRole).toString(),
-              "Audio/snare.wav\nFound at: /moved/Audio/snare.wav");
+              "Audio/snare.wav\nFound at /moved/Audio/snare.wav");
     EXPECT_TRUE(model.flags(model.index(1)).testFlag(Qt::ItemIsUserCheckable));
 
     list.Clear();

@@ -6,14 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <fstream>
@@ -22,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/DesktopAppFixture.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeFolderPicker.h"
@@ -30,6 +30,7 @@
 #include "fakes/MemorySettingsStore.h"
 #include "fakes/ScriptedDialogs.h"
 #include "gui/DesktopApp.h"
+#include "gui/DesktopAppFixture.h"
 #include "gui/GuiTestApp.h"
 #include "gui/MainWindowView.h"
 #include "platform/QtSettingsStore.h"
@@ -55,10 +56,12 @@ TEST_F(MainWindowViewTest, FirstStartShowsTheDesignedWindow) {
     store.sections.clear();  // nothing stored: the start folder is the folder
     DesktopApp& started = Start();
     MainWindowView& view = started.View();
-    EXPECT_EQ(view.windowTitle().toStdString(),
-              MainWindowTitle(ORPHANIX_VERSION_MAJOR, ORPHANIX_VERSION_MINOR,
-                              ORPHANIX_VERSION_PATCH));
-    EXPECT_EQ(view.size(), QSize(960, 715));
+    EXPECT_EQ(
+        view.windowTitle().toStdString(),
+        MainWindowTitle(ORPHANIX_VERSION_MAJOR, ORPHANIX_VERSION_MINOR, ORPHANIX_VERSION_PATCH));
+    // The designed size, within the screen.
+    EXPECT_EQ(view.size(), QSize(960, 715).boundedTo(
+                               QGuiApplication::primaryScreen()->availableGeometry().size()));
     EXPECT_EQ(Widgets().kindTabs->currentIndex(), 0);
     EXPECT_EQ(Widgets().kindTabs->tabText(0), QStringLiteral("SES"));
     ASSERT_EQ(Widgets().sessions->count(), 1);
@@ -138,7 +141,8 @@ TEST_F(MainWindowViewTest, AGarbageSettingsFileStartsWithTheDefaults) {
     const std::string ini = folder.Text() + "/garbage.ini";
     std::ofstream(ini, std::ios::binary)
         << "[WINDOW]\nTop=banana\nLeft=1e400\n[SETTINGS]\nActiveFileTab=99\nTrimFolders=yes\n"
-           "KeepPKFiles=\x01\xff\n[PATHS]\nLastFolder=/no/such/folder\n[EXCLUDED\nFile00001=@Variant(\\0)\n";
+           "KeepPKFiles=\x01\xff\n[PATHS]\nLastFolder=/no/such/"
+           "folder\n[EXCLUDED\nFile00001=@Variant(\\0)\n";
     settingsStore = std::make_unique<QtSettingsStore>(ini);
     Start();
     const MainWindowState& state = app->Window().State();
@@ -189,7 +193,8 @@ TEST_F(MainWindowViewTest, AFolderClickOpensItAndEmptiesTheLists) {
     ClickListItem(*Widgets().sessions, 0);
     ASSERT_GT(Widgets().otherList->model()->rowCount(), 0);
     QListWidget& folders = *Widgets().folders;
-    const QList<QListWidgetItem*> live = folders.findItems(QStringLiteral("Live"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> live =
+        folders.findItems(QStringLiteral("Live"), Qt::MatchExactly);
     ASSERT_EQ(live.size(), 1);
     ClickListItem(folders, folders.row(live[0]));
     EXPECT_EQ(Widgets().folderPath->text().toStdString(), folder.Text() + "Live");

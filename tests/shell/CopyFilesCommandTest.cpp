@@ -28,6 +28,13 @@
 namespace orphanix {
 namespace {
 
+// The closing question names what opens the folder on this system.
+#ifdef _WIN32
+constexpr const char* kFolderViewer = "Explorer";
+#else
+constexpr const char* kFolderViewer = "the file manager";
+#endif
+
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -158,7 +165,7 @@ class CopyFilesCommandTest : public testing::Test {
                (missing > 0
                     ? std::to_string(missing) + " used file(s) were missing and not copied.\r\n"
                     : std::string()) +
-               "Would you like to open the target folder in the file manager?";
+               "Would you like to open the target folder in " + kFolderViewer + "?";
     }
 
     test::TempFolder session;

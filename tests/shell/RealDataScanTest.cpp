@@ -225,7 +225,8 @@ TEST(RealDataScanLazyBone, BareTakesAreFoundInTheSessionFolder) {
     EXPECT_EQ(std::count(checks.begin(), checks.end(), true), 49);
     EXPECT_THAT(window.UnusedTexts(), IsEmpty());
     EXPECT_EQ(window.State().UsedFrame.caption,
-              "project.rpp: 50 Media File(s) Used  (NB: Files with a check mark exist on Disk)");
+              "project.rpp: 50 Media File(s) Used  (NB: Files with a check mark exist on Disk) - 1 "
+              "missing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, RealDataScan, testing::ValuesIn(RealSessions()), PrintName);

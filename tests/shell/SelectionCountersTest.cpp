@@ -90,21 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 std::string("0 ") + kUsedCaption,
                                 "Files to be Moved - [0/2]"},
-                    CounterCase{"AllSessions",
-                                true,
-                                7,
-                                true,
-                                1,
-                                {0},
-                                std::string(" Multiple SES files: 7 ") + kUsedCaption,
-                                "Files to be Moved - [1/1]"},
+                    CounterCase{
+                        "AllSessions",
+                        true,
+                        7,
+                        true,
+                        1,
+                        {0},
+                        std::string(" Multiple SES files: 7 ") + kUsedCaption + " - 7 missing",
+                        "Files to be Moved - [1/1]"},
                     CounterCase{"SingleSession",
                                 true,
                                 12,
                                 false,
                                 40,
                                 {3, 17, 39},
-                                std::string("Mix.rpp: 12 ") + kUsedCaption,
+                                std::string("Mix.rpp: 12 ") + kUsedCaption + " - 12 missing",
                                 "Files to be Moved - [3/40]"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -319,13 +320,12 @@ TEST(SelectionCounters, KeepPeaksRebuildsTheListOnlyWithASession) {
     auto& window = session.Open(SessionKind::Rpp);
     window.Click("Mix.rpp");
     ASSERT_THAT(window.UnusedTexts(), ElementsAre("take.wav.reapeaks"));
-    const std::string counter = window.State().UnusedFrame.caption;
 
     window.CheckKeepPeaks(true);
     EXPECT_THAT(window.UnusedTexts(), IsEmpty());
     EXPECT_EQ(window.State().InfoLabel.caption,
               "Listed Other Files: 0 bytes (0.00Mb) - Selected Other Files: 0 bytes (0.00Mb)");
-    EXPECT_EQ(window.State().UnusedFrame.caption, counter);
+    EXPECT_EQ(window.State().UnusedFrame.caption, "Files to be Moved");  // the rows counted
     window.CheckKeepPeaks(false);
     ASSERT_THAT(window.UnusedTexts(), ElementsAre("take.wav.reapeaks"));
 

@@ -6,12 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "catalogue/CatalogueFixture.h"
+#include "common/PathText.h"
 #include "readers/SessionKind.h"
 #include "shell/MainWindowState.h"
+#include "support/TestSupport.h"
 
 namespace orphanix {
 namespace {
@@ -122,19 +125,45 @@ TEST(SubFolderScope, WithoutRecordFolderListsTheSessionFolderOnce) {
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
 }
 
-TEST(SubFolderScope, VegasListsNoFullPathFolder) {
+// A Vegas project naming `names`: three markers, then a media record per name (its
+// kind, 36 unused bytes, the name in UTF-16LE with its zero unit).
+std::string VegProject(const std::vector<std::string>& names) {
+    test::Bytes bytes;
+    for (int i = 0; i < 3; ++i) {
+        bytes.U8(0xFF, 4).I32(0).I32(0);
+    }
+    for (const std::string& name : names) {
+        bytes.U8(0xFF, 4).I32(0).I32(1).U8(0, 36).Utf16(name).U8(0, 2);
+    }
+    return bytes.Str();
+}
+
+// Vegas has no record folder: the second folder is the session folder (listed once)
+// or one the user picks, a full path, whose files are listed by their full paths
+// while the ones the project uses stay out, on every way of listing it.
+TEST(SubFolderScope, VegasListsThePickedFolderByFullPaths) {
     WindowOverFolder session;
-    session.Write("Song.veg");
+    session.Write("Song.veg", VegProject({"Extra\\used.wav"}));
     session.Write("loose.wav");
+    session.Write("Extra/used.wav");
     session.Write("Extra/x.wav");
     auto& window = session.Open(SessionKind::Veg);
     window.Click("Song.veg");
+    ASSERT_EQ(window.State().SubFolderName.text, session.Folder());
+    window.CheckSubFolder(true);
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
+    const std::vector<std::string> both{"loose.wav", session.Dir() + "Extra/x.wav"};
 
-    for (const std::string& folder : {session.Folder(), session.Dir() + "Extra"}) {
-        window.State().SubFolderName.text = folder;
-        window.CheckSubFolder(true);
-        EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav")) << folder;
-    }
+    window.picker.answer = session.Dir() + "Extra";
+    window.window.ChooseSubFolder();
+    EXPECT_THAT(window.UnusedTexts(), testing::ElementsAreArray(both));
+
+    window.CheckSubFolder(false);
+    EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav"));
+    window.CheckSubFolder(true);
+    EXPECT_THAT(window.UnusedTexts(), testing::ElementsAreArray(both));
+    window.Click("Song.veg");
+    EXPECT_THAT(window.UnusedTexts(), testing::ElementsAreArray(both));
 }
 
 TEST(SubFolderScope, CheckingWithoutASessionOnlyEmptiesTheList) {
@@ -201,14 +230,13 @@ TEST(SubFolderScope, APickedFolderIsListedAtOnceWhileChecked) {
     auto& window = session.Open(SessionKind::Rpp);
     window.Click("Song.rpp");
     window.CheckSubFolder(true);
-    const std::string counter = window.State().UnusedFrame.caption;
     window.picker.answer = session.Dir() + "Other";
 
     window.window.ChooseSubFolder();
 
     EXPECT_THAT(window.UnusedTexts(), ElementsAre("loose.wav", session.Dir() + "Other/o1.wav",
                                                   session.Dir() + "Other/o2.wav"));
-    EXPECT_EQ(window.State().UnusedFrame.caption, counter);
+    EXPECT_EQ(window.State().UnusedFrame.caption, "Files to be Moved - [0/3]");  // the rows counted
 }
 
 // The move option names the session's sub-folder of the move target.
@@ -231,16 +259,19 @@ TEST_P(StoreInSubFolderTest, NamesTheSelectedSession) {
     window.Click(c.session);
 
     const CheckBox& store = window.State().StoreInSubFolderCheck;
-    EXPECT_EQ(store.caption, c.caption);
+    // The caption's separator is this system's.
+    std::string caption = c.caption;
+    std::replace(caption.begin(), caption.end(), '/', kNativeSeparator);
+    EXPECT_EQ(store.caption, caption);
     EXPECT_TRUE(store.enabled);
     EXPECT_EQ(store.toolTip, c.toolTip);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SubFolderScope, StoreInSubFolderTest,
-    testing::Values(StoreCase{"Song.rpp", "/music/out", "Store in sub-folder \"...\\Song\"",
+    testing::Values(StoreCase{"Song.rpp", "/music/out", "Store in sub-folder \".../Song\"",
                               "Sub-folder: /music/out/Song"},
-                    StoreCase{"Mix.v2.rpp", "D:\\Out\\", "Store in sub-folder \"...\\Mix.v2\"",
+                    StoreCase{"Mix.v2.rpp", "D:\\Out\\", "Store in sub-folder \".../Mix.v2\"",
                               "Sub-folder: D:\\Out\\Mix.v2"}));
 
 }  // namespace

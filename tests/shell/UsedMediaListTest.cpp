@@ -99,8 +99,8 @@ TEST(UsedMediaList, ToolTipNamesTheEntryAndWhereAMissingFileWasFound) {
     ASSERT_THAT(window.UsedTexts(), ElementsAre("/old/place/take.wav", "C:/Audio/a.wav"));
     EXPECT_THAT(window.UsedChecks(), ElementsAre(false, false));
     EXPECT_EQ(UsedEntryTip(used.At(0)),
-              "/old/place/take.wav\nFound at: " + folder.Text() + "take.wav");
-    EXPECT_EQ(UsedEntryTip(used.At(1)), "C:/Audio/a.wav");
+              "/old/place/take.wav\nFound at " + folder.Text() + "take.wav");
+    EXPECT_EQ(UsedEntryTip(used.At(1)), "C:/Audio/a.wav\nMissing: not found at C:/Audio/a.wav");
     EXPECT_THAT(window.UnusedTexts(), IsEmpty());
 }
 
