@@ -526,6 +526,13 @@ FileOpResult StdFileSystem::CreateFolder(const std::string& path) {
     return FileOpResult::Success();
 }
 
+std::function<void(std::int64_t)> StdFileSystem::BetweenChunks() const {
+    if (duringCopies_ == nullptr) {
+        return {};
+    }
+    return [this](std::int64_t) { duringCopies_->ToMessageLoop(); };
+}
+
 FileOpResult StdFileSystem::CopyFile(const std::string& from, const std::string& to,
                                      bool overwrite) {
     const fs::path source = ToNativePath(from);
@@ -533,11 +540,7 @@ FileOpResult StdFileSystem::CopyFile(const std::string& from, const std::string&
     if (!Rooted(source) || !Rooted(destination)) {
         return NotRooted();
     }
-    if (duringCopies_ == nullptr) {
-        return CopyFileVerified(source, destination, overwrite);
-    }
-    return CopyFileVerified(source, destination, overwrite,
-                            [this] { duringCopies_->ToMessageLoop(); });
+    return CopyFileVerified(source, destination, overwrite, BetweenChunks(), &buffers_);
 }
 
 FileOpResult StdFileSystem::ConfirmCopy(const std::string& source, const std::string& copy) {
@@ -546,10 +549,24 @@ FileOpResult StdFileSystem::ConfirmCopy(const std::string& source, const std::st
     if (!Rooted(original) || !Rooted(copied)) {
         return NotRooted();
     }
-    if (duringCopies_ == nullptr) {
-        return ConfirmCopyOnDisk(original, copied);
+    return ConfirmCopyOnDisk(original, copied, BetweenChunks(), &buffers_);
+}
+
+FileOpResult StdFileSystem::CheckCopy(const std::string& source, const std::string& copy) {
+    const fs::path original = ToNativePath(source);
+    const fs::path copied = ToNativePath(copy);
+    if (!Rooted(original) || !Rooted(copied)) {
+        return NotRooted();
     }
-    return ConfirmCopyOnDisk(original, copied, [this] { duringCopies_->ToMessageLoop(); });
+    return CheckCopyOfMany(original, copied, BetweenChunks(), &buffers_);
+}
+
+FileOpResult StdFileSystem::MakeCopiesLast(const std::string& folder) {
+    const fs::path native = ToNativePath(folder);
+    if (!Rooted(native)) {
+        return NotRooted();
+    }
+    return SyncCopiesIn(native);
 }
 
 bool StdFileSystem::IsLink(const std::string& path) const {
@@ -701,11 +718,8 @@ FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& t
         return CopyHeldLink(from.folder->Get(), from.folder->Path(), from.name, to.Get(), name,
                             overwrite, beforePlacing);
     }
-    if (duringCopies_ == nullptr) {
-        return CopyHeldFileVerified(from.file.Get(), to.Get(), name, overwrite, beforePlacing);
-    }
     return CopyHeldFileVerified(from.file.Get(), to.Get(), name, overwrite, beforePlacing,
-                                [this] { duringCopies_->ToMessageLoop(); });
+                                BetweenChunks(), &buffers_);
 }
 
 FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
@@ -713,11 +727,7 @@ FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHa
     if (!to.Open() || !from.file.Valid()) {
         return FileSystem::ConfirmHeldCopy(from, to, name);
     }
-    if (duringCopies_ == nullptr) {
-        return ConfirmHeldCopyOnDisk(from.file.Get(), to.Get(), name);
-    }
-    return ConfirmHeldCopyOnDisk(from.file.Get(), to.Get(), name,
-                                 [this] { duringCopies_->ToMessageLoop(); });
+    return ConfirmHeldCopyOnDisk(from.file.Get(), to.Get(), name, BetweenChunks(), &buffers_);
 }
 
 FileOpResult StdFileSystem::DeleteIn(const FolderHandle& folder, const std::string& name,
