@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Shell.h"
+#include "platform/Trash.h"
 
 namespace orphanix {
 
@@ -16,6 +17,10 @@ class TrashOnlyShell final : public Shell {
                              const FileIdentity& identity) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override { return "orphanix-cli"; }
+
+  private:
+    // The trash folders stay open from one file to the next.
+    TrashBin trash_;
 };
 
 }  // namespace orphanix

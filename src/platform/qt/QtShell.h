@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Shell.h"
+#include "platform/Trash.h"
 
 namespace orphanix {
 
@@ -20,6 +21,10 @@ class QtShell final : public Shell {
                              const FileIdentity& identity) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override;
+
+  private:
+    // The trash folders stay open from one file to the next.
+    TrashBin trash_;
 };
 
 }  // namespace orphanix
