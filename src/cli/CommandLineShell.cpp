@@ -19,7 +19,7 @@ FileOpResult TrashOnlyShell::Open(const std::string&) {
 
 FileOpResult TrashOnlyShell::MoveToTrash(const FolderHandle& folder, const std::string& name,
                                          const FileIdentity& identity) {
-    return MoveFileToTrash(folder, name, identity);
+    return trash_.MoveToTrash(folder, name, identity);
 }
 
 std::optional<TrashedEntry> TrashOnlyShell::FindTrashed(const std::string& originPath,

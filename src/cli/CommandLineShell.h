@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Shell.h"
+#include "platform/Trash.h"
 
 namespace orphanix {
 
@@ -22,6 +23,10 @@ class TrashOnlyShell final : public Shell {
                                   const std::string& destination) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override { return "orphanix-cli"; }
+
+  private:
+    // The trash folders stay open from one file to the next.
+    TrashBin trash_;
 };
 
 }  // namespace orphanix

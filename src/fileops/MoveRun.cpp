@@ -148,6 +148,7 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     // A file of that name in the target folder that a session uses is never
     // replaced, whatever the answers: the entry fails and both files stay.
     const FileStatus existing = DestinationStatus(name);
+    destinationFound_ = existing;
     if (existing.IsFile() && order_.usedFiles.Contains(existing.identity) &&
         existing.identity != item.identity) {
         const FileOpResult refused =
@@ -163,7 +164,7 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     bool mayReplace = results_.yesToAll;
     // A file this run put there is never offered for replacing: the move of this
     // entry fails on it below.
-    if (!results_.yesToAll && existing.IsFile() && !WrittenThisRun(destination, name)) {
+    if (!results_.yesToAll && existing.IsFile() && !WrittenThisRun(destination, existing)) {
         const OverwriteAnswer answer = services_.overwrite.Ask(
             "File '" + destination + "' Already Exists.  Overwrite Existing File?");
         if (answer != OverwriteAnswer::Yes && answer != OverwriteAnswer::YesToAll) {
@@ -242,7 +243,7 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     }
     FileOpResult copied;
     const FolderHandle* target = TargetFolder(copied);
-    if (WrittenThisRun(destination, name)) {
+    if (WrittenThisRun(destination, destinationFound_)) {
         copied = FailureOf(std::errc::file_exists,
                            "A file of this name was moved there earlier in this run");
     } else if (target != nullptr) {
@@ -276,9 +277,10 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     } else {
         // The copy must be in place, whole, and not the source itself before the
         // source goes.
-        const FileStatus copy = files.StatusIn(*target, name);
-        NoteWritten(destination, copy.identity);
+        // The entry read once; what a link leads to only for a link.
         const FileStatus copyEntry = files.StatusIn(*target, name, false);
+        const FileStatus copy = copyEntry.link ? files.StatusIn(*target, name) : copyEntry;
+        NoteWritten(destination, copy.identity);
         copyIdentity = copyEntry.identity;
         const bool whole = link ? copyEntry.link
                                 : copy.IsFile() && copy.size == size &&
@@ -376,13 +378,12 @@ FileOpResult MoveRun::SendToTrash(const HeldFile& file) {
     return services_.shell.MoveToTrash(*file.folder, file.name, file.entry);
 }
 
-bool MoveRun::WrittenThisRun(const std::string& destination, const std::string& name) {
+bool MoveRun::WrittenThisRun(const std::string& destination, const FileStatus& found) {
     if (writtenPaths_.Contains(WrittenKey(destination))) {
         return true;
     }
     // Another spelling of the same file: a case-insensitive file system, a link.
-    const FileIdentity identity = DestinationStatus(name).identity;
-    return identity.Known() && written_.Contains(identity);
+    return found.identity.Known() && written_.Contains(found.identity);
 }
 
 void MoveRun::NoteWritten(const std::string& destination, const FileIdentity& copy) {
@@ -443,7 +444,8 @@ FileOpResult MoveRun::MakeDestinationFolder(const std::string& folder) {
     if (folder.empty()) {
         return FailureOf(std::errc::no_such_file_or_directory, "No target folder has been chosen");
     }
-    if (files.FolderExists(folder)) {
+    // Held open, it is there: no path is looked up again per entry.
+    if (targetFolder_.Valid() || files.FolderExists(folder)) {
         return FileOpResult::Success();
     }
     // One level only: a missing parent is a failure, not a chain of new folders.

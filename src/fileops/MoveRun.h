@@ -141,9 +141,9 @@ class MoveRun {
                                  MoveRecord& record);
     // Where the journal numbers the record last made.
     int EntryNumber() const { return static_cast<int>(results_.records.size()); }
-    // Whether this run put a file at `destination`: that copy may be the only one
-    // left, so nothing replaces it.
-    bool WrittenThisRun(const std::string& destination, const std::string& name);
+    // Whether this run put a file at `destination` (`found` there, links followed):
+    // that copy may be the only one left, so nothing replaces it.
+    bool WrittenThisRun(const std::string& destination, const FileStatus& found);
     void NoteWritten(const std::string& destination, const FileIdentity& copy);
     FileOpResult MakeDestinationFolder(const std::string& folder);
     // The folder of an entry's file, held once for the run; nullptr with `failure`
@@ -174,6 +174,7 @@ class MoveRun {
     FlatTextSet writtenPaths_;  // WrittenKey of each destination written
     std::map<std::string, FolderHandle> sourceFolders_;
     FolderHandle targetFolder_;
+    FileStatus destinationFound_;  // what the entry's name named in the target folder
 };
 
 }  // namespace orphanix

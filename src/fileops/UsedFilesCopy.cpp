@@ -19,8 +19,8 @@ FileOpResult TargetIsAnotherUsedFile() {
 // The file system refuses a copy onto the source itself; a target that is another
 // used file (a used file that already lies in the target folder under the same
 // name) is refused here, so that copying never replaces a file the session uses.
-// A copy of a project may be all that is kept of it: each one is made to last and
-// checked against its source.
+// A copy of a project may be all that is kept of it: each one is checked against
+// its source here, and the run's copies are made to last together at its end.
 FileOpResult CopyAttempt(const CopiedFile& file, const FileIdentitySet& usedFiles,
                          FileSystem& fileSystem) {
     const FileStatus target = fileSystem.Status(file.destination);
@@ -32,7 +32,7 @@ FileOpResult CopyAttempt(const CopiedFile& file, const FileIdentitySet& usedFile
     if (!copied.ok) {
         return copied;
     }
-    return fileSystem.ConfirmCopy(file.source, file.destination);
+    return fileSystem.CheckCopy(file.source, file.destination);
 }
 
 // Copies one entry, asking after each failure; false when the user aborted.
@@ -58,6 +58,26 @@ bool CopyOne(CopiedFile& file, const FileIdentitySet& usedFiles, FileSystem& fil
         file.outcome = CopyOutcome::Aborted;
         return false;
     }
+}
+
+// Makes the run's copies last; where that fails none of them can be relied on, and
+// each counts as not copied, with the failure as its reason.
+void MakeCopiesLast(UsedFilesCopyResult& result, const std::string& folder,
+                    FileSystem& fileSystem) {
+    if (result.copied == 0) {
+        return;
+    }
+    const FileOpResult synced = fileSystem.MakeCopiesLast(folder);
+    if (synced.ok) {
+        return;
+    }
+    for (CopiedFile& file : result.files) {
+        if (file.outcome == CopyOutcome::Copied) {
+            file.outcome = CopyOutcome::LeftOut;
+            file.lastFailure = synced;
+        }
+    }
+    result.copied = 0;
 }
 
 }  // namespace
@@ -115,6 +135,7 @@ UsedFilesCopyResult CopyUsedFiles(const CopyOrder& order, FileSystem& fileSystem
         watcher.Progress(&file, result.copied, done, result.total);
         file.destination = folder + FileNameOf(file.source);
         if (!CopyOne(file, order.usedFiles, fileSystem, watcher)) {
+            MakeCopiesLast(result, folder, fileSystem);
             result.ending = CopyEnding::Aborted;
             return result;
         }
@@ -123,6 +144,7 @@ UsedFilesCopyResult CopyUsedFiles(const CopyOrder& order, FileSystem& fileSystem
         }
         ++done;
     }
+    MakeCopiesLast(result, folder, fileSystem);
     watcher.Progress(nullptr, result.copied, done, result.total);
     result.ending = CopyEnding::Finished;
     return result;

@@ -117,6 +117,21 @@ class FileSystem {
                                      "The copy cannot be checked here");
     }
 
+    // Checks one finished copy of a run of many whose sources stay (the copy of used
+    // files): the copy must hold the source's bytes as read back. Where it may wait,
+    // the copy is made to last by MakeCopiesLast at the run's end, with the others;
+    // by default it is made to last here, as ConfirmCopy does.
+    virtual FileOpResult CheckCopy(const std::string& source, const std::string& copy) {
+        return ConfirmCopy(source, copy);
+    }
+
+    // Makes every copy that CheckCopy checked into `folder` last (synced to the disk
+    // with their names); a failure means they cannot be relied on.
+    virtual FileOpResult MakeCopiesLast(const std::string& folder) {
+        (void)folder;
+        return FileOpResult::Success();
+    }
+
     // Deletes a plain file or a link, without forcing: a read-only file stays and
     // the delete fails.
     virtual FileOpResult DeleteFile(const std::string& path) = 0;

@@ -6,10 +6,11 @@
 #include "platform/StdFileCopy.h"
 
 #include <QByteArray>
-#include <QDateTime>
+#include <QList>
 #include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <system_error>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -27,17 +28,6 @@ namespace {
 
 constexpr int kMostNamesTried = 10000;
 
-bool IsFolder(const std::string& path, dev_t* device = nullptr) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        return false;
-    }
-    if (device != nullptr) {
-        *device = status.st_dev;
-    }
-    return true;
-}
-
 // "take.wav", then "take-0001.wav", "take-0002.wav"...: the extension stays last, so
 // a file manager still knows the file.
 std::string TrashedName(const std::string& name, int counter) {
@@ -54,20 +44,40 @@ std::string TrashedName(const std::string& name, int counter) {
 }
 
 // The information file's text: the original path, percent-encoded byte for byte
-// (a name need not be UTF-8), and the local time of the deletion.
+// (a name need not be UTF-8; "/" and the unreserved characters stay), and the local
+// time of the deletion.
 std::string InformationOf(const std::string& file) {
-    const QByteArray path =
-        QByteArray::fromStdString(file).toPercentEncoding(QByteArrayLiteral("/"));
-    const QByteArray date =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1();
-    return "[Trash Info]\nPath=" + path.toStdString() + "\nDeletionDate=" + date.toStdString() +
-           "\n";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "[Trash Info]\nPath=";
+    text.reserve(text.size() + file.size() + 48);
+    for (const char c : file) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                          (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                          byte == '_' || byte == '~' || byte == '/';
+        if (kept) {
+            text.push_back(c);
+        } else {
+            text.push_back('%');
+            text.push_back(kHex[byte >> 4]);
+            text.push_back(kHex[byte & 0xF]);
+        }
+    }
+    const std::time_t now = std::time(nullptr);
+    struct tm local {};
+    char date[32] = {};
+    if (::localtime_r(&now, &local) != nullptr) {
+        std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    }
+    return text + "\nDeletionDate=" + date + "\n";
 }
 
-// Creates the information file `path` holding `text`; fails with file_exists when
-// the name is taken, and removes what a failed write left.
-std::error_code WriteNewFile(const std::string& path, const std::string& text) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+// Creates the information file `record` of the held info/ folder holding `text`;
+// fails with file_exists when the name is taken, and removes what a failed write
+// left.
+std::error_code WriteNewFile(int info, const std::string& record, const std::string& text) {
+    const int descriptor =
+        ::openat(info, record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         return LastError();
     }
@@ -76,7 +86,7 @@ std::error_code WriteNewFile(const std::string& path, const std::string& text) {
         error = LastError();
     }
     if (error) {
-        ::unlink(path.c_str());
+        ::unlinkat(info, record.c_str(), 0);
     }
     return error;
 }
@@ -92,25 +102,58 @@ FileIdentity IdentityOf(const struct stat& status) {
 // Puts back the entry that arrived in the trash as `trashed` but is not the file
 // meant, and removes its information file; where its name has been taken again
 // meanwhile it stays in the trash with its origin recorded.
-FileOpResult PutBack(int files, const std::string& trashed, const FolderHandle& folder,
-                     const std::string& name, const std::string& record) {
-    if (RenameNoReplaceAt(files, trashed, folder.Get(), name)) {
+FileOpResult PutBack(const HeldTrashFolder& trash, const std::string& trashed,
+                     const FolderHandle& folder, const std::string& name,
+                     const std::string& record) {
+    if (RenameNoReplaceAt(trash.files.Get(), trashed, folder.Get(), name)) {
         return FileOpResult::Failure(
             FileChanged().errorNumber,
             std::string(kFileChangedText) + "; the file found in its place is in the trash");
     }
-    ::unlink(record.c_str());
+    ::unlinkat(trash.info.Get(), record.c_str(), 0);
     return FileChanged();
 }
 
 }  // namespace
 
+bool HeldTrashFolder::Gone() const {
+    struct stat status {};
+    return ::fstat(files.Get(), &status) != 0 || status.st_nlink == 0 ||
+           ::fstat(info.Get(), &status) != 0 || status.st_nlink == 0;
+}
+
+bool OpenTrashFolder(const std::string& trashFolder, HeldTrashFolder& held) {
+    const std::string files = trashFolder + "/files";
+    const std::string info = trashFolder + "/info";
+    HeldTrashFolder opened;
+    opened.path = trashFolder;
+    opened.files = Descriptor(::open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    opened.info = Descriptor(::open(info.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat filesStatus {};
+    struct stat infoStatus {};
+    if (!opened.Open() || ::fstat(opened.files.Get(), &filesStatus) != 0 ||
+        ::fstat(opened.info.Get(), &infoStatus) != 0) {
+        return false;
+    }
+    opened.device = static_cast<std::uint64_t>(filesStatus.st_dev);
+    held = std::move(opened);
+    return true;
+}
+
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, const std::string& name,
                                                 const FileIdentity& identity,
                                                 const std::string& trashFolder,
                                                 const std::function<void()>& beforeRename) {
-    const std::string files = trashFolder + "/files";
-    const std::string info = trashFolder + "/info";
+    // A trash that is not there stays unopened: the entry is still checked first.
+    HeldTrashFolder trash;
+    OpenTrashFolder(trashFolder, trash);
+    return MoveIntoHeldTrash(folder, name, identity, trash, beforeRename);
+}
+
+std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle& folder, const std::string& name,
+                                              const FileIdentity& identity,
+                                              const HeldTrashFolder& trash,
+                                              const std::function<void()>& beforeRename) {
     struct stat status {};
     if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return FailureOf(LastError());
@@ -118,19 +161,15 @@ std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, cons
     if (identity.Known() && IdentityOf(status) != identity) {
         return FileChanged();
     }
-    dev_t trashDevice = 0;
-    if (!IsFolder(files, &trashDevice) || !IsFolder(info) || trashDevice != status.st_dev) {
-        return std::nullopt;
-    }
-    const Descriptor filesFolder(::open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!filesFolder.Valid() || name.empty()) {
+    if (!trash.Open() || trash.device != static_cast<std::uint64_t>(status.st_dev) ||
+        name.empty()) {
         return std::nullopt;
     }
     const std::string information = InformationOf(folder.PathOf(name));
     for (int counter = 0; counter < kMostNamesTried; ++counter) {
         const std::string trashed = TrashedName(name, counter);
-        const std::string record = info + "/" + trashed + ".trashinfo";
-        if (const std::error_code failed = WriteNewFile(record, information)) {
+        const std::string record = trashed + ".trashinfo";
+        if (const std::error_code failed = WriteNewFile(trash.info.Get(), record, information)) {
             if (failed == std::errc::file_exists) {
                 continue;
             }
@@ -140,16 +179,16 @@ std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, cons
             beforeRename();
         }
         const std::error_code renamed =
-            RenameNoReplaceAt(folder.Get(), name, filesFolder.Get(), trashed);
+            RenameNoReplaceAt(folder.Get(), name, trash.files.Get(), trashed);
         if (!renamed) {
             struct stat arrived {};
-            if (::fstatat(filesFolder.Get(), trashed.c_str(), &arrived, AT_SYMLINK_NOFOLLOW) != 0 ||
+            if (::fstatat(trash.files.Get(), trashed.c_str(), &arrived, AT_SYMLINK_NOFOLLOW) != 0 ||
                 IdentityOf(arrived) != IdentityOf(status)) {
-                return PutBack(filesFolder.Get(), trashed, folder, name, record);
+                return PutBack(trash, trashed, folder, name, record);
             }
             return FileOpResult::Success();
         }
-        ::unlink(record.c_str());
+        ::unlinkat(trash.info.Get(), record.c_str(), 0);
         if (renamed == std::errc::file_exists) {
             continue;
         }
@@ -291,6 +330,20 @@ std::optional<TrashedEntry> FindInTrashFolder(const std::string& trashFolder,
 }
 
 #else
+
+bool HeldTrashFolder::Gone() const {
+    return true;
+}
+
+bool OpenTrashFolder(const std::string&, HeldTrashFolder&) {
+    return false;
+}
+
+std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle&, const std::string&,
+                                              const FileIdentity&, const HeldTrashFolder&,
+                                              const std::function<void()>&) {
+    return std::nullopt;
+}
 
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle&, const std::string&,
                                                 const FileIdentity&, const std::string&,

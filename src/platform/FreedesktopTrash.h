@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/HeldFiles.h"
 #include "platform/TrashedEntry.h"
@@ -28,6 +29,31 @@ std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, cons
                                                 const FileIdentity& identity,
                                                 const std::string& trashFolder,
                                                 const std::function<void()>& beforeRename = {});
+
+// A freedesktop trash folder held open for a run of moves: its files/ and info/
+// folders, and the disk they are on, so that trashing a file looks up no path.
+struct HeldTrashFolder {
+    std::string path;
+    Descriptor files;
+    Descriptor info;
+    std::uint64_t device = 0;
+
+    bool Open() const { return files.Valid() && info.Valid(); }
+    // Whether its folders were removed meanwhile (an emptied trash made anew).
+    bool Gone() const;
+};
+
+// Opens the trash folder `trashFolder` (holding files/ and info/) into `held`;
+// false when it is not there.
+bool OpenTrashFolder(const std::string& trashFolder, HeldTrashFolder& held);
+
+// MoveIntoTrashFolder into a held trash folder: the information file is written by
+// one create and write in the held info/ folder, and the entry renamed into the
+// held files/ folder. std::nullopt when the trash is on another disk.
+std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle& folder, const std::string& name,
+                                              const FileIdentity& identity,
+                                              const HeldTrashFolder& trash,
+                                              const std::function<void()>& beforeRename = {});
 
 // Whether the disk `device` holds `folder` (or, while that is not there yet, the
 // nearest folder above it that is).

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <system_error>
@@ -81,14 +82,14 @@ Descriptor CreateNewFile(const fs::path& path) {
 // Fills `buffer` unless the file ends first; the count read, or -1 with errno set.
 // Both the copy and its read-back cut a file into chunks this way, so equal
 // contents give equal chunks.
-std::ptrdiff_t ReadChunk(int descriptor, std::vector<char>& buffer) {
+std::ptrdiff_t ReadChunk(int descriptor, char* buffer, std::size_t size) {
     std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const std::size_t wanted = buffer.size() - filled;
+    while (filled < size) {
+        const std::size_t wanted = size - filled;
 #ifdef _WIN32
-        const int got = ::_read(descriptor, buffer.data() + filled, static_cast<unsigned>(wanted));
+        const int got = ::_read(descriptor, buffer + filled, static_cast<unsigned>(wanted));
 #else
-        const ssize_t got = ::read(descriptor, buffer.data() + filled, wanted);
+        const ssize_t got = ::read(descriptor, buffer + filled, wanted);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -105,6 +106,22 @@ std::ptrdiff_t ReadChunk(int descriptor, std::vector<char>& buffer) {
 }
 
 }  // namespace
+
+CopyBuffers::Lease::Lease(CopyBuffers& owner) : lock_(owner.mutex_, std::try_to_lock) {
+    if (!lock_.owns_lock()) {
+        own_.reset(new char[2 * kChunk]);  // taken meanwhile: buffers of this copy's own
+        memory_ = own_.get();
+        return;
+    }
+    if (!owner.memory_) {
+        owner.memory_.reset(new char[2 * kChunk]);  // uninitialised: read before compared
+    }
+    memory_ = owner.memory_.get();
+}
+
+CopyBuffers::Lease CopyBuffers::Take() {
+    return Lease(*this);
+}
 
 std::error_code WriteAll(int descriptor, const char* data, std::size_t size) {
     while (size > 0) {
@@ -151,54 +168,43 @@ void SyncFolder([[maybe_unused]] const fs::path& folder) {
 #endif
 }
 
-constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
-
-// Reads `file` through in chunks, handing each to `take`, and calls `betweenChunks`
-// after each; the first error of reading or of `take` ends it.
-template <typename Take>
-std::error_code ReadInChunks(int in, const std::function<void(std::int64_t)>& betweenChunks,
-                             Take&& take) {
-    std::vector<char> buffer(kCopyChunk);
+// Copies through a buffer: where the system cannot copy between the two files
+// itself. Counts the bytes written into `written`.
+std::error_code CopyThroughBuffer(int source, Descriptor& out, std::uint64_t& written,
+                                  const std::function<void(std::int64_t)>& betweenChunks,
+                                  CopyBuffers* buffers) {
+    CopyBuffers own;
+    const CopyBuffers::Lease lease = (buffers != nullptr ? *buffers : own).Take();
     for (;;) {
-        const std::ptrdiff_t got = ReadChunk(in, buffer);
+        const std::ptrdiff_t got = ReadChunk(source, lease.First(), CopyBuffers::kChunk);
         if (got < 0) {
             return LastError();
         }
         if (got == 0) {
             return {};
         }
-        if (const std::error_code error = take(buffer, static_cast<std::size_t>(got))) {
-            return error;
+        const auto count = static_cast<std::size_t>(got);
+        if (const std::error_code failed = WriteAll(out.Get(), lease.First(), count)) {
+            return failed;
         }
+        written += count;
         if (betweenChunks) {
-            betweenChunks(static_cast<std::int64_t>(got));
+            betweenChunks(static_cast<std::int64_t>(count));
         }
     }
-}
-
-// Copies through a buffer: where the system cannot copy between the two files
-// itself. Counts the bytes written into `written`.
-std::error_code CopyThroughBuffer(int source, Descriptor& out, std::uint64_t& written,
-                                  const std::function<void(std::int64_t)>& betweenChunks) {
-    return ReadInChunks(
-        source, betweenChunks, [&](const std::vector<char>& buffer, std::size_t count) {
-            if (const std::error_code failed = WriteAll(out.Get(), buffer.data(), count)) {
-                return failed;
-            }
-            written += count;
-            return std::error_code{};
-        });
 }
 
 #if defined(__linux__)
 // Lets the kernel copy (as cp does), in pieces so that `betweenChunks` has its
 // turns. False when it cannot copy between these two files at all (another kind
 // of file system, an old kernel): nothing was written then.
-bool CopyInKernel(int in, Descriptor& out, std::uint64_t& written,
+bool CopyInKernel(int in, Descriptor& out, std::uint64_t expected, std::uint64_t& written,
                   const std::function<void(std::int64_t)>& betweenChunks,
                   std::error_code& failure) {
-    constexpr std::size_t kPiece = 8 * kCopyChunk;
-    for (;;) {
+    constexpr std::size_t kPiece = 8 * CopyBuffers::kChunk;
+    // The source's size known, the call that would only find its end is spared; a
+    // source that grew meanwhile shows in its status read after the copy.
+    while (written < expected || expected == 0) {
         const ssize_t copied = ::copy_file_range(in, nullptr, out.Get(), nullptr, kPiece, 0);
         if (copied < 0) {
             if (errno == EINTR) {
@@ -220,19 +226,23 @@ bool CopyInKernel(int in, Descriptor& out, std::uint64_t& written,
             betweenChunks(static_cast<std::int64_t>(copied));
         }
     }
+    return true;
 }
 #endif
 
-// Writes the bytes of the open `source` into the new file `out`, counting them.
-std::error_code WriteContent(int source, Descriptor& out, std::uint64_t& written,
-                             const std::function<void(std::int64_t)>& betweenChunks) {
+// Writes the bytes of the open `source` (`expected` of them, as its status said)
+// into the new file `out`, counting them.
+std::error_code WriteContent(int source, Descriptor& out, [[maybe_unused]] std::uint64_t expected,
+                             std::uint64_t& written,
+                             const std::function<void(std::int64_t)>& betweenChunks,
+                             CopyBuffers* buffers) {
     std::error_code error;
 #if defined(__linux__)
-    if (!CopyInKernel(source, out, written, betweenChunks, error)) {
-        error = CopyThroughBuffer(source, out, written, betweenChunks);
+    if (!CopyInKernel(source, out, expected, written, betweenChunks, error)) {
+        error = CopyThroughBuffer(source, out, written, betweenChunks, buffers);
     }
 #else
-    error = CopyThroughBuffer(source, out, written, betweenChunks);
+    error = CopyThroughBuffer(source, out, written, betweenChunks, buffers);
 #endif
     return error;
 }
@@ -251,18 +261,9 @@ struct SourceStamp {
     }
 };
 
-std::error_code StampOf(int descriptor, SourceStamp& stamp) {
-#ifdef _WIN32
-    struct _stat64 status {};
-    if (::_fstat64(descriptor, &status) != 0) {
-        return LastError();
-    }
-    stamp.modifiedSeconds = status.st_mtime;
-#else
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        return LastError();
-    }
+#ifndef _WIN32
+SourceStamp StampFrom(const struct stat& status) {
+    SourceStamp stamp;
 #if defined(__APPLE__)
     stamp.modifiedSeconds = status.st_mtimespec.tv_sec;
     stamp.modifiedNanoseconds = status.st_mtimespec.tv_nsec;
@@ -270,9 +271,28 @@ std::error_code StampOf(int descriptor, SourceStamp& stamp) {
     stamp.modifiedSeconds = status.st_mtim.tv_sec;
     stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
 #endif
-#endif
     stamp.size = static_cast<std::uint64_t>(status.st_size);
     stamp.mode = static_cast<unsigned>(status.st_mode);
+    return stamp;
+}
+#endif
+
+std::error_code StampOf(int descriptor, SourceStamp& stamp) {
+#ifdef _WIN32
+    struct _stat64 status {};
+    if (::_fstat64(descriptor, &status) != 0) {
+        return LastError();
+    }
+    stamp.modifiedSeconds = status.st_mtime;
+    stamp.size = static_cast<std::uint64_t>(status.st_size);
+    stamp.mode = static_cast<unsigned>(status.st_mode);
+#else
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return LastError();
+    }
+    stamp = StampFrom(status);
+#endif
     return {};
 }
 
@@ -305,19 +325,23 @@ void TakeOverStamp(Descriptor& out, [[maybe_unused]] const fs::path& copy,
 #endif
 }
 
-// Whether two files hold the same bytes, read side by side.
+// Whether two files hold the same bytes, read side by side in one pass: each chunk
+// of the one is compared with the same chunk of the other as soon as both are read.
 std::error_code CompareOpenContents(int a, int b, bool& same,
-                                    const std::function<void(std::int64_t)>& betweenChunks) {
-    std::vector<char> left(kCopyChunk);
-    std::vector<char> right(kCopyChunk);
+                                    const std::function<void(std::int64_t)>& betweenChunks,
+                                    CopyBuffers* buffers) {
+    CopyBuffers own;
+    const CopyBuffers::Lease lease = (buffers != nullptr ? *buffers : own).Take();
+    char* const left = lease.First();
+    char* const right = lease.Second();
     for (;;) {
-        const std::ptrdiff_t gotLeft = ReadChunk(a, left);
-        const std::ptrdiff_t gotRight = ReadChunk(b, right);
+        const std::ptrdiff_t gotLeft = ReadChunk(a, left, CopyBuffers::kChunk);
+        const std::ptrdiff_t gotRight = ReadChunk(b, right, CopyBuffers::kChunk);
         if (gotLeft < 0 || gotRight < 0) {
             return LastError();
         }
         if (gotLeft != gotRight ||
-            !std::equal(left.begin(), left.begin() + gotLeft, right.begin())) {
+            std::memcmp(left, right, static_cast<std::size_t>(gotLeft)) != 0) {
             same = false;
             return {};
         }
@@ -332,13 +356,14 @@ std::error_code CompareOpenContents(int a, int b, bool& same,
 }
 
 std::error_code CompareContents(const fs::path& first, const fs::path& second, bool& same,
-                                const std::function<void(std::int64_t)>& betweenChunks) {
+                                const std::function<void(std::int64_t)>& betweenChunks,
+                                CopyBuffers* buffers) {
     Descriptor a = OpenForReading(first);
     Descriptor b = OpenForReading(second);
     if (!a.Valid() || !b.Valid()) {
         return LastError();
     }
-    return CompareOpenContents(a.Get(), b.Get(), same, betweenChunks);
+    return CompareOpenContents(a.Get(), b.Get(), same, betweenChunks, buffers);
 }
 
 // Syncs a file that is in place (its bytes and its name) to the disk, and asks the
@@ -440,7 +465,8 @@ FileOpResult PlaceFinished(const fs::path& temporary, const fs::path& destinatio
 }  // namespace
 
 FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destination, bool overwrite,
-                              const std::function<void(std::int64_t)>& betweenChunks) {
+                              const std::function<void(std::int64_t)>& betweenChunks,
+                              CopyBuffers* buffers) {
     std::error_code error;
     // Also catches the same file under another spelling, a link, a hard link or a
     // linked folder: copying it onto itself would truncate it.
@@ -472,7 +498,8 @@ FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destinatio
     const fs::path temporary = folder / name;
 
     std::uint64_t written = 0;
-    if (const std::error_code failure = WriteContent(in.Get(), out, written, betweenChunks)) {
+    if (const std::error_code failure =
+            WriteContent(in.Get(), out, before.size, written, betweenChunks, buffers)) {
         // A copy that failed half-way (a full disk) leaves a part behind.
         out.Close();
         return Abandon(temporary, FailureOf(failure));
@@ -504,7 +531,8 @@ FileOpResult CopyFileVerified(const fs::path& source, const fs::path& destinatio
 }
 
 FileOpResult ConfirmCopyOnDisk(const fs::path& source, const fs::path& copy,
-                               const std::function<void(std::int64_t)>& betweenChunks) {
+                               const std::function<void(std::int64_t)>& betweenChunks,
+                               CopyBuffers* buffers) {
     std::error_code error;
     if (fs::equivalent(source, copy, error) || error) {
         return error ? FailureOf(error) : SameFile();
@@ -513,13 +541,64 @@ FileOpResult ConfirmCopyOnDisk(const fs::path& source, const fs::path& copy,
         return FailureOf(failed);
     }
     bool same = false;
-    if (const std::error_code failed = CompareContents(source, copy, same, betweenChunks)) {
+    if (const std::error_code failed =
+            CompareContents(source, copy, same, betweenChunks, buffers)) {
         return FailureOf(failed);
     }
     if (!same) {
         return IoFailure("The copy does not hold the bytes of its source");
     }
     return FileOpResult::Success();
+}
+
+FileOpResult CheckCopyOfMany(const fs::path& source, const fs::path& copy,
+                             const std::function<void(std::int64_t)>& betweenChunks,
+                             CopyBuffers* buffers) {
+#if defined(__linux__)
+    std::error_code error;
+    if (fs::equivalent(source, copy, error) || error) {
+        return error ? FailureOf(error) : SameFile();
+    }
+    Descriptor a = OpenForReading(source);
+    Descriptor b = OpenForReading(copy);
+    if (!a.Valid() || !b.Valid()) {
+        return FailureOf(LastError());
+    }
+    bool same = false;
+    if (const std::error_code failed =
+            CompareOpenContents(a.Get(), b.Get(), same, betweenChunks, buffers)) {
+        return FailureOf(failed);
+    }
+    if (!same) {
+        return IoFailure("The copy does not hold the bytes of its source");
+    }
+    // The disk starts on the copy now, while the next files are copied, so that the
+    // sync at the end of the run finds little left to write.
+    ::sync_file_range(b.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return FileOpResult::Success();
+#else
+    return ConfirmCopyOnDisk(source, copy, betweenChunks, buffers);
+#endif
+}
+
+FileOpResult SyncCopiesIn([[maybe_unused]] const fs::path& folder) {
+#if defined(__linux__)
+    Descriptor held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!held.Valid()) {
+        return FailureOf(LastError());
+    }
+    // One sync of the folder's disk writes every copy's bytes and names, and reports
+    // a write that failed since.
+    if (::syncfs(held.Get()) != 0 || ::fsync(held.Get()) != 0) {
+        return FailureOf(LastError());
+    }
+    if (const std::error_code failed = held.Close()) {
+        return FailureOf(failed);
+    }
+    return FileOpResult::Success();
+#else
+    return FileOpResult::Success();
+#endif
 }
 
 FileOpResult CopySymlink(const fs::path& source, const fs::path& destination, bool overwrite) {
@@ -609,8 +688,15 @@ bool SameFileAs(const struct stat& a, const struct stat& b) {
 // it may be replaced.
 FileOpResult HeldDestinationRefusal(int folder, const std::string& name, bool overwrite,
                                     const struct stat* source) {
-    struct stat existing {};
-    if (::fstatat(folder, name.c_str(), &existing, 0) == 0) {
+    struct stat entry {};
+    if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        return FileOpResult::Success();  // nothing there, not even a link
+    }
+    // What the name leads to: the entry itself unless it is a link.
+    struct stat existing = entry;
+    const bool leads =
+        !S_ISLNK(entry.st_mode) || ::fstatat(folder, name.c_str(), &existing, 0) == 0;
+    if (leads) {
         if (source != nullptr && SameFileAs(existing, *source)) {
             return SameFile();
         }
@@ -618,7 +704,7 @@ FileOpResult HeldDestinationRefusal(int folder, const std::string& name, bool ov
             return FailureOf(std::errc::is_a_directory);
         }
     }
-    if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && !overwrite) {
+    if (!overwrite) {
         return FailureOf(std::errc::file_exists);
     }
     return FileOpResult::Success();
@@ -670,7 +756,8 @@ std::string ReadLinkAt(int folder, const std::string& name, std::error_code& err
 
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
-                                  const std::function<void(std::int64_t)>& betweenChunks) {
+                                  const std::function<void(std::int64_t)>& betweenChunks,
+                                  CopyBuffers* buffers) {
     struct stat source {};
     if (::fstat(in, &source) != 0) {
         return FailureOf(LastError());
@@ -679,10 +766,7 @@ FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name,
         !refused.ok) {
         return refused;
     }
-    SourceStamp before;
-    if (const std::error_code failed = StampOf(in, before)) {
-        return FailureOf(failed);
-    }
+    const SourceStamp before = StampFrom(source);
     if (::lseek(in, 0, SEEK_SET) < 0) {
         return FailureOf(LastError());
     }
@@ -698,7 +782,8 @@ FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name,
         return made;
     }
     std::uint64_t written = 0;
-    if (const std::error_code failure = WriteContent(in, out, written, betweenChunks)) {
+    if (const std::error_code failure =
+            WriteContent(in, out, before.size, written, betweenChunks, buffers)) {
         out.Close();
         return AbandonIn(toFolder, temporary, FailureOf(failure));
     }
@@ -717,7 +802,8 @@ FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name,
 }
 
 FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,
-                                   const std::function<void(std::int64_t)>& betweenChunks) {
+                                   const std::function<void(std::int64_t)>& betweenChunks,
+                                   CopyBuffers* buffers) {
     Descriptor copy(::openat(toFolder, name.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat source {};
     struct stat copied {};
@@ -738,7 +824,8 @@ FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name
     if (::lseek(in, 0, SEEK_SET) < 0) {
         return FailureOf(LastError());
     }
-    if (const std::error_code failed = CompareOpenContents(in, copy.Get(), same, betweenChunks)) {
+    if (const std::error_code failed =
+            CompareOpenContents(in, copy.Get(), same, betweenChunks, buffers)) {
         return FailureOf(failed);
     }
     if (!same) {

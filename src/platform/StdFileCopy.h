@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -16,6 +18,37 @@ namespace orphanix {
 // they are rooted). Each is written under a temporary name in the destination
 // folder and only then renamed into place, so that an interrupted copy never
 // leaves a partial file under the final name nor truncates one that is there.
+
+// The two chunk buffers that copies and their checks read files into: made on first
+// use, never zeroed (every byte compared was read into them first), and kept for
+// the next file, so that a run of many copies allocates them once. One copy at a
+// time holds them; a copy that finds them held (on another thread) makes its own.
+class CopyBuffers {
+  public:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    class Lease {
+      public:
+        explicit Lease(CopyBuffers& owner);
+        char* First() const { return memory_; }
+        char* Second() const { return memory_ + kChunk; }
+
+      private:
+        std::unique_lock<std::mutex> lock_;
+        std::unique_ptr<char[]> own_;
+        char* memory_ = nullptr;
+    };
+
+    CopyBuffers() = default;
+    CopyBuffers(const CopyBuffers&) = delete;
+    CopyBuffers& operator=(const CopyBuffers&) = delete;
+
+    Lease Take();
+
+  private:
+    std::mutex mutex_;
+    std::unique_ptr<char[]> memory_;
+};
 
 // Renames `from` to `to` unless `to` exists (file_exists then), without a window
 // in which a file that appears under `to` meanwhile could be replaced, where the
@@ -30,18 +63,33 @@ std::error_code WriteAll(int descriptor, const char* data, std::size_t size);
 // not change while it was copied. Never copies a file onto itself (under any
 // spelling, link or linked folder) nor over a folder; replaces an existing file only
 // when `overwrite` is set. `betweenChunks`, when given, is called after each piece
-// copied with the piece's bytes, so that a window can show the bytes of a long
-// recording as they go and repaint.
+// copied with its byte count, so that a window can repaint during the copy of a
+// long recording. `buffers` (else buffers of this call's own) serve where the
+// system cannot copy between the two files itself; so for the functions below.
 FileOpResult CopyFileVerified(const std::filesystem::path& source,
                               const std::filesystem::path& destination, bool overwrite,
-                              const std::function<void(std::int64_t)>& betweenChunks = {});
+                              const std::function<void(std::int64_t)>& betweenChunks = {},
+                              CopyBuffers* buffers = nullptr);
 
 // Makes a copy in place last and checks it before its source is deleted for good:
 // the copy and its folder are synced to the disk, and the copy, read from the disk
 // again, must hold the source's bytes.
 FileOpResult ConfirmCopyOnDisk(const std::filesystem::path& source,
                                const std::filesystem::path& copy,
-                               const std::function<void(std::int64_t)>& betweenChunks = {});
+                               const std::function<void(std::int64_t)>& betweenChunks = {},
+                               CopyBuffers* buffers = nullptr);
+
+// Checks one copy of a run of many, whose source stays: the copy, read back in one
+// pass beside its source, must hold the source's bytes; its writing to the disk is
+// started, and SyncCopiesIn makes the run's copies last together at its end. Where
+// the system cannot start a file's writing on its own, this is ConfirmCopyOnDisk.
+FileOpResult CheckCopyOfMany(const std::filesystem::path& source, const std::filesystem::path& copy,
+                             const std::function<void(std::int64_t)>& betweenChunks = {},
+                             CopyBuffers* buffers = nullptr);
+
+// Writes every copy checked by CheckCopyOfMany into `folder` to the disk, with
+// their names; a write that failed meanwhile fails it.
+FileOpResult SyncCopiesIn(const std::filesystem::path& folder);
 
 // Makes `destination` a link to where the link `source` leads (a relative target
 // taken from the source's folder); replaces neither the link itself nor the file it
@@ -64,11 +112,13 @@ std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int t
 // copy is put under its name, and a failure it gives abandons the copy.
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
-                                  const std::function<void(std::int64_t)>& betweenChunks = {});
+                                  const std::function<void(std::int64_t)>& betweenChunks = {},
+                                  CopyBuffers* buffers = nullptr);
 
 // ConfirmCopyOnDisk for the open file `in` and its copy `name` of `toFolder`.
 FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,
-                                   const std::function<void(std::int64_t)>& betweenChunks = {});
+                                   const std::function<void(std::int64_t)>& betweenChunks = {},
+                                   CopyBuffers* buffers = nullptr);
 
 // CopySymlink for the link `fromName` of the open folder `fromFolder` (whose path
 // a relative target is taken from) into `toFolder` under `name`; `beforePlacing`

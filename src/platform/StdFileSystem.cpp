@@ -568,7 +568,7 @@ FileOpResult StdFileSystem::CopyFile(const std::string& from, const std::string&
     if (!Rooted(source) || !Rooted(destination)) {
         return NotRooted();
     }
-    return CopyFileVerified(source, destination, overwrite, BetweenChunks(true));
+    return CopyFileVerified(source, destination, overwrite, BetweenChunks(true), &buffers_);
 }
 
 FileOpResult StdFileSystem::ConfirmCopy(const std::string& source, const std::string& copy) {
@@ -577,7 +577,24 @@ FileOpResult StdFileSystem::ConfirmCopy(const std::string& source, const std::st
     if (!Rooted(original) || !Rooted(copied)) {
         return NotRooted();
     }
-    return ConfirmCopyOnDisk(original, copied, BetweenChunks(false));
+    return ConfirmCopyOnDisk(original, copied, BetweenChunks(false), &buffers_);
+}
+
+FileOpResult StdFileSystem::CheckCopy(const std::string& source, const std::string& copy) {
+    const fs::path original = ToNativePath(source);
+    const fs::path copied = ToNativePath(copy);
+    if (!Rooted(original) || !Rooted(copied)) {
+        return NotRooted();
+    }
+    return CheckCopyOfMany(original, copied, BetweenChunks(false), &buffers_);
+}
+
+FileOpResult StdFileSystem::MakeCopiesLast(const std::string& folder) {
+    const fs::path native = ToNativePath(folder);
+    if (!Rooted(native)) {
+        return NotRooted();
+    }
+    return SyncCopiesIn(native);
 }
 
 bool StdFileSystem::IsLink(const std::string& path) const {
@@ -730,7 +747,7 @@ FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& t
                             overwrite, beforePlacing);
     }
     return CopyHeldFileVerified(from.file.Get(), to.Get(), name, overwrite, beforePlacing,
-                                BetweenChunks(true));
+                                BetweenChunks(true), &buffers_);
 }
 
 FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
@@ -738,7 +755,7 @@ FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHa
     if (!to.Open() || !from.file.Valid()) {
         return FileSystem::ConfirmHeldCopy(from, to, name);
     }
-    return ConfirmHeldCopyOnDisk(from.file.Get(), to.Get(), name, BetweenChunks(false));
+    return ConfirmHeldCopyOnDisk(from.file.Get(), to.Get(), name, BetweenChunks(false), &buffers_);
 }
 
 FileOpResult StdFileSystem::DeleteIn(const FolderHandle& folder, const std::string& name,

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/StdFileCopy.h"
 #include "platform/Yield.h"
 
 namespace orphanix {
@@ -45,6 +48,8 @@ class StdFileSystem final : public FileSystem {
     FileOpResult CreateFolder(const std::string& path) override;
     FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
     FileOpResult ConfirmCopy(const std::string& source, const std::string& copy) override;
+    FileOpResult CheckCopy(const std::string& source, const std::string& copy) override;
+    FileOpResult MakeCopiesLast(const std::string& folder) override;
     FileOpResult DeleteFile(const std::string& path) override;
     bool IsLink(const std::string& path) const override;
     FileOpResult CopyLink(const std::string& from, const std::string& to, bool overwrite) override;
@@ -77,6 +82,8 @@ class StdFileSystem final : public FileSystem {
 
     Yield* duringCopies_ = nullptr;
     CopyWatch copyWatch_;
+    // Read into by every copy and check of this file system, made once.
+    CopyBuffers buffers_;
 };
 
 }  // namespace orphanix

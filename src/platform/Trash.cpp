@@ -88,6 +88,11 @@ bool EnsureHomeTrash() {
 
 FileOpResult MoveFileToTrash(const FolderHandle& held, const std::string& name,
                              const FileIdentity& identity) {
+    return TrashBin().MoveToTrash(held, name, identity);
+}
+
+FileOpResult TrashBin::MoveToTrash(const FolderHandle& held, const std::string& name,
+                                   const FileIdentity& identity) {
     // A folder held by its path alone is opened here, and must still be the one held.
     FolderHandle opened;
     if (!held.Open()) {
@@ -103,20 +108,27 @@ FileOpResult MoveFileToTrash(const FolderHandle& held, const std::string& name,
     // on a name too long for an information file, falls back to the current folder
     // when the home trash is missing, and renames the file in before it records
     // where the file was. The name's own bytes are used; they need not be UTF-8.
-    struct stat status {};
-    if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return FailureOf(LastError());
+    std::uint64_t device = identity.device;
+    if (!identity.Known()) {
+        struct stat status {};
+        if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return FailureOf(LastError());
+        }
+        device = static_cast<std::uint64_t>(status.st_dev);
     }
-    const auto device = static_cast<std::uint64_t>(status.st_dev);
     // The home trash when the file is on its disk (made first when it is not there
     // yet), else the trash of the file's own disk.
-    const std::string homeTrash = QFile::encodeName(HomeTrash()).toStdString();
-    std::optional<FileOpResult> moved = MoveIntoTrashFolder(folder, name, identity, homeTrash);
-    if (!moved && EnsureHomeTrash()) {
-        moved = MoveIntoTrashFolder(folder, name, identity, homeTrash);
+    if (!home_.Open() || home_.Gone()) {
+        const std::string homeTrash = QFile::encodeName(HomeTrash()).toStdString();
+        home_ = HeldTrashFolder();
+        if (!OpenTrashFolder(homeTrash, home_) && EnsureHomeTrash()) {
+            OpenTrashFolder(homeTrash, home_);
+        }
+        home_.path = homeTrash;
     }
+    std::optional<FileOpResult> moved = MoveIntoHeldTrash(folder, name, identity, home_);
     // A file of the home trash's disk never goes to another trash on that disk.
-    if (!moved && !OnDiskOf(device, homeTrash)) {
+    if (!moved && !(home_.Open() ? home_.device == device : OnDiskOf(device, home_.path))) {
         if (const std::string diskTrash = DiskTrashFolder(folder.PathOf(name), device);
             !diskTrash.empty()) {
             moved = MoveIntoTrashFolder(folder, name, identity, diskTrash);
@@ -253,6 +265,11 @@ FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name
         return FileChanged();
     }
     return FileOpResult::Success();
+}
+
+FileOpResult TrashBin::MoveToTrash(const FolderHandle& folder, const std::string& name,
+                                   const FileIdentity& identity) {
+    return MoveFileToTrash(folder, name, identity);
 }
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "common/FileIdentity.h"
 #include "platform/FileSystem.h"
+#include "platform/FreedesktopTrash.h"
 #include "platform/HeldFiles.h"
 #include "platform/TrashedEntry.h"
 
@@ -21,6 +22,18 @@ namespace orphanix {
 // made by path just before and just after the platform moves the file.
 FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name,
                              const FileIdentity& identity);
+
+// The trash of a run of moves: MoveFileToTrash, with the home trash's folders held
+// open from the first file on, so that each file costs no path lookup of the trash.
+// Folders removed meanwhile (an emptied trash made anew) are opened again.
+class TrashBin {
+  public:
+    FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
+                             const FileIdentity& identity);
+
+  private:
+    HeldTrashFolder home_;
+};
 
 // The same for a full path text ('\' or '/'): its folder is held and the entry is
 // taken as it is found.

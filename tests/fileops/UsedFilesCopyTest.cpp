@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,17 @@ class FailingCopies final : public test::ForwardingFileSystem {
         }
         return real_.CopyFile(from, to, overwrite);
     }
+    FileOpResult CheckCopy(const std::string& source, const std::string& copy) override {
+        return real_.CheckCopy(source, copy);
+    }
+    FileOpResult MakeCopiesLast(const std::string& folder) override {
+        syncedFolders.push_back(folder);
+        return syncFailure ? *syncFailure : real_.MakeCopiesLast(folder);
+    }
 
     std::map<std::string, std::deque<FileOpResult>> failures;
+    std::optional<FileOpResult> syncFailure;
+    std::vector<std::string> syncedFolders;
 };
 
 // Answers failures from a script and notes every report.
@@ -103,6 +113,33 @@ TEST_F(UsedFilesCopyRun, AnAbortLeavesTheRestUnreached) {
     EXPECT_EQ(result.files[1].outcome, CopyOutcome::NotReached);
     EXPECT_TRUE(result.files[1].destination.empty());
     EXPECT_EQ(watcher.reports, (std::vector<std::string>{"a.wav 0/0/2", "failed a.wav"}));
+}
+
+// The copies are made to last together once every entry is done (also after an
+// abort, for those copied); where that fails none of them can be relied on.
+TEST_F(UsedFilesCopyRun, TheCopiesAreMadeLastAtTheEndAndCountAsNotCopiedWhenThatFails) {
+    Entry("a.wav");
+    Entry("b.wav");
+    const UsedFilesCopyResult synced = CopyUsedFiles(order, files, watcher);
+    EXPECT_EQ(synced.copied, 2);
+    EXPECT_EQ(files.syncedFolders, std::vector<std::string>{target.Text()});
+
+    files.syncFailure = kIoError;
+    const UsedFilesCopyResult failed = CopyUsedFiles(order, files, watcher);
+    EXPECT_EQ(failed.ending, CopyEnding::Finished);
+    EXPECT_EQ(failed.copied, 0);
+    for (const CopiedFile& file : failed.files) {
+        EXPECT_EQ(file.outcome, CopyOutcome::LeftOut) << file.text;
+        EXPECT_EQ(file.lastFailure.errorText, "Input/output error") << file.text;
+    }
+    EXPECT_EQ(watcher.reports.back(), "end 0/2/2");
+
+    files.syncFailure.reset();
+    files.syncedFolders.clear();
+    files.failures[Source("b.wav")] = {kIoError};
+    watcher.answers = {CopyFailureAnswer::Abort};
+    EXPECT_EQ(CopyUsedFiles(order, files, watcher).copied, 1);
+    EXPECT_EQ(files.syncedFolders.size(), 1u);
 }
 
 }  // namespace

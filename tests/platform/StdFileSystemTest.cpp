@@ -386,12 +386,26 @@ TEST_F(StdFileSystemCopyTest, ALongCopyGivesTheWindowItsTurnsOnTheWay) {
     EXPECT_EQ(ReadFileBytes(copy), bytes);
 }
 
-// Before a source is deleted for good its copy is checked byte for byte: a copy
-// that differs, is shorter, is the source itself or is gone fails the check.
-TEST_F(StdFileSystemCopyTest, ConfirmCopyPassesOnlyAWholeCopyOfTheSource) {
+// Before a source is deleted for good, and for each copy of used files, the copy
+// is checked byte for byte: a copy that differs, is shorter, is the source itself
+// or is gone fails the check.
+using CopyCheck = FileOpResult (StdFileSystem::*)(const std::string&, const std::string&);
+
+class StdFileSystemCopyCheckTest : public StdFileSystemCopyTest,
+                                   public ::testing::WithParamInterface<CopyCheck> {
+  protected:
+    FileOpResult Check(const std::string& source, const std::string& copy) {
+        return (fs_.*GetParam())(source, copy);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(ConfirmAndCheck, StdFileSystemCopyCheckTest,
+                         ::testing::Values(&StdFileSystem::ConfirmCopy, &StdFileSystem::CheckCopy));
+
+TEST_P(StdFileSystemCopyCheckTest, PassesOnlyAWholeCopyOfTheSource) {
     const std::string copy = Text("Target/take.wav");
     ASSERT_TRUE(fs_.CopyFile(source_.string(), copy, false).ok);
-    EXPECT_TRUE(fs_.ConfirmCopy(source_.string(), copy).ok);
+    EXPECT_TRUE(Check(source_.string(), copy).ok);
 
     struct Case {
         const char* what;
@@ -400,14 +414,46 @@ TEST_F(StdFileSystemCopyTest, ConfirmCopyPassesOnlyAWholeCopyOfTheSource) {
     for (const Case& bad : {Case{"one byte changed", "source bytez"},
                             Case{"shorter", "source byte"}, Case{"longer", "source bytes!"}}) {
         test::WriteFileBytes(copy, bad.copyBytes);
-        const FileOpResult result = fs_.ConfirmCopy(source_.string(), copy);
+        const FileOpResult result = Check(source_.string(), copy);
         EXPECT_FALSE(result.ok) << bad.what;
         EXPECT_FALSE(result.errorText.empty()) << bad.what;
     }
-    EXPECT_FALSE(fs_.ConfirmCopy(source_.string(), source_.string()).ok);
+    EXPECT_FALSE(Check(source_.string(), source_.string()).ok);
     fs::remove(copy);
-    EXPECT_FALSE(fs_.ConfirmCopy(source_.string(), copy).ok);
+    EXPECT_FALSE(Check(source_.string(), copy).ok);
     EXPECT_EQ(ReadFileBytes(source_), "source bytes");
+}
+
+// The buffers stay from one file to the next and are never cleared: a byte past
+// the first chunk is compared, and a short file is not matched by what a longer
+// one left in them.
+TEST_P(StdFileSystemCopyCheckTest, ComparesPastTheFirstChunkAndNotWithAnEarlierFilesBytes) {
+    std::string bytes((5 << 19) + 7, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>('a' + i % 23);
+    }
+    const fs::path longSource = temp_.Write("Song/long.wav", bytes);
+    const std::string longCopy = Text("Target/long.wav");
+    ASSERT_TRUE(fs_.CopyFile(longSource.string(), longCopy, false).ok);
+    EXPECT_TRUE(Check(longSource.string(), longCopy).ok);
+    bytes[(2 << 20) + 3] ^= 1;
+    test::WriteFileBytes(longCopy, bytes);
+    EXPECT_FALSE(Check(longSource.string(), longCopy).ok);
+
+    // What the long files left in the buffers continues the short ones alike.
+    const fs::path shortSource = temp_.Write("Song/short.wav", bytes.substr(0, 10));
+    const std::string shortCopy = Text("Target/short.wav");
+    test::WriteFileBytes(shortCopy, bytes.substr(0, 9));
+    EXPECT_FALSE(Check(shortSource.string(), shortCopy).ok);
+}
+
+TEST_F(StdFileSystemCopyTest, MakeCopiesLastSyncsAFolderAndFailsWithoutOne) {
+    const std::string copy = Text("Target/take.wav");
+    ASSERT_TRUE(fs_.CopyFile(source_.string(), copy, false).ok);
+    ASSERT_TRUE(fs_.CheckCopy(source_.string(), copy).ok);
+    EXPECT_TRUE(fs_.MakeCopiesLast(Text("Target/")).ok);
+    EXPECT_FALSE(fs_.MakeCopiesLast(Text("Missing/")).ok);
+    EXPECT_FALSE(fs_.MakeCopiesLast("Target").ok);  // not a full path
 }
 
 #ifndef _WIN32

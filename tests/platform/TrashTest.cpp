@@ -241,6 +241,36 @@ TEST_F(TrashTest, AnotherFileUnderTheNameIsNeverLeftInTheTrash) {
     EXPECT_TRUE(IsEmptyFolder(trash / "info"));
 }
 
+// One bin moves a run's files with the trash's folders held open: an emptied trash
+// (its folders removed and made anew meanwhile) is opened again, and each
+// information file names its file's path, percent-encoded byte for byte.
+TEST_F(TrashTest, ABinKeepsTheTrashOpenAndFindsItAgainOnceItWasRemoved) {
+    const fs::path trash = home_ / ".local" / "share" / "Trash";
+    ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / ".local" / "share").string());
+    temp_.Write("home/Audio/take 1.wav", "one");
+    temp_.Write("home/Audio/take\xe9.wav", "two");
+    StdFileSystem files;
+    FolderHandle folder;
+    ASSERT_TRUE(files.OpenFolder((home_ / "Audio").string(), folder).ok);
+    TrashBin bin;
+    auto move = [&](const std::string& name) {
+        return bin.MoveToTrash(folder, name, files.StatusIn(folder, name, false).identity);
+    };
+
+    ASSERT_TRUE(move("take 1.wav").ok);
+    EXPECT_EQ(test::ReadFileBytes(trash / "files" / "take 1.wav"), "one");
+    EXPECT_NE(test::ReadFileBytes(trash / "info" / "take 1.wav.trashinfo")
+                  .find("Path=" + (home_ / "Audio").string() + "/take%201.wav\nDeletionDate="),
+              std::string::npos);
+
+    fs::remove_all(trash);
+    ASSERT_TRUE(move("take\xe9.wav").ok);
+    EXPECT_EQ(test::ReadFileBytes(trash / "files" / "take\xe9.wav"), "two");
+    EXPECT_NE(test::ReadFileBytes(trash / "info" / "take\xe9.wav.trashinfo").find("/take%E9.wav\n"),
+              std::string::npos);
+    EXPECT_TRUE(IsEmptyFolder(work_));
+}
+
 TEST_F(TrashTest, AMissingFileIsAFailure) {
     ScopedEnvironment xdg("XDG_DATA_HOME", (home_ / ".local" / "share").string());
     const FileOpResult result = MoveFileToTrash((home_ / "missing.wav").string());

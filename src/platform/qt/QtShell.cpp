@@ -58,7 +58,7 @@ FileOpResult QtShell::Open(const std::string& pathOrUrl) {
 
 FileOpResult QtShell::MoveToTrash(const FolderHandle& folder, const std::string& name,
                                   const FileIdentity& identity) {
-    return MoveFileToTrash(folder, name, identity);
+    return trash_.MoveToTrash(folder, name, identity);
 }
 
 std::optional<TrashedEntry> QtShell::FindTrashed(const std::string& originPath,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Shell.h"
+#include "platform/Trash.h"
 
 namespace orphanix {
 
@@ -26,6 +27,10 @@ class QtShell final : public Shell {
                                   const std::string& destination) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override;
+
+  private:
+    // The trash folders stay open from one file to the next.
+    TrashBin trash_;
 };
 
 }  // namespace orphanix
