@@ -30,4 +30,11 @@ else
     run "$script_dir/gui-stall.sh" "$build" 3 1000000
 fi
 run "$script_dir/scan-ratio.sh" "$cli"
+run "$script_dir/copy-ratio.sh" "$cli"
+run "$script_dir/move-ratio.sh" "$cli"
+if [[ $quick == 1 ]]; then
+    run "$script_dir/audit-ratio.sh" "$cli" 3 200 500
+else
+    run "$script_dir/audit-ratio.sh" "$cli"
+fi
 exit "$failed"
