@@ -34,6 +34,7 @@ class UsedFilesModel final : public CheckListModel {
         return list_.NoMedia() ? std::string_view(noMediaBytes_) : std::string_view(list_.List(row));
     }
     bool Checkable(int /*row*/) const override { return !list_.NoMedia(); }
+    std::vector<std::size_t> LongestRows() const override { return list_.LongestTexts(); }
     void Toggle(int row, bool /*checked*/) override { toggle_(row); }
 
     UsedFileList& list_;
