@@ -30,9 +30,8 @@ class StagedList {
 
     // Whether an entry (listed or staged) has exactly this text.
     bool Contains(std::string_view text) const {
-        return index_.Find(text, FlatTextIndex::Hash(text), [this](std::size_t i) -> const std::string& {
-                   return TextAt(i);
-               }) >= 0;
+        return index_.Find(text, FlatTextIndex::Hash(text),
+                           [this](std::size_t i) -> const std::string& { return TextAt(i); }) >= 0;
     }
 
     int ListIndex() const { return listIndex_; }
