@@ -95,7 +95,7 @@ class FolderListings {
             return work();
         }
         auto done = std::async(std::launch::async, std::forward<Work>(work));
-        while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
             yield_->ToMessageLoop();
         }
         return done.get();
