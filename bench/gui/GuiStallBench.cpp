@@ -6,7 +6,8 @@
 //   orphanix-gui-stall SESSION [SETTINGS_FILE]
 //
 // Prints "fill_ms N", "longest_stall_ms N", "used N" and "other N", one a line.
-// Run it under QT_QPA_PLATFORM=offscreen or on a display (Xvfb).
+// Run it under QT_QPA_PLATFORM=offscreen or on a display (Xvfb). With
+// ORPHANIX_STALL_TRACE=1 it names every stall over 50 ms on the error stream.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,8 @@
 
 namespace {
 
+constexpr qint64 kLayoutWait = 60'000;  // ms
+
 // Notes the longest gap between two turns of the main loop: a zero-interval timer
 // fires on every turn.
 class LoopProbe {
@@ -56,15 +59,39 @@ class LoopProbe {
   private:
     void Turn() {
         const qint64 now = clock_.elapsed();
+        if (traced_ && now - last_ > kTracedStall) {
+            std::fprintf(stderr, "stall_at_ms %lld for_ms %lld\n", static_cast<long long>(last_),
+                         static_cast<long long>(now - last_));
+        }
         longest_ = std::max(longest_, now - last_);
         last_ = now;
     }
+
+    static constexpr qint64 kTracedStall = 50;
+    // ORPHANIX_STALL_TRACE=1 names every stall over the target on the error stream,
+    // with the time it began, to find it in a profile.
+    bool traced_ = qEnvironmentVariableIntValue("ORPHANIX_STALL_TRACE") == 1;
 
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 longest_ = 0;
 };
+
+// Whether every list of the window has laid out its last row: a long list is laid
+// out in batches between turns of the loop.
+bool AllLaidOut(const QWidget& window) {
+    for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = list->model();
+        if (model == nullptr || !list->isVisible() || model->rowCount() == 0) {
+            continue;
+        }
+        if (!list->visualRect(model->index(model->rowCount() - 1, 0)).isValid()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -109,9 +136,15 @@ int main(int argc, char** argv) {
         probe.Start();
         fill.start();
         view.OpenFromOutside(session);
-        // The lists' rows are laid out and painted once before they count as filled.
+        // The lists' rows are laid out to the last and painted once before they count
+        // as filled.
         view.repaint();
         QApplication::processEvents();
+        QElapsedTimer layout;
+        layout.start();
+        while (!AllLaidOut(view) && layout.elapsed() < kLayoutWait) {
+            QApplication::processEvents();
+        }
         const qint64 filled = fill.elapsed();
         const qint64 longest = probe.Stop();
         const orphanix::MainWindowState& state = app.Window().State();

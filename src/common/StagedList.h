@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,9 +30,8 @@ class StagedList {
 
     // Whether an entry (listed or staged) has exactly this text.
     bool Contains(std::string_view text) const {
-        return index_.Find(text, FlatTextIndex::Hash(text), [this](std::size_t i) -> const std::string& {
-                   return TextAt(i);
-               }) >= 0;
+        return index_.Find(text, FlatTextIndex::Hash(text),
+                           [this](std::size_t i) -> const std::string& { return TextAt(i); }) >= 0;
     }
 
     int ListIndex() const { return listIndex_; }
@@ -47,18 +49,33 @@ class StagedList {
     }
     std::uint64_t Revision() const { return revision_; }
 
+    // The positions of the entries (listed or staged) with the longest texts by
+    // bytes, at most kLongestKept of them, in no order: where a view looks first for
+    // its widest row.
+    std::vector<std::size_t> LongestTexts() const {
+        std::vector<std::size_t> positions;
+        positions.reserve(longest_.size());
+        for (const auto& [length, position] : longest_) {
+            positions.push_back(position);
+        }
+        return positions;
+    }
+    static constexpr std::size_t kLongestKept = 32;
+
   protected:
     void ClearEntries() {
         Notify(&ListObserver::AboutToReset);
         entries_.clear();
         staged_.clear();
         index_.Clear();
+        longest_.clear();
         listIndex_ = -1;
         ++revision_;
         Notify(&ListObserver::WasReset);
     }
 
     void Stage(Entry entry) {
+        KeepIfLongest(entry.text.size(), StagedAndListedCount());
         index_.Append(FlatTextIndex::Hash(entry.text));
         staged_.push_back(std::move(entry));
         ++revision_;
@@ -94,6 +111,7 @@ class StagedList {
         entries_ = std::move(built.entries_);
         staged_.clear();
         index_ = std::move(built.index_);
+        longest_ = std::move(built.longest_);
         listIndex_ = -1;
         ++revision_;
         Notify(&ListObserver::WasReset);
@@ -123,6 +141,20 @@ class StagedList {
     }
 
   private:
+    // Keeps the longest texts in a heap of their lengths, the shortest on top: one
+    // comparison for most entries.
+    void KeepIfLongest(std::size_t length, std::size_t position) {
+        const auto shorter = std::greater<>();
+        if (longest_.size() < kLongestKept) {
+            longest_.emplace_back(length, position);
+            std::push_heap(longest_.begin(), longest_.end(), shorter);
+        } else if (length > longest_.front().first) {
+            std::pop_heap(longest_.begin(), longest_.end(), shorter);
+            longest_.back() = {length, position};
+            std::push_heap(longest_.begin(), longest_.end(), shorter);
+        }
+    }
+
     const std::string& TextAt(std::size_t position) const {
         return position < entries_.size() ? entries_[position].text
                                           : staged_[position - entries_.size()].text;
@@ -131,6 +163,7 @@ class StagedList {
     std::vector<Entry> entries_;
     std::vector<Entry> staged_;
     FlatTextIndex index_;
+    std::vector<std::pair<std::size_t, std::size_t>> longest_;  // (length, position)
     int listIndex_ = -1;
     ListObserver* observer_ = nullptr;
     std::uint64_t revision_ = 0;

@@ -6,6 +6,18 @@
 
 namespace orphanix {
 
+namespace {
+
+// Rows measured in one turn of the event loop: a few milliseconds' work.
+constexpr int kSliceRows = 32'768;
+
+}  // namespace
+
+CheckListModel::CheckListModel(QObject* parent) : QAbstractListModel(parent) {
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, [this] { MeasureSlice(); });
+}
+
 int CheckListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : RowTotal();
 }
@@ -77,11 +89,10 @@ void CheckListModel::AboutToInsert(int first, int last) {
 }
 
 void CheckListModel::WereInserted() {
-    if (extent_.CanMeasure()) {
-        for (int row = insertFirst_; row <= insertLast_; ++row) {
-            extent_.Measure(RowText(row));
-        }
+    if (!slices_.isActive()) {
+        MeasureFrom(insertFirst_);
     }
+    // Slices under way reach the new rows as well.
     endInsertRows();
 }
 
@@ -97,12 +108,54 @@ void CheckListModel::Changed(int first, int last) {
 }
 
 void CheckListModel::MeasureAll() {
+    slices_.stop();
     extent_.Clear();
+    MeasureFrom(0);
+}
+
+void CheckListModel::MeasureFrom(int from) {
+    measuredRows_ = from;
     if (!extent_.CanMeasure()) {
+        measuredRows_ = RowTotal();
         return;
     }
-    for (int row = 0; row < RowTotal(); ++row) {
+    if (RowTotal() - from <= kSliceRows) {
+        for (int row = from; row < RowTotal(); ++row) {
+            extent_.Measure(RowText(row));
+        }
+        measuredRows_ = RowTotal();
+    } else {
+        MeasureLongest();
+        slices_.start();
+    }
+    shownWidth_ = extent_.WidestText();
+}
+
+void CheckListModel::MeasureLongest() {
+    const int total = RowTotal();
+    for (const std::size_t row : LongestRows()) {
+        if (row < static_cast<std::size_t>(total)) {
+            extent_.Measure(RowText(static_cast<int>(row)));
+        }
+    }
+}
+
+void CheckListModel::MeasureSlice() {
+    const int total = RowTotal();
+    const int end = measuredRows_ + std::min(kSliceRows, total - measuredRows_);
+    for (int row = measuredRows_; row < end; ++row) {
         extent_.Measure(RowText(row));
+    }
+    measuredRows_ = end;
+    if (measuredRows_ < total) {
+        return;
+    }
+    slices_.stop();
+    if (extent_.WidestText() != shownWidth_) {
+        shownWidth_ = extent_.WidestText();
+        // A view of uniform item sizes takes the row size anew only when it lays out.
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
     }
 }
 

@@ -35,6 +35,7 @@ class ItemExtent {
     bool CanMeasure() const { return static_cast<bool>(widthOfText_); }
     // Forgets the texts measured so far.
     void Clear() { widestText_ = 0; }
+    int WidestText() const { return widestText_; }
     // Widens the extent to a text (the bytes of an entry, decoded as shown).
     void Measure(std::string_view text);
 

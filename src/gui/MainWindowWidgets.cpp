@@ -42,10 +42,13 @@ QToolButton* FolderToolButton(QWidget* parent, const QString& toolTip) {
     return button;
 }
 
-// A list of 100,000 rows: one row height for all, no per-item widgets.
+// A list of 100,000 rows: one row height for all, no per-item widgets. A million
+// rows are laid out in batches between turns of the event loop.
 QListView* MediaList(QWidget* parent) {
     auto* list = new QListView(parent);
     list->setUniformItemSizes(true);
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(32'768);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -34,6 +34,7 @@ class OtherFilesModel final : public CheckListModel {
   private:
     int RowTotal() const override { return list_.ListCount(); }
     std::string_view RowText(int row) const override { return list_.List(row); }
+    std::vector<std::size_t> LongestRows() const override { return list_.LongestTexts(); }
     // A guarded entry cannot be checked.
     bool Checkable(int row) const override { return !IsGuarded(list_.At(row)); }
     void Toggle(int row, bool checked) override { setSelected_(row, checked); }

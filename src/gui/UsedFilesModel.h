@@ -38,6 +38,7 @@ class UsedFilesModel final : public CheckListModel {
                                : std::string_view(list_.List(row));
     }
     bool Checkable(int /*row*/) const override { return !list_.NoMedia(); }
+    std::vector<std::size_t> LongestRows() const override { return list_.LongestTexts(); }
     void Toggle(int row, bool /*checked*/) override { toggle_(row); }
 
     UsedFileList& list_;

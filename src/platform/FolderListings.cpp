@@ -108,21 +108,70 @@ std::vector<std::string> FolderListing::FolderNames() const {
     return names;
 }
 
+namespace {
+
+// A listing of more entries than this is gone through beside the window's turns.
+constexpr std::size_t kEntriesAside = 20'000;
+
+std::size_t EntryCount(const FolderListing* listing) {
+    return listing ? listing->Entries().size() : 0;
+}
+
+}  // namespace
+
+FolderListings::~FolderListings() {
+    if (disposal_.valid()) {
+        disposal_.wait();
+    }
+}
+
+void FolderListings::Forget() {
+    std::size_t entries = 0;
+    for (const auto& [folder, listing] : folders_) {
+        entries += EntryCount(listing.get());
+    }
+    if (yield_ == nullptr || entries <= kEntriesAside) {
+        folders_.clear();
+        return;
+    }
+    if (disposal_.valid()) {
+        disposal_.wait();  // long done, as a rule: an action lies between
+    }
+    disposal_ =
+        std::async(std::launch::async, [old = std::move(folders_)]() mutable { old.clear(); });
+    folders_.clear();
+}
+
 std::unique_ptr<FolderListing> FolderListings::ListFolder(const std::string& folder) {
-    auto list = [this, &folder]() -> std::unique_ptr<FolderListing> {
+    // The window waits for the listing, repainting meanwhile, until the listing,
+    // its index made, is back.
+    return Aside([this, &folder]() -> std::unique_ptr<FolderListing> {
         auto entries = fileSystem_.ListFolder(folder);
         return entries ? std::make_unique<FolderListing>(std::move(*entries)) : nullptr;
+    });
+}
+
+std::vector<std::string> FolderListings::FileNames(const std::string& folder,
+                                                   const std::string& pattern) {
+    const FolderListing* listing = Listing(folder);
+    auto names = [listing, &pattern] {
+        std::vector<std::string> found;
+        if (listing != nullptr) {
+            for (const FolderEntry* file : listing->Files(pattern)) {
+                found.push_back(file->name);
+            }
+        }
+        return found;
     };
-    if (yield_ == nullptr) {
-        return list();
-    }
-    // The window waits for the listing, repainting meanwhile; nothing else of this
-    // object is touched until the listing, its index made, is back.
-    auto listed = std::async(std::launch::async, list);
-    while (listed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-        yield_->ToMessageLoop();
-    }
-    return listed.get();
+    return EntryCount(listing) > kEntriesAside ? Aside(names) : names();
+}
+
+std::vector<std::string> FolderListings::FolderNames(const std::string& folder) {
+    const FolderListing* listing = Listing(folder);
+    auto names = [listing] {
+        return listing ? listing->FolderNames() : std::vector<std::string>{};
+    };
+    return EntryCount(listing) > kEntriesAside ? Aside(names) : names();
 }
 
 const FolderListing* FolderListings::Listing(const std::string& folder) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +53,13 @@ class FolderListings {
     // its turns: a folder of 100,000 files takes a good part of a second to list.
     explicit FolderListings(const FileSystem& fileSystem, Yield* yield = nullptr)
         : fileSystem_(fileSystem), yield_(yield) {}
+    ~FolderListings();
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
 
-    void Forget() { folders_.clear(); }
+    // Drops the listings; with a window, a million entries are freed on a thread of
+    // their own.
+    void Forget();
 
     // Whether folders are listed on a thread of its own while the window gets its
     // turns (the window on screen).
@@ -63,6 +70,11 @@ class FolderListings {
 
     // The listing of `folder`; nullptr when it cannot be listed (no such folder).
     const FolderListing* Listing(const std::string& folder);
+    // The names of the listing's files that the pattern list matches (Files), and
+    // of its sub-folders (FolderNames), in order; none when the folder cannot be
+    // listed. A long listing is gone through on a thread of its own as well.
+    std::vector<std::string> FileNames(const std::string& folder, const std::string& pattern);
+    std::vector<std::string> FolderNames(const std::string& folder);
 
     // Status of `path`: from the listing of its folder when that folder has been
     // listed in this action, otherwise asked of the file system.
@@ -75,12 +87,26 @@ class FolderListings {
   private:
     // The listing made, its index included; nullptr when the folder cannot be listed.
     std::unique_ptr<FolderListing> ListFolder(const std::string& folder);
+    // Runs `work` on a thread of its own while the window gets its turns, where
+    // there is a yield; nothing else of this object is touched meanwhile.
+    template <typename Work>
+    auto Aside(Work&& work) -> decltype(work()) {
+        if (yield_ == nullptr) {
+            return work();
+        }
+        auto done = std::async(std::launch::async, std::forward<Work>(work));
+        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            yield_->ToMessageLoop();
+        }
+        return done.get();
+    }
 
     const FileSystem& fileSystem_;
     Yield* yield_;
     // A folder that could not be listed is remembered as nullptr.
     std::unordered_map<std::string, std::unique_ptr<FolderListing>, TextHasher, std::equal_to<>>
         folders_;
+    std::future<void> disposal_;  // the listings forgotten last, being freed
 };
 
 }  // namespace orphanix

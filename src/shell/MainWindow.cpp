@@ -89,8 +89,7 @@ void MainWindow::ShowFolder(const std::string& folder) {
         }
     }
     state_.SESDir.path = folder;
-    const FolderListing* listing = listings_.Listing(folder);
-    state_.SESDir.items = listing ? listing->FolderNames() : std::vector<std::string>{};
+    state_.SESDir.items = listings_.FolderNames(folder);
     state_.SESDir.listIndex = -1;
     state_.SESFile.SetPath(folder);
     RefreshSessionFiles(state_, listings_);

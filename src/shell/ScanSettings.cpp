@@ -7,13 +7,7 @@
 namespace orphanix {
 
 void RefreshSessionFiles(MainWindowState& state, FolderListings& listings) {
-    std::vector<std::string> names;
-    if (const FolderListing* listing = listings.Listing(state.SESFile.Path())) {
-        for (const FolderEntry* file : listing->Files(state.SESFile.Pattern())) {
-            names.push_back(file->name);
-        }
-    }
-    state.SESFile.SetItems(std::move(names));
+    state.SESFile.SetItems(listings.FileNames(state.SESFile.Path(), state.SESFile.Pattern()));
 }
 
 void ApplyKindRow(MainWindowState& state, const SessionKindRow& row) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QSize>
 
@@ -257,8 +258,9 @@ TEST_F(ListModelsOtherTest, AClickSelectsItsRowAndRefreshesOnlyIt) {
     }
 }
 
-// A folder of 100,000 files reaches the view as one insertion, and each text is
-// measured once: a later commit measures only its own rows.
+// A folder of 100,000 files reaches the view as one insertion. Its longest text
+// sizes the rows at once; the rest is measured in slices between turns of the
+// event loop, and a later commit measures only its own rows.
 TEST_F(ListModelsOtherTest, AHundredThousandRowsComeInOneInsertion) {
     constexpr int kCount = 100'000;
     int measured = 0;
@@ -270,11 +272,13 @@ TEST_F(ListModelsOtherTest, AHundredThousandRowsComeInOneInsertion) {
         4, 16);
     QSignalSpy aboutToInsert(&model, &QAbstractItemModel::rowsAboutToBeInserted);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy laidOut(&model, &QAbstractItemModel::layoutChanged);
 
     list.Reserve(kCount);
     for (int i = 0; i < kCount; ++i) {
-        list.Stage(Other(i == 777 ? "Audio/the-longest-name-of-all.wav" : "f" + std::to_string(i),
-                         false, static_cast<std::uint64_t>(i + 1)));
+        list.Stage(
+            Other(i == 77'777 ? "Audio/the-longest-name-of-all.wav" : "f" + std::to_string(i),
+                  false, static_cast<std::uint64_t>(i + 1)));
     }
     list.Commit();
 
@@ -283,11 +287,58 @@ TEST_F(ListModelsOtherTest, AHundredThousandRowsComeInOneInsertion) {
     EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
     EXPECT_EQ(inserted.at(0).at(2).toInt(), kCount - 1);
     EXPECT_EQ(model.rowCount(), kCount);
-    EXPECT_EQ(measured, kCount);
+    EXPECT_LT(measured, kCount / 2);  // the rest waits for the loop
     EXPECT_EQ(At(model, 0, Qt::SizeHintRole).toSize(), QSize(33 + 4, 16));
 
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(measured, kCount);
+    EXPECT_LE(measured, kCount + static_cast<int>(OtherFileList::kLongestKept));
+    EXPECT_EQ(laidOut.count(), 0);  // the longest text was the widest
+    EXPECT_EQ(At(model, 0, Qt::SizeHintRole).toSize(), QSize(33 + 4, 16));
+
+    const int before = measured;
     Fill({Other("g.wav", false, kCount + 1)});
-    EXPECT_EQ(measured, kCount + 1);
+    EXPECT_EQ(measured, before + 1);
+}
+
+// Where a text shorter than the longest is wider, the slices find it and the view
+// is told to lay the rows out again, so no row is cut; a reset meanwhile starts
+// the measure afresh.
+TEST_F(ListModelsOtherTest, AWiderShorterTextInALongListWidensTheRows) {
+    constexpr int kCount = 80'000;
+    // Every 'W' is ten pixels wide, every other byte one.
+    model.SetTextMeasure(
+        [](std::string_view text) {
+            int width = 0;
+            for (const char c : text) {
+                width += c == 'W' ? 10 : 1;
+            }
+            return width;
+        },
+        4, 16);
+    QSignalSpy laidOut(&model, &QAbstractItemModel::layoutChanged);
+    auto fillLong = [this](int count) {
+        OtherFileList built;
+        for (int i = 0; i < count; ++i) {
+            const std::string text =
+                i == count - 9 ? "WWW.wav" : "take-" + std::to_string(i) + ".wav";
+            built.Stage(Other(text, false, static_cast<std::uint64_t>(i + 1)));
+        }
+        list.Adopt(std::move(built));
+    };
+
+    fillLong(kCount);
+    const int longest = static_cast<int>(("take-" + std::to_string(kCount - 1) + ".wav").size());
+    EXPECT_EQ(At(model, 0, Qt::SizeHintRole).toSize(), QSize(longest + 4, 16));
+    fillLong(kCount);  // a reset before the slices are through
+    for (int turn = 0; turn < 10 && laidOut.isEmpty(); ++turn) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(laidOut.count(), 1);
+    EXPECT_EQ(At(model, 0, Qt::SizeHintRole).toSize(), QSize(34 + 4, 16));
 }
 
 TEST(ListModelsTest, ADestroyedModelLetsGoOfItsList) {

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/FilePattern.h"
+#include "platform/StdFileSystem.h"
+#include "support/TestSupport.h"
 
 namespace orphanix {
 namespace {
@@ -67,6 +70,38 @@ TEST(FolderListingTest, FilesByPatternAreThoseTheMatchTakes) {
         }
         EXPECT_EQ(listed, expected) << "pattern '" << pattern << "'";
     }
+}
+
+class CountedYield final : public Yield {
+  public:
+    void ToMessageLoop() override { ++turns; }
+    int turns = 0;
+};
+
+// A folder too long to go through between two turns of the window gives the same
+// session files and sub-folders beside the window's turns as without a window, and
+// its listing is forgotten all the same.
+TEST(FolderListingsTest, ALongFolderIsGoneThroughBesideTheWindow) {
+    const test::TempFolder folder;
+    for (int i = 0; i < 20'100; ++i) {
+        std::ofstream(folder.Path() / ("take " + std::to_string(i) + ".wav"));
+    }
+    folder.Write("Song.rpp", "<REAPER_PROJECT\n>\n");
+    folder.Write("Sub/a.wav");
+    const StdFileSystem files;
+    CountedYield yield;
+    FolderListings window(files, &yield);
+    FolderListings plain(files);
+    const std::string path = folder.Path().string();
+
+    EXPECT_EQ(window.FileNames(path, "*.rpp"), std::vector<std::string>{"Song.rpp"});
+    EXPECT_EQ(window.FileNames(path, "*.wav"), plain.FileNames(path, "*.wav"));
+    EXPECT_EQ(window.FolderNames(path), std::vector<std::string>{"Sub"});
+    EXPECT_EQ(window.FileNames(path + "/none", "*.rpp"), std::vector<std::string>{});
+
+    folder.Write("Other.rpp");
+    window.Forget();
+    EXPECT_EQ(window.FileNames(path, "*.rpp"), (std::vector<std::string>{"Other.rpp", "Song.rpp"}));
 }
 
 }  // namespace
