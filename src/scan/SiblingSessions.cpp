@@ -185,7 +185,8 @@ class SessionFolderLookup {
     // A name that the path's normal form keeps as its last element, in this folder.
     static bool IsPlainName(std::string_view name) {
         return !name.empty() && name != "." && name != ".." &&
-               name.find_first_of("\\/:") == std::string_view::npos;
+               std::none_of(name.begin(), name.end(),
+                            [](char c) { return IsSeparator(c) || c == ':'; });
     }
 
     const FolderListing* listing_ = nullptr;
@@ -375,6 +376,16 @@ int SessionGuard::IdentityTable::Find(const FileIdentity& identity) const {
     return slots_.empty() ? -1 : slots_[SlotOf(identity)].index;
 }
 
+void SessionGuard::IdentityTable::Reserve(std::size_t count) {
+    std::size_t size = slots_.empty() ? 64 : slots_.size();
+    while (count * 2 > size) {
+        size *= 2;
+    }
+    if (size > slots_.size()) {
+        Rehash(size);
+    }
+}
+
 int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity, int next) {
     if ((count_ + 1) * 2 > slots_.size()) {
         Grow();
@@ -388,8 +399,12 @@ int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity, int nex
 }
 
 void SessionGuard::IdentityTable::Grow() {
+    Rehash(slots_.empty() ? 64 : slots_.size() * 2);
+}
+
+void SessionGuard::IdentityTable::Rehash(std::size_t size) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    slots_.assign(size, Slot{});
     for (const Slot& slot : old) {
         if (slot.index >= 0) {
             slots_[SlotOf(slot.identity)] = slot;
@@ -418,6 +433,11 @@ void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::stri
     if (!normalPath.empty()) {
         count(uses.byPath[UpperCase(normalPath)]);
     }
+}
+
+void SessionGuard::ReserveSessionUses(std::size_t count) {
+    sessions_.byIdentity.Reserve(count);
+    sessions_.counts.reserve(count);
 }
 
 void SessionGuard::AddSessionUse(const FileIdentity& identity, const std::string& normalPath,
@@ -473,6 +493,13 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
     progress.ReadingSession(files.front().path);
     std::vector<std::optional<SiblingOutcome>> outcomes =
         ReadAllOf(files, request, listings, progress);
+    std::size_t sessionUses = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (outcomes[i] && !files[i].backup) {
+            sessionUses += outcomes[i]->uses.size();
+        }
+    }
+    out.guard.ReserveSessionUses(sessionUses);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!outcomes[i] || progress.Cancelled()) {
             out.cancelled = true;

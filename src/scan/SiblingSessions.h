@@ -31,6 +31,8 @@ class SessionGuard {
         int more = 0;
     };
 
+    // Room for this many session uses, so that adding them regrows nothing.
+    void ReserveSessionUses(std::size_t count);
     // Notes that the session (or backup) with index `user` in reading order, named
     // `name`, uses the file; a user is counted once per file.
     void AddSessionUse(const FileIdentity& identity, const std::string& normalPath, int user,
@@ -57,6 +59,7 @@ class SessionGuard {
         int FindOrAdd(const FileIdentity& identity, int next);
         // The index held for the identity, or -1.
         int Find(const FileIdentity& identity) const;
+        void Reserve(std::size_t count);
 
       private:
         struct Slot {
@@ -65,6 +68,7 @@ class SessionGuard {
         };
         std::size_t SlotOf(const FileIdentity& identity) const;
         void Grow();
+        void Rehash(std::size_t size);
         std::vector<Slot> slots_;
         std::size_t count_ = 0;
     };
