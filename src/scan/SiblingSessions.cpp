@@ -275,7 +275,9 @@ class SiblingReader {
     }
 
     void Note(const ReferenceResolver& resolver, const ReferenceForms& forms) {
-        if (forms.alternatives.empty() && forms.relative.empty()) {
+        // A file found under the text is the entry's whatever its relative form; other
+        // forms would add the files they name, so those go through the resolver.
+        if (forms.alternatives.empty()) {
             if (const std::optional<FileIdentity> identity = lookup_.IdentityOf(forms.text)) {
                 outcome_->uses.emplace_back(*identity, std::string());
                 return;

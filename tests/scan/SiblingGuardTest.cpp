@@ -313,6 +313,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](auto& folder, auto&) { return folder + "Rec/Late.wav"; }}),
     [](const testing::TestParamInfo<SpellingCase>& param) { return param.param.label; });
 
+// An Audition CS5.5 session moved from another machine: its absolute path names
+// nothing here, and the path relative to the session names the file it uses. Where
+// the absolute path names a file, that file is the one used.
+TEST(SiblingGuard, ASesxSiblingUsesItsRelativePathWhereTheAbsoluteOneNamesNothing) {
+    GuardFolder g;
+    g.folder.Write("Moved.wav", "m");
+    g.folder.Write("Here.wav", "h");
+    g.folder.Write("Other.wav", "o");
+    g.folder.Write(
+        "Alt.sesx",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sesx version=\"1.4\">\n"
+        "  <files>\n"
+        "    <file absolutePath=\"/nowhere/at/all/Moved.wav\" relativePath=\"Moved.wav\" "
+        "id=\"0\"/>\n"
+        "    <file absolutePath=\"" +
+            g.folder.Text() +
+            "Here.wav\" relativePath=\"Other.wav\" id=\"1\"/>\n"
+            "  </files>\n</sesx>\n");
+    const ScanResult result = g.Scan();
+    EXPECT_EQ(GuardFolder::Entry(result, "Moved.wav").guardedBy, "Alt.sesx");
+    EXPECT_EQ(GuardFolder::Entry(result, "Here.wav").guardedBy, "Alt.sesx");
+    EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Other.wav")));
+}
+
 // A file system that, as on Windows, opens a name in any letter case; with or
 // without the device and file number of each file.
 class CaseBlindFiles final : public test::ForwardingFileSystem {
