@@ -20,8 +20,9 @@ namespace orphanix {
 // The files that the folder's other sessions and the editors' backups use, for
 // the guard: a listed file that another session uses stays where it is, one that
 // only a backup uses is marked. Files are told apart by identity, or by their
-// normalised path where none is known, in any letter case: a name that a case-blind
-// disk opens in another case lacks from the listing and is known by its path alone.
+// normalised path where none is known, in any letter case: a case-blind disk opens
+// a name written in another case, which the listing does not hold, so such a file
+// is known by its path alone.
 class SessionGuard {
   public:
     // Who uses a file: the first session's (or backup's) file name and how many
