@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "readers/SessionKind.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/FilePattern.h"
 #include "common/PathText.h"
+#include "common/TextCase.h"
 #include "readers/ImportSesx.h"
 #include "readers/ImportVeg.h"
 #include "readers/ImportXML.h"
@@ -114,9 +117,47 @@ const PeakRule& PeakRuleFor(SessionKind kind) {
     return KindRow(kind).peaks;
 }
 
+namespace {
+
+// What the pattern "*.ext" (a star and a plain ASCII ending) gives for an ASCII
+// name: whether the name ends in that ending, letters in any case. The guard asks
+// this of every listed file.
+bool EndsInPlainPattern(std::string_view name, std::string_view pattern) {
+    const std::string_view ending = pattern.substr(1);
+    if (name.size() < ending.size()) {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - ending.size());
+    return std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        return lower(a) == lower(b);
+    });
+}
+
+bool IsPlainPattern(std::string_view pattern) {
+    return pattern.size() > 1 && pattern.front() == '*' && IsAscii(pattern) &&
+           pattern.find_first_of("*?;", 1) == std::string_view::npos;
+}
+
+}  // namespace
+
 bool IsSessionFileName(std::string_view name) {
+    static const std::vector<bool> plain = [] {
+        std::vector<bool> rows;
+        for (const SessionKindRow& row : SessionKindRows()) {
+            rows.push_back(IsPlainPattern(row.sessionPattern));
+        }
+        return rows;
+    }();
+    const bool asciiName = IsAscii(name);
+    std::size_t at = 0;
     for (const SessionKindRow& row : SessionKindRows()) {
-        if (MatchesFilePattern(name, row.sessionPattern)) {
+        const bool plainPattern = plain[at++];
+        if (asciiName && plainPattern) {
+            if (EndsInPlainPattern(name, row.sessionPattern)) {
+                return true;
+            }
+        } else if (MatchesFilePattern(name, row.sessionPattern)) {
             return true;
         }
     }

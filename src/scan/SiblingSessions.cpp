@@ -138,6 +138,61 @@ ReferenceForms FormsOf(const SessionFileEntry& record) {
     return forms;
 }
 
+// The session folder's listing, for the references that name a file of it by its
+// bare name or by the folder's own text and the name: such a reference is looked up
+// there at once, as the resolver would look it up, without building and normalising
+// its path. Anything else (another folder, "..", a link on the way, a name the
+// listing lacks) goes through the resolver.
+class SessionFolderLookup {
+  public:
+    SessionFolderLookup(const ScanRequest& request, FolderListings& listings) {
+        std::string withSeparator = request.folder;
+        AddBackslash(withSeparator);
+        // The resolver's status of such a path must come from this very listing:
+        // that of the folder whose normal form is the normal parent of the path.
+        const std::string normalFolder = LexicallyNormal(request.folder);
+        if (request.trimFolders || !IsRootedPath(request.folder) ||
+            !listings.Files().RootExists(withSeparator) ||
+            ParentFolderOf(LexicallyNormal(withSeparator + "x")) != normalFolder) {
+            return;
+        }
+        listing_ = listings.Listing(request.folder);
+        prefix_ = withSeparator.substr(0, withSeparator.size() - 1);
+    }
+
+    // The identity of the listed file that `text` names, when it names one this way
+    // and its identity is known; nothing otherwise.
+    std::optional<FileIdentity> IdentityOf(std::string_view text) const {
+        if (listing_ == nullptr) {
+            return std::nullopt;
+        }
+        std::string_view name = text;
+        if (text.size() > prefix_.size() + 1 && text.starts_with(prefix_) &&
+            IsSeparator(text[prefix_.size()])) {
+            name = text.substr(prefix_.size() + 1);
+        }
+        if (!IsPlainName(name)) {
+            return std::nullopt;
+        }
+        const FolderEntry* entry = listing_->Find(name);
+        if (entry == nullptr || !entry->status.IsFile() || !entry->status.identity.Known()) {
+            return std::nullopt;
+        }
+        return entry->status.identity;
+    }
+
+  private:
+    // A name that the path's normal form keeps as its last element, in this folder.
+    static bool IsPlainName(std::string_view name) {
+        return !name.empty() && name != "." && name != ".." &&
+               std::none_of(name.begin(), name.end(),
+                            [](char c) { return IsSeparator(c) || c == ':'; });
+    }
+
+    const FolderListing* listing_ = nullptr;
+    std::string prefix_;  // the folder's text without its trailing separator
+};
+
 // What one sibling gave: its status, the files it uses (an identity, or a
 // normalised path where none is known), and why it counts as not read.
 struct SiblingOutcome {
@@ -150,8 +205,9 @@ struct SiblingOutcome {
 // is listed, several readers may work beside each other.
 class SiblingReader {
   public:
-    SiblingReader(const ScanRequest& request, FolderListings& listings)
-        : request_(request), listings_(listings), folder_(request.folder) {
+    SiblingReader(const ScanRequest& request, FolderListings& listings,
+                  const SessionFolderLookup& lookup)
+        : request_(request), listings_(listings), lookup_(lookup), folder_(request.folder) {
         AddBackslash(folder_);
     }
 
@@ -219,6 +275,14 @@ class SiblingReader {
     }
 
     void Note(const ReferenceResolver& resolver, const ReferenceForms& forms) {
+        // A file found under the text is the entry's whatever its relative form; other
+        // forms would add the files they name, so those go through the resolver.
+        if (forms.alternatives.empty()) {
+            if (const std::optional<FileIdentity> identity = lookup_.IdentityOf(forms.text)) {
+                outcome_->uses.emplace_back(*identity, std::string());
+                return;
+            }
+        }
         std::optional<UsedEntry> entry = resolver.Resolve(forms);
         if (!entry) {
             return;
@@ -252,6 +316,7 @@ class SiblingReader {
 
     const ScanRequest& request_;
     FolderListings& listings_;
+    const SessionFolderLookup& lookup_;
     std::string folder_;  // with a trailing separator
     const SiblingFile* file_ = nullptr;
     SiblingOutcome* outcome_ = nullptr;
@@ -265,11 +330,12 @@ std::vector<std::optional<SiblingOutcome>> ReadAllOf(const std::vector<SiblingFi
                                                      const ScanRequest& request,
                                                      FolderListings& listings,
                                                      ScanProgress& progress) {
+    const SessionFolderLookup lookup(request, listings);
     std::vector<std::optional<SiblingOutcome>> outcomes(files.size());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     auto work = [&] {
-        SiblingReader reader(request, listings);
+        SiblingReader reader(request, listings, lookup);
         for (std::size_t i = next++; i < files.size() && !stop; i = next++) {
             outcomes[i] = reader.Read(files[i]);
         }
@@ -299,6 +365,55 @@ std::vector<std::optional<SiblingOutcome>> ReadAllOf(const std::vector<SiblingFi
 
 }  // namespace
 
+std::size_t SessionGuard::IdentityTable::SlotOf(const FileIdentity& identity) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = FileIdentityHasher{}(identity)&mask;
+    while (slots_[slot].index >= 0 && slots_[slot].identity != identity) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+int SessionGuard::IdentityTable::Find(const FileIdentity& identity) const {
+    return slots_.empty() ? -1 : slots_[SlotOf(identity)].index;
+}
+
+void SessionGuard::IdentityTable::Reserve(std::size_t count) {
+    std::size_t size = slots_.empty() ? 64 : slots_.size();
+    while (count * 2 > size) {
+        size *= 2;
+    }
+    if (size > slots_.size()) {
+        Rehash(size);
+    }
+}
+
+int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity, int next) {
+    if ((count_ + 1) * 2 > slots_.size()) {
+        Grow();
+    }
+    Slot& slot = slots_[SlotOf(identity)];
+    if (slot.index < 0) {
+        slot = {identity, next};
+        ++count_;
+    }
+    return slot.index;
+}
+
+void SessionGuard::IdentityTable::Grow() {
+    Rehash(slots_.empty() ? 64 : slots_.size() * 2);
+}
+
+void SessionGuard::IdentityTable::Rehash(std::size_t size) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{});
+    for (const Slot& slot : old) {
+        if (slot.index >= 0) {
+            slots_[SlotOf(slot.identity)] = slot;
+        }
+    }
+}
+
 void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
                        int user, const std::string& name) {
     auto count = [&](Counted& counted) {
@@ -310,11 +425,21 @@ void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::stri
         counted.lastUser = user;
     };
     if (identity.Known()) {
-        count(uses.byIdentity[identity]);
+        const int next = static_cast<int>(uses.counts.size());
+        const int index = uses.byIdentity.FindOrAdd(identity, next);
+        if (index == next) {
+            uses.counts.emplace_back();
+        }
+        count(uses.counts[static_cast<std::size_t>(index)]);
     }
     if (!normalPath.empty()) {
-        count(uses.byPath[normalPath]);
+        count(uses.byPath[UpperCase(normalPath)]);
     }
+}
+
+void SessionGuard::ReserveSessionUses(std::size_t count) {
+    sessions_.byIdentity.Reserve(count);
+    sessions_.counts.reserve(count);
 }
 
 void SessionGuard::AddSessionUse(const FileIdentity& identity, const std::string& normalPath,
@@ -329,13 +454,13 @@ void SessionGuard::AddBackupUse(const FileIdentity& identity, const std::string&
 
 const SessionGuard::Use* SessionGuard::Find(const Uses& uses, const OtherEntry& entry) {
     if (entry.identity.Known()) {
-        const auto found = uses.byIdentity.find(entry.identity);
-        if (found != uses.byIdentity.end()) {
-            return &found->second.use;
+        const int index = uses.byIdentity.Find(entry.identity);
+        if (index >= 0) {
+            return &uses.counts[static_cast<std::size_t>(index)].use;
         }
     }
     if (!uses.byPath.empty()) {
-        const auto found = uses.byPath.find(entry.path);
+        const auto found = uses.byPath.find(UpperCase(entry.path));
         if (found != uses.byPath.end()) {
             return &found->second.use;
         }
@@ -370,6 +495,13 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
     progress.ReadingSession(files.front().path);
     std::vector<std::optional<SiblingOutcome>> outcomes =
         ReadAllOf(files, request, listings, progress);
+    std::size_t sessionUses = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (outcomes[i] && !files[i].backup) {
+            sessionUses += outcomes[i]->uses.size();
+        }
+    }
+    out.guard.ReserveSessionUses(sessionUses);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!outcomes[i] || progress.Cancelled()) {
             out.cancelled = true;

@@ -20,7 +20,9 @@ namespace orphanix {
 // The files that the folder's other sessions and the editors' backups use, for
 // the guard: a listed file that another session uses stays where it is, one that
 // only a backup uses is marked. Files are told apart by identity, or by their
-// normalised path where the file system gives none, as the used test does.
+// normalised path where none is known, in any letter case: a case-blind disk opens
+// a name written in another case, which the listing does not hold, so such a file
+// is known by its path alone.
 class SessionGuard {
   public:
     // Who uses a file: the first session's (or backup's) file name and how many
@@ -30,6 +32,8 @@ class SessionGuard {
         int more = 0;
     };
 
+    // Room for this many session uses, so that adding them regrows nothing.
+    void ReserveSessionUses(std::size_t count);
     // Notes that the session (or backup) with index `user` in reading order, named
     // `name`, uses the file; a user is counted once per file.
     void AddSessionUse(const FileIdentity& identity, const std::string& normalPath, int user,
@@ -48,8 +52,31 @@ class SessionGuard {
         Use use;
         int lastUser = -1;
     };
+    // Known identities to the index of their count, in one flat open-addressing
+    // table: every listed file is looked up, and most are found.
+    class IdentityTable {
+      public:
+        // The index of the identity's slot, added with `next` when it is new.
+        int FindOrAdd(const FileIdentity& identity, int next);
+        // The index held for the identity, or -1.
+        int Find(const FileIdentity& identity) const;
+        void Reserve(std::size_t count);
+
+      private:
+        struct Slot {
+            FileIdentity identity;
+            int index = -1;
+        };
+        std::size_t SlotOf(const FileIdentity& identity) const;
+        void Grow();
+        void Rehash(std::size_t size);
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
+    };
     struct Uses {
-        std::unordered_map<FileIdentity, Counted, FileIdentityHasher> byIdentity;
+        IdentityTable byIdentity;
+        std::vector<Counted> counts;
+        // By the upper-cased normal path.
         std::unordered_map<std::string, Counted, TextHasher, std::equal_to<>> byPath;
     };
     static void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
@@ -59,7 +86,6 @@ class SessionGuard {
     Uses sessions_;
     Uses backups_;
 };
-
 
 // What the guard read: the uses, the files it read (siblings and backups), and
 // the diagnostics of the siblings that could not be read, which count as not read.

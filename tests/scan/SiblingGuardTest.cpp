@@ -6,12 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/FolderScan.h"
 #include "common/ListTip.h"
+#include "common/TextCase.h"
+#include "fakes/ForwardingFileSystem.h"
 #include "platform/StdFileSystem.h"
 #include "scan/ScanFixtures.h"
 #include "support/TestSupport.h"
@@ -32,6 +36,11 @@ class GuardFolder {
 
     ScanResult Scan(bool guard = true, SessionKind kind = SessionKind::Rpp,
                     const std::string& session = "Main.rpp") {
+        return ScanFolder(Request(guard, kind, session), fileSystem);
+    }
+
+    ScanRequest Request(bool guard = true, SessionKind kind = SessionKind::Rpp,
+                        const std::string& session = "Main.rpp") const {
         ScanRequest request;
         request.folder = folder.Path().string();
         request.kind = kind;
@@ -39,7 +48,7 @@ class GuardFolder {
         request.recordFolder = request.folder;
         request.extraFolder = request.folder;
         request.guard = guard;
-        return ScanFolder(request, fileSystem);
+        return request;
     }
 
     static const OtherEntry& Entry(const ScanResult& result, const std::string& text) {
@@ -243,6 +252,149 @@ TEST(SiblingGuard, AListingForAnotherMediaTypeKeepsTheGuard) {
     ASSERT_GT(again.other.ListCount(), 0);
     for (const OtherEntry& entry : again.other.Entries()) {
         EXPECT_EQ(IsGuarded(entry), entry.text == "Alt.wav") << entry.text;
+    }
+}
+
+// However a sibling spells the way to a file, the file is the one guarded: through
+// a link, with ".." in the path, from a folder outside the listed ones, or in the
+// record folder that is listed beside the session folder.
+struct SpellingCase {
+    std::string label;
+    std::string guarded;  // the listed entry that must be guarded ({F}: the session folder)
+    // The sibling's reference, given the session folder (with a separator) and an
+    // outside folder (with one) that the case may fill.
+    std::function<std::string(const std::string&, const std::string&)> reference;
+};
+
+class SiblingSpelling : public testing::TestWithParam<SpellingCase> {};
+
+TEST_P(SiblingSpelling, GuardsTheFileItNames) {
+    namespace fs = std::filesystem;
+    GuardFolder g;
+    TempFolder outside;
+    g.folder.Write("Main.rpp", test::RppProject({"Main.wav"}, "Rec"));
+    g.folder.Write("Take.wav", "take");
+    g.folder.Write("Rec/Late.wav", "late");
+    g.folder.Write("Sub/Keep.txt", "");
+    fs::create_symlink(g.folder.Path() / "Take.wav", outside.Path() / "Alias.wav");
+    fs::create_directory_symlink(g.folder.Path(), outside.Path() / "Project");
+    const SpellingCase& c = GetParam();
+    g.folder.Write("Alt.rpp", test::RppProject({c.reference(g.folder.Text(), outside.Text())}));
+
+    ScanRequest request = g.Request();
+    request.addFolder = true;
+    const ScanResult result = ScanFolder(request, g.fileSystem);
+    const OtherEntry& entry =
+        GuardFolder::Entry(result, test::WithFolder(c.guarded, g.folder.Text()));
+    EXPECT_EQ(entry.guardedBy, "Alt.rpp");
+    EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Free.wav")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SiblingSpelling,
+    testing::Values(SpellingCase{"BareName", "Take.wav", [](auto&, auto&) { return "Take.wav"; }},
+                    SpellingCase{"FullPath", "Take.wav",
+                                 [](auto& folder, auto&) { return folder + "Take.wav"; }},
+                    SpellingCase{"BackslashedFullPath", "Take.wav",
+                                 [](auto& folder, auto&) { return folder + "Sub\\..\\Take.wav"; }},
+                    SpellingCase{"DotDotBelowTheFolder", "Take.wav",
+                                 [](auto&, auto&) { return "Sub/../Take.wav"; }},
+                    SpellingCase{"DotDotInAFullPath", "Take.wav",
+                                 [](auto& folder, auto&) { return folder + "Sub/../Take.wav"; }},
+                    SpellingCase{"DotInAFullPath", "Take.wav",
+                                 [](auto& folder, auto&) { return folder + "./Take.wav"; }},
+                    SpellingCase{"ALinkOutside", "Take.wav",
+                                 [](auto&, auto& outside) { return outside + "Alias.wav"; }},
+                    SpellingCase{"AFolderLinkOutside", "Take.wav",
+                                 [](auto&, auto& outside) { return outside + "Project/Take.wav"; }},
+                    SpellingCase{"TheRecordFolder", "{F}Rec/Late.wav",
+                                 [](auto&, auto&) { return "Rec/Late.wav"; }},
+                    SpellingCase{"TheRecordFolderInFull", "{F}Rec/Late.wav",
+                                 [](auto& folder, auto&) { return folder + "Rec/Late.wav"; }}),
+    [](const testing::TestParamInfo<SpellingCase>& param) { return param.param.label; });
+
+// An Audition CS5.5 session moved from another machine: its absolute path names
+// nothing here, and the path relative to the session names the file it uses. Where
+// the absolute path names a file, that file is the one used.
+TEST(SiblingGuard, ASesxSiblingUsesItsRelativePathWhereTheAbsoluteOneNamesNothing) {
+    GuardFolder g;
+    g.folder.Write("Moved.wav", "m");
+    g.folder.Write("Here.wav", "h");
+    g.folder.Write("Other.wav", "o");
+    g.folder.Write(
+        "Alt.sesx",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sesx version=\"1.4\">\n"
+        "  <files>\n"
+        "    <file absolutePath=\"/nowhere/at/all/Moved.wav\" relativePath=\"Moved.wav\" "
+        "id=\"0\"/>\n"
+        "    <file absolutePath=\"" +
+            g.folder.Text() +
+            "Here.wav\" relativePath=\"Other.wav\" id=\"1\"/>\n"
+            "  </files>\n</sesx>\n");
+    const ScanResult result = g.Scan();
+    EXPECT_EQ(GuardFolder::Entry(result, "Moved.wav").guardedBy, "Alt.sesx");
+    EXPECT_EQ(GuardFolder::Entry(result, "Here.wav").guardedBy, "Alt.sesx");
+    EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Other.wav")));
+}
+
+// A file system that, as on Windows, opens a name in any letter case; with or
+// without the device and file number of each file.
+class CaseBlindFiles final : public test::ForwardingFileSystem {
+  public:
+    explicit CaseBlindFiles(bool identities) : identities_(identities) {}
+
+    FileStatus Status(const std::string& path) const override {
+        FileStatus status = real_.Status(path);
+        if (status.type == FileStatus::Type::None) {
+            status = StatusInAnyCase(path);
+        }
+        return WithIdentity(status);
+    }
+    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override {
+        auto entries = real_.ListFolder(folder);
+        if (entries) {
+            for (FolderEntry& entry : *entries) {
+                entry.status = WithIdentity(entry.status);
+            }
+        }
+        return entries;
+    }
+
+  private:
+    FileStatus WithIdentity(FileStatus status) const {
+        if (!identities_) {
+            status.identity = {};
+        }
+        return status;
+    }
+    FileStatus StatusInAnyCase(const std::string& path) const {
+        const std::filesystem::path native(path);
+        const auto entries = real_.ListFolder(native.parent_path().string());
+        const std::string name = UpperCase(native.filename().string());
+        for (const FolderEntry& entry : entries.value_or(std::vector<FolderEntry>{})) {
+            if (UpperCase(entry.name) == name) {
+                return entry.status;
+            }
+        }
+        return {};
+    }
+    bool identities_;
+};
+
+// On a case-blind disk a sibling that names a file in another letter case uses it.
+TEST(SiblingGuard, AnotherLetterCaseOnACaseBlindDiskGuardsTheFile) {
+    for (const bool identities : {true, false}) {
+        for (const bool full : {false, true}) {
+            GuardFolder g;
+            g.folder.Write("take.wav", "take");
+            g.folder.Write("Alt.rpp",
+                           test::RppProject({full ? g.folder.Text() + "TAKE.WAV" : "Take.WAV"}));
+            const CaseBlindFiles files(identities);
+            const ScanResult result = ScanFolder(g.Request(), files);
+            EXPECT_EQ(GuardFolder::Entry(result, "take.wav").guardedBy, "Alt.rpp")
+                << "identities " << identities << ", full path " << full;
+            EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Free.wav")));
+        }
     }
 }
 
