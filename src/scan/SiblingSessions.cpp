@@ -305,6 +305,9 @@ class SiblingReader {
             return;
         }
         outcome_->status = SessionStatus::NotRead;
+        // The box comes at a click on another session: it names the one it is about.
+        diagnostic.text = "Another session of this folder, \"" + FileNameOf(file_->path) + "\":\n" +
+                          diagnostic.text;
         outcome_->diagnostics.push_back(std::move(diagnostic));
     }
 

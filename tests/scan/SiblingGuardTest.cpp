@@ -14,6 +14,7 @@
 
 #include "catalogue/FolderScan.h"
 #include "common/ListTip.h"
+#include "common/PathText.h"
 #include "common/TextCase.h"
 #include "fakes/ForwardingFileSystem.h"
 #include "platform/StdFileSystem.h"
@@ -199,6 +200,12 @@ TEST(SiblingGuard, ASiblingThatCannotBeReadCountsAsNotRead) {
     std::vector<std::string> titles;
     for (const ScanDiagnostic& diagnostic : result.diagnostics) {
         EXPECT_EQ(diagnostic.severity, DiagnosticSeverity::Critical) << diagnostic.text;
+        // The box names the sibling it is about, not the session clicked.
+        EXPECT_EQ(
+            diagnostic.text.rfind(
+                "Another session of this folder, \"" + FileNameOf(diagnostic.session) + "\":\n", 0),
+            0u)
+            << diagnostic.text;
         titles.push_back(diagnostic.title);
     }
     EXPECT_THAT(titles, testing::UnorderedElementsAre("Processing RPP File", "Processing RPP File",
