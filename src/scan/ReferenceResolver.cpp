@@ -4,9 +4,33 @@
 #include "common/NameForms.h"
 #include "common/NormalPath.h"
 #include "common/PathText.h"
+#include "common/TextLines.h"
 #include "scan/FolderTrim.h"
 
 namespace orphanix {
+
+ReferenceForms FormsOf(Reference&& reference) {
+    ReferenceForms forms{std::move(reference.text), {}, std::move(reference.relative)};
+    if (!reference.raw.empty()) {
+        forms.alternatives.push_back(std::move(reference.raw));
+    }
+    return forms;
+}
+
+ReferenceForms FormsOf(const SessionFileEntry& record) {
+    ReferenceForms forms{std::string(TrimSpaces(record.FileName)), {}, {}};
+    if (forms.text != record.FileName) {
+        forms.alternatives.push_back(record.FileName);
+    }
+    if (!record.RawFileName.empty()) {
+        const std::string trimmedRaw(TrimSpaces(record.RawFileName));
+        forms.alternatives.push_back(trimmedRaw);
+        if (trimmedRaw != record.RawFileName) {
+            forms.alternatives.push_back(record.RawFileName);
+        }
+    }
+    return forms;
+}
 
 ReferenceResolver::ReferenceResolver(const std::string& folder, bool trimFolders,
                                      const std::string& recordFolder, const UsedFileList& used,

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/SessionFileEntry.h"
 #include "common/UsedFileList.h"
 #include "platform/FolderListings.h"
+#include "readers/ReaderResult.h"
 
 namespace orphanix {
 
@@ -19,6 +21,13 @@ struct ReferenceForms {
     std::vector<std::string> alternatives;
     std::string relative;
 };
+
+// A text reader's reference as the scan takes it: its text, its bytes as written as
+// another form.
+ReferenceForms FormsOf(Reference&& reference);
+// A binary session's file-list name as the scan takes it: trimmed, with the name as
+// stored (and its raw bytes) as other forms (" lead.wav" is a file of its own).
+ReferenceForms FormsOf(const SessionFileEntry& record);
 
 // Turns a reference into its used-media entry by the entry rules: resolved
 // against the session folder (or shortened by TrimFolders), tested for existence

@@ -20,14 +20,6 @@ std::size_t RequiredExtensionLength(SessionKind kind) {
     return KindRow(kind).name.size();
 }
 
-ReferenceForms FormsOf(Reference&& reference) {
-    ReferenceForms forms{std::move(reference.text), {}, std::move(reference.relative)};
-    if (!reference.raw.empty()) {
-        forms.alternatives.push_back(std::move(reference.raw));
-    }
-    return forms;
-}
-
 std::string WithSeparator(std::string folder) {
     return AddBackslash(folder);
 }
@@ -182,17 +174,7 @@ void SessionScan::AddBinaryEntries() {
     std::vector<ReferenceForms> references;
     references.reserve(result_.sessionFileList.size());
     for (SessionFileEntry& record : result_.sessionFileList) {
-        ReferenceForms forms{std::string(TrimSpaces(record.FileName)), {}, {}};
-        if (forms.text != record.FileName) {
-            forms.alternatives.push_back(record.FileName);
-        }
-        if (!record.RawFileName.empty()) {
-            const std::string trimmedRaw(TrimSpaces(record.RawFileName));
-            forms.alternatives.push_back(trimmedRaw);
-            if (trimmedRaw != record.RawFileName) {
-                forms.alternatives.push_back(record.RawFileName);
-            }
-        }
+        ReferenceForms forms = FormsOf(record);
         record.FileName = forms.text;
         references.push_back(std::move(forms));
     }

@@ -113,31 +113,6 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
     return files;
 }
 
-ReferenceForms FormsOf(Reference&& reference) {
-    ReferenceForms forms{std::move(reference.text), {}, std::move(reference.relative)};
-    if (!reference.raw.empty()) {
-        forms.alternatives.push_back(std::move(reference.raw));
-    }
-    return forms;
-}
-
-// A binary session's file-list name as the scan takes it: trimmed, with the name as
-// stored (and its raw bytes) as other forms.
-ReferenceForms FormsOf(const SessionFileEntry& record) {
-    ReferenceForms forms{std::string(TrimSpaces(record.FileName)), {}, {}};
-    if (forms.text != record.FileName) {
-        forms.alternatives.push_back(record.FileName);
-    }
-    if (!record.RawFileName.empty()) {
-        const std::string trimmedRaw(TrimSpaces(record.RawFileName));
-        forms.alternatives.push_back(trimmedRaw);
-        if (trimmedRaw != record.RawFileName) {
-            forms.alternatives.push_back(record.RawFileName);
-        }
-    }
-    return forms;
-}
-
 // The session folder's listing, for the references that name a file of it by its
 // bare name or by the folder's own text and the name: such a reference is looked up
 // there at once, as the resolver would look it up, without building and normalising
