@@ -27,6 +27,14 @@ std::optional<TrashedEntry> TrashOnlyShell::FindTrashed(const std::string& origi
     return FindTrashedFile(originPath, identity);
 }
 
+std::optional<TrashedEntry> TrashOnlyShell::FindJustTrashed(const std::string& originPath,
+                                                            const FileIdentity& identity) {
+    if (const std::optional<TrashedEntry>& last = trash_.LastTrashed()) {
+        return last;
+    }
+    return FindTrashed(originPath, identity);
+}
+
 FileOpResult TrashOnlyShell::RemoveFromTrash(const TrashedEntry& entry,
                                              const std::string& originPath,
                                              const FileIdentity& identity, std::int64_t size) {

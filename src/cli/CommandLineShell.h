@@ -17,6 +17,8 @@ class TrashOnlyShell final : public Shell {
                              const FileIdentity& identity) override;
     std::optional<TrashedEntry> FindTrashed(const std::string& originPath,
                                             const FileIdentity& identity) override;
+    std::optional<TrashedEntry> FindJustTrashed(const std::string& originPath,
+                                                const FileIdentity& identity) override;
     FileOpResult RemoveFromTrash(const TrashedEntry& entry, const std::string& originPath,
                                  const FileIdentity& identity, std::int64_t size) override;
     FileOpResult PutBackFromTrash(const TrashedEntry& entry,

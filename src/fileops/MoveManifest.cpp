@@ -258,7 +258,15 @@ FileOpResult MoveManifest::Open(const FolderHandle& target) {
 }
 
 FileOpResult MoveManifest::Write(const std::string& line) {
-    FileOpResult written = file_.Append(line);
+    // Lines kept back go first, in one write with this one.
+    FileOpResult written;
+    if (pending_.empty()) {
+        written = file_.Append(line);
+    } else {
+        pending_ += line;
+        written = file_.Append(pending_);
+        pending_.clear();
+    }
     if (!written.ok) {
         written.errorText = "The move's manifest could not be written: " + written.errorText;
     }
@@ -305,7 +313,19 @@ FileOpResult MoveManifest::Copied(int entry, const MoveRecord& record, const Hel
     return Write(line.End());
 }
 
+FileOpResult MoveManifest::WritePending() {
+    if (pending_.empty()) {
+        return FileOpResult::Success();
+    }
+    const std::string lines = std::move(pending_);
+    pending_.clear();
+    return Write(lines);
+}
+
 FileOpResult MoveManifest::BeforeDeleteForGood() {
+    if (FileOpResult written = WritePending(); !written.ok) {
+        return written;
+    }
     FileOpResult synced = file_.Sync();
     if (!synced.ok) {
         synced.errorText = "The move's manifest could not be synced: " + synced.errorText;
@@ -322,7 +342,9 @@ void MoveManifest::SourceDone(int entry, const MoveRecord& record) {
     if (record.outcome == MoveOutcome::MovedSourceTrashed && !record.trashPath.empty()) {
         line.Path("trash", record.trashPath).Path("trash_info", InfoOf(record.trashPath));
     }
-    Write(line.End());
+    // Goes out with the next entry's line, or at the end: a run killed before that
+    // leaves the source where this line would say, which a restore looks up.
+    pending_ += line.End();
 }
 
 void MoveManifest::RunEnded(const MoveResults& results) {

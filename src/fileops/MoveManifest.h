@@ -37,7 +37,11 @@ class MoveManifest final : public MoveJournal {
     // Makes the file in the target folder with its first line, once.
     FileOpResult Open(const FolderHandle& target);
     FileOpResult Write(const std::string& line);
+    // The lines kept back to go out with the next one: a source's fate, which no
+    // step waits for.
+    FileOpResult WritePending();
 
+    std::string pending_;
     const Clock& clock_;
     std::chrono::system_clock::time_point started_;
     AppendFile file_;

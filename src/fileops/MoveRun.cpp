@@ -313,7 +313,7 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     if (removed.ok) {
         removed = SendToTrash(source);
         if (removed.ok && journal != nullptr) {
-            if (const auto trashed = services_.shell.FindTrashed(source.Path(), source.entry)) {
+            if (const auto trashed = services_.shell.FindJustTrashed(source.Path(), source.entry)) {
                 record.trashPath = trashed->file;
             }
         }
@@ -365,7 +365,7 @@ FileOpResult MoveRun::ReplacedToTrash(const FolderHandle& target, const std::str
         return trashed;
     }
     record.replaced = true;
-    if (const auto where = services_.shell.FindTrashed(target.PathOf(name), entry.identity)) {
+    if (const auto where = services_.shell.FindJustTrashed(target.PathOf(name), entry.identity)) {
         record.replacedTrashPath = where->file;
     }
     if (services_.journal != nullptr) {

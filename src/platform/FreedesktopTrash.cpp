@@ -143,17 +143,19 @@ bool OpenTrashFolder(const std::string& trashFolder, HeldTrashFolder& held) {
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, const std::string& name,
                                                 const FileIdentity& identity,
                                                 const std::string& trashFolder,
-                                                const std::function<void()>& beforeRename) {
+                                                const std::function<void()>& beforeRename,
+                                                std::string* trashedName) {
     // A trash that is not there stays unopened: the entry is still checked first.
     HeldTrashFolder trash;
     OpenTrashFolder(trashFolder, trash);
-    return MoveIntoHeldTrash(folder, name, identity, trash, beforeRename);
+    return MoveIntoHeldTrash(folder, name, identity, trash, beforeRename, trashedName);
 }
 
 std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle& folder, const std::string& name,
                                               const FileIdentity& identity,
                                               const HeldTrashFolder& trash,
-                                              const std::function<void()>& beforeRename) {
+                                              const std::function<void()>& beforeRename,
+                                              std::string* trashedName) {
     struct stat status {};
     if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return FailureOf(LastError());
@@ -185,6 +187,9 @@ std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle& folder, const 
             if (::fstatat(trash.files.Get(), trashed.c_str(), &arrived, AT_SYMLINK_NOFOLLOW) != 0 ||
                 IdentityOf(arrived) != IdentityOf(status)) {
                 return PutBack(trash, trashed, folder, name, record);
+            }
+            if (trashedName != nullptr) {
+                *trashedName = trashed;
             }
             return FileOpResult::Success();
         }
@@ -341,13 +346,13 @@ bool OpenTrashFolder(const std::string&, HeldTrashFolder&) {
 
 std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle&, const std::string&,
                                               const FileIdentity&, const HeldTrashFolder&,
-                                              const std::function<void()>&) {
+                                              const std::function<void()>&, std::string*) {
     return std::nullopt;
 }
 
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle&, const std::string&,
                                                 const FileIdentity&, const std::string&,
-                                                const std::function<void()>&) {
+                                                const std::function<void()>&, std::string*) {
     return std::nullopt;
 }
 

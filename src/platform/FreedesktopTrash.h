@@ -28,7 +28,8 @@ namespace orphanix {
 std::optional<FileOpResult> MoveIntoTrashFolder(const FolderHandle& folder, const std::string& name,
                                                 const FileIdentity& identity,
                                                 const std::string& trashFolder,
-                                                const std::function<void()>& beforeRename = {});
+                                                const std::function<void()>& beforeRename = {},
+                                                std::string* trashedName = nullptr);
 
 // A freedesktop trash folder held open for a run of moves: its files/ and info/
 // folders, and the disk they are on, so that trashing a file looks up no path.
@@ -49,11 +50,13 @@ bool OpenTrashFolder(const std::string& trashFolder, HeldTrashFolder& held);
 
 // MoveIntoTrashFolder into a held trash folder: the information file is written by
 // one create and write in the held info/ folder, and the entry renamed into the
-// held files/ folder. std::nullopt when the trash is on another disk.
+// held files/ folder. std::nullopt when the trash is on another disk. The name the
+// entry got in the trash goes to `trashedName`, when given, once it is there.
 std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle& folder, const std::string& name,
                                               const FileIdentity& identity,
                                               const HeldTrashFolder& trash,
-                                              const std::function<void()>& beforeRename = {});
+                                              const std::function<void()>& beforeRename = {},
+                                              std::string* trashedName = nullptr);
 
 // Whether the disk `device` holds `folder` (or, while that is not there yet, the
 // nearest folder above it that is).

@@ -36,6 +36,12 @@ class Shell {
         (void)identity;
         return std::nullopt;
     }
+    // Where the file that the last MoveToTrash sent from `originPath` lies in the
+    // trash: FindTrashed, unless the trash already knows where it put it.
+    virtual std::optional<TrashedEntry> FindJustTrashed(const std::string& originPath,
+                                                        const FileIdentity& identity) {
+        return FindTrashed(originPath, identity);
+    }
     // Takes a trashed file out of the trash for good (see RemoveTrashedFile).
     virtual FileOpResult RemoveFromTrash(const TrashedEntry& entry, const std::string& originPath,
                                          const FileIdentity& identity, std::int64_t size) {

@@ -93,6 +93,7 @@ FileOpResult MoveFileToTrash(const FolderHandle& held, const std::string& name,
 
 FileOpResult TrashBin::MoveToTrash(const FolderHandle& held, const std::string& name,
                                    const FileIdentity& identity) {
+    lastTrashed_.reset();
     // A folder held by its path alone is opened here, and must still be the one held.
     FolderHandle opened;
     if (!held.Open()) {
@@ -126,15 +127,24 @@ FileOpResult TrashBin::MoveToTrash(const FolderHandle& held, const std::string& 
         }
         home_.path = homeTrash;
     }
-    std::optional<FileOpResult> moved = MoveIntoHeldTrash(folder, name, identity, home_);
+    std::string trashed;
+    std::string trashFolder = home_.path;
+    std::optional<FileOpResult> moved =
+        MoveIntoHeldTrash(folder, name, identity, home_, {}, &trashed);
     // A file of the home trash's disk never goes to another trash on that disk.
     if (!moved && !(home_.Open() ? home_.device == device : OnDiskOf(device, home_.path))) {
         if (const std::string diskTrash = DiskTrashFolder(folder.PathOf(name), device);
             !diskTrash.empty()) {
-            moved = MoveIntoTrashFolder(folder, name, identity, diskTrash);
+            trashFolder = diskTrash;
+            moved = MoveIntoTrashFolder(folder, name, identity, diskTrash, {}, &trashed);
         }
     }
     if (moved) {
+        if (moved->ok && !trashed.empty()) {
+            // The names FindTrashedFile builds, of the same trash folder.
+            lastTrashed_ = TrashedEntry{trashFolder + "/files/" + trashed,
+                                        trashFolder + "/info/" + trashed + ".trashinfo"};
+        }
         return *moved;
     }
     return FileOpResult::Failure(static_cast<int>(std::errc::io_error),

@@ -30,9 +30,13 @@ class TrashBin {
   public:
     FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
                              const FileIdentity& identity);
+    // Where the last MoveToTrash put its entry, when it succeeded and this trash
+    // keeps information files: what FindTrashedFile would find, without a look.
+    const std::optional<TrashedEntry>& LastTrashed() const { return lastTrashed_; }
 
   private:
     HeldTrashFolder home_;
+    std::optional<TrashedEntry> lastTrashed_;
 };
 
 // The same for a full path text ('\' or '/'): its folder is held and the entry is

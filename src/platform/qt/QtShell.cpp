@@ -66,6 +66,14 @@ std::optional<TrashedEntry> QtShell::FindTrashed(const std::string& originPath,
     return FindTrashedFile(originPath, identity);
 }
 
+std::optional<TrashedEntry> QtShell::FindJustTrashed(const std::string& originPath,
+                                                     const FileIdentity& identity) {
+    if (const std::optional<TrashedEntry>& last = trash_.LastTrashed()) {
+        return last;
+    }
+    return FindTrashed(originPath, identity);
+}
+
 FileOpResult QtShell::RemoveFromTrash(const TrashedEntry& entry, const std::string& originPath,
                                       const FileIdentity& identity, std::int64_t size) {
     return RemoveTrashedFile(entry, originPath, identity, size);
