@@ -56,33 +56,6 @@ FileOpResult QtShell::Open(const std::string& pathOrUrl) {
     return OpenThroughDesktop(url, "No program could be started to open it");
 }
 
-FileOpResult QtShell::MoveToTrash(const FolderHandle& folder, const std::string& name,
-                                  const FileIdentity& identity) {
-    return trash_.MoveToTrash(folder, name, identity);
-}
-
-std::optional<TrashedEntry> QtShell::FindTrashed(const std::string& originPath,
-                                                 const FileIdentity& identity) {
-    return FindTrashedFile(originPath, identity);
-}
-
-std::optional<TrashedEntry> QtShell::FindJustTrashed(const std::string& originPath,
-                                                     const FileIdentity& identity) {
-    if (const std::optional<TrashedEntry>& last = trash_.LastTrashed()) {
-        return last;
-    }
-    return FindTrashed(originPath, identity);
-}
-
-FileOpResult QtShell::RemoveFromTrash(const TrashedEntry& entry, const std::string& originPath,
-                                      const FileIdentity& identity, std::int64_t size) {
-    return RemoveTrashedFile(entry, originPath, identity, size);
-}
-
-FileOpResult QtShell::PutBackFromTrash(const TrashedEntry& entry, const std::string& destination) {
-    return PutBackTrashedFile(entry, destination);
-}
-
 FileOpResult QtShell::ShowFolder(const std::string& folder) {
     const QString local = LocalPath(folder);
     if (!QFileInfo(local).isDir()) {

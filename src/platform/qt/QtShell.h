@@ -4,8 +4,7 @@
 #include <QUrl>
 #include <string>
 
-#include "platform/Shell.h"
-#include "platform/Trash.h"
+#include "platform/TrashShell.h"
 
 namespace orphanix {
 
@@ -14,25 +13,11 @@ namespace orphanix {
 QUrl UrlToOpen(const std::string& pathOrUrl);
 
 // The shell on QDesktopServices and the platform's trash.
-class QtShell final : public Shell {
+class QtShell final : public TrashShell {
   public:
     FileOpResult Open(const std::string& pathOrUrl) override;
-    FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
-                             const FileIdentity& identity) override;
-    std::optional<TrashedEntry> FindTrashed(const std::string& originPath,
-                                            const FileIdentity& identity) override;
-    std::optional<TrashedEntry> FindJustTrashed(const std::string& originPath,
-                                                const FileIdentity& identity) override;
-    FileOpResult RemoveFromTrash(const TrashedEntry& entry, const std::string& originPath,
-                                 const FileIdentity& identity, std::int64_t size) override;
-    FileOpResult PutBackFromTrash(const TrashedEntry& entry,
-                                  const std::string& destination) override;
     FileOpResult ShowFolder(const std::string& folder) override;
     std::string ShowFolderCommandName() const override;
-
-  private:
-    // The trash folders stay open from one file to the next.
-    TrashBin trash_;
 };
 
 }  // namespace orphanix
