@@ -127,23 +127,18 @@ void ScanView::Scan(bool addFolderAgain, bool keepChecks) {
 }
 
 void ScanView::UpdateUnusedFileSpec() {
-    const KeptChecks kept = KeptChecks::Of(state_.UnusedFiles);
-    dialogs_.SetBusyPointer(true);
-    WindowProgress progress(state_, yield_);
-    OtherFilesResult out =
-        ListOtherFiles(RequestFromControls(state_), state_.UsedFiles, listings_, progress);
-    kept.ApplyTo(out.other);
-    ApplyOtherFiles(state_, std::move(out));
-    UpdateSelCounter(state_, locale_);
-    dialogs_.SetBusyPointer(false);
+    ListOthersAgain(ListOtherFiles);
 }
 
 void ScanView::ListChosenFolder() {
+    ListOthersAgain(ListWithChosenFolder);
+}
+
+void ScanView::ListOthersAgain(const OthersListing& list) {
     const KeptChecks kept = KeptChecks::Of(state_.UnusedFiles);
     dialogs_.SetBusyPointer(true);
     WindowProgress progress(state_, yield_);
-    OtherFilesResult out =
-        ListWithChosenFolder(RequestFromControls(state_), state_.UsedFiles, listings_, progress);
+    OtherFilesResult out = list(RequestFromControls(state_), state_.UsedFiles, listings_, progress);
     kept.ApplyTo(out.other);
     ApplyOtherFiles(state_, std::move(out));
     UpdateSelCounter(state_, locale_);

@@ -8,6 +8,7 @@
 #include "platform/FolderListings.h"
 #include "platform/Yield.h"
 #include "scan/ScanProgress.h"
+#include "scan/ScanRequest.h"
 #include "scan/ScanResult.h"
 #include "shell/MainWindowState.h"
 
@@ -46,6 +47,11 @@ class ScanView {
 
   private:
     void Scan(bool addFolderAgain, bool keepChecks);
+    // A new listing of the other files against the used media as they stand, with
+    // the checks of the files still listed kept.
+    using OthersListing = OtherFilesResult (*)(const ScanRequest&, UsedFileList&, FolderListings&,
+                                               ScanProgress&);
+    void ListOthersAgain(const OthersListing& list);
     // Runs a call of the core with the window's progress: on a thread of its own
     // when the window is on screen (its listings list in the background).
     void RunCore(const std::function<void(ScanProgress&)>& core);
