@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's first second: the program opens a session as `orphanix SESSION`
-// does, and a timer on the main loop measures the longest stretch in which the
-// loop did not run, from the start to the filled lists.
+// The window's first second and its last: the program opens a session as
+// `orphanix SESSION` does, and a timer on the main loop measures the longest
+// stretch in which the loop did not run, from the start to the filled lists; then
+// the window closes as the user closes it and the program ends as it does.
 //
-//   orphanix-gui-stall SESSION [SETTINGS_FILE]
+//   orphanix-gui-stall [--from-start] SESSION [SETTINGS_FILE]
 //
-// Prints "fill_ms N", "longest_stall_ms N", "used N" and "other N", one a line.
+// Without --from-start the window is up, in the folder the settings remember,
+// before the session is opened (a user's request). With it the measure starts
+// before the window is made, as the program starts: the remembered folder is
+// listed, then the session opened.
+//
+// Prints "fill_ms N", "longest_stall_ms N", "used N", "other N" and "quit_ms N"
+// (from the close to the program's end, its settings saved), one a line; from the
+// start also "shown_ms N", the time to the window's first paint, from which on the
+// stalls are counted.
 // Run it under QT_QPA_PLATFORM=offscreen or on a display (Xvfb). With
 // ORPHANIX_STALL_TRACE=1 it names every stall over 50 ms on the error stream.
 #include <QAbstractItemView>
@@ -97,15 +106,17 @@ bool AllLaidOut(const QWidget& window) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc < 2) {
-        std::fputs("usage: orphanix-gui-stall SESSION [SETTINGS_FILE]\n", stderr);
+    const bool fromStart = argc > 1 && std::string(argv[1]) == "--from-start";
+    const int first = fromStart ? 2 : 1;
+    if (argc < first + 1) {
+        std::fputs("usage: orphanix-gui-stall [--from-start] SESSION [SETTINGS_FILE]\n", stderr);
         return 2;
     }
-    const std::string session = argv[1];
+    const std::string session = argv[first];
     QTemporaryDir settingsFolder;
     const std::string settingsFile =
-        argc > 2 ? std::string(argv[2])
-                 : QDir(settingsFolder.path()).filePath("settings.ini").toStdString();
+        argc > first + 1 ? std::string(argv[first + 1])
+                         : QDir(settingsFolder.path()).filePath("settings.ini").toStdString();
 
     orphanix::QtYield yield;
     orphanix::StdFileSystem fileSystem(yield);
@@ -115,27 +126,47 @@ int main(int argc, char** argv) {
     orphanix::SystemClock clock;
     orphanix::QtClipboard clipboard;
     orphanix::QtSettingsStore store(settingsFile);
-    orphanix::DesktopApp app({fileSystem,
-                              dialogs,
-                              shell,
-                              yield,
-                              folderPicker,
-                              clock,
-                              clipboard,
-                              store,
-                              QDir::currentPath().toStdString(),
-                              {}});
-    orphanix::MainWindowView& view = app.View();
-    view.show();
-    QApplication::processEvents();
+    auto makeApp = [&] {
+        return std::make_unique<orphanix::DesktopApp>(
+            orphanix::DesktopAppServices{fileSystem,
+                                         dialogs,
+                                         shell,
+                                         yield,
+                                         folderPicker,
+                                         clock,
+                                         clipboard,
+                                         store,
+                                         QDir::currentPath().toStdString(),
+                                         {}});
+    };
+    std::unique_ptr<orphanix::DesktopApp> app;
+    if (!fromStart) {
+        app = makeApp();
+        app->View().show();
+        QApplication::processEvents();
+        app->View().OpenAtStart({});
+    }
 
     LoopProbe probe;
     QElapsedTimer fill;
+    QElapsedTimer quitting;
     // Started from the loop, as a user's request is.
     QTimer::singleShot(0, [&] {
-        probe.Start();
         fill.start();
-        view.OpenFromOutside(session);
+        if (fromStart) {
+            // The making of the window and its first paint are the same at any size
+            // of folder: timed apart, the stalls counted from the window on screen.
+            app = makeApp();
+            app->View().show();
+            QApplication::processEvents();
+            std::printf("shown_ms %lld\n", static_cast<long long>(fill.elapsed()));
+            probe.Start();
+            app->View().OpenAtStart(session);
+        } else {
+            probe.Start();
+            app->View().OpenFromOutside(session);
+        }
+        orphanix::MainWindowView& view = app->View();
         // The lists' rows are laid out to the last and painted once before they count
         // as filled.
         view.repaint();
@@ -147,11 +178,16 @@ int main(int argc, char** argv) {
         }
         const qint64 filled = fill.elapsed();
         const qint64 longest = probe.Stop();
-        const orphanix::MainWindowState& state = app.Window().State();
+        const orphanix::MainWindowState& state = app->Window().State();
         std::printf("fill_ms %lld\nlongest_stall_ms %lld\nused %d\nother %d\n",
                     static_cast<long long>(filled), static_cast<long long>(longest),
                     state.UsedFiles.ListCount(), state.UnusedFiles.ListCount());
-        QApplication::quit();
+        quitting.start();
+        view.close();  // the last window: the loop ends
     });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    store.Flush();
+    app.reset();
+    std::printf("quit_ms %lld\n", static_cast<long long>(quitting.elapsed()));
+    return code;
 }

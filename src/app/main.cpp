@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     orphanix::MainWindowView& view = app.View();
     view.show();
     QApplication::processEvents();
-    if (!options.open.empty()) {
-        view.OpenFromOutside(options.open);
-    }
+    // The window is up before its folder is listed: a remembered folder of a million
+    // files lists while the window shows that it is busy.
+    view.OpenAtStart(options.open);
     const int code = QApplication::exec();
     store->Flush();
     return code;

@@ -31,7 +31,8 @@ DesktopApp::DesktopApp(DesktopAppServices services)
     windowServices.showExclusionEditor = [this] { ShowExclusionEditor(); };
     window_ = std::make_unique<MainWindow>(std::move(windowServices));
     loaded_ = LoadSettings(services_.settings);
-    window_->Form_Load(loaded_.start);
+    // The last folder is listed once the window is on screen (MainWindowView::OpenAtStart).
+    window_->LoadWithoutFolder(loaded_.start);
 
     const std::string webAddress = services_.webAddress;
     MainWindowViewServices viewServices{

@@ -260,22 +260,45 @@ void MainWindowView::Run(const std::function<void()>& command) {
     Render();
 }
 
-void MainWindowView::OpenFromOutside(const std::string& path) {
+bool MainWindowView::OpenPath(const std::string& path) {
     // The path's bytes as they are (a name need not be UTF-8), made absolute
     // against the folder the program was started in.
-    const QString shown = QString::fromStdString(DecodeText(path));
     std::string absolute = path;
     if (!QDir::isAbsolutePath(QFile::decodeName(QByteArray::fromStdString(path)))) {
         absolute = QFile::encodeName(QDir::currentPath()).toStdString() + "/" + path;
     }
+    return window_.OpenPath(absolute);
+}
+
+void MainWindowView::ShowNotOpened(const std::string& path) {
+    const QString shown = QString::fromStdString(DecodeText(path));
+    QMessageBox::information(
+        this, QStringLiteral("Orphanix"),
+        QStringLiteral("\"%1\" is neither a folder nor a session file that Orphanix reads "
+                       "(.ses, .sesx, .xml, .rpp, .veg).")
+            .arg(QDir::toNativeSeparators(shown)));
+}
+
+void MainWindowView::OpenFromOutside(const std::string& path) {
     bool opened = false;
-    Run([&] { opened = window_.OpenPath(absolute); });
+    Run([&] { opened = OpenPath(path); });
     if (!opened) {
-        QMessageBox::information(
-            this, QStringLiteral("Orphanix"),
-            QStringLiteral("\"%1\" is neither a folder nor a session file that Orphanix reads "
-                           "(.ses, .sesx, .xml, .rpp, .veg).")
-                .arg(QDir::toNativeSeparators(shown)));
+        ShowNotOpened(path);
+    }
+}
+
+void MainWindowView::OpenAtStart(const std::string& path) {
+    bool opened = true;
+    Run([&] {
+        window_.BeginBatch();  // one listing of a folder that both steps read
+        window_.ShowLastFolder();
+        if (!path.empty()) {
+            opened = OpenPath(path);
+        }
+        window_.EndBatch();
+    });
+    if (!opened) {
+        ShowNotOpened(path);
     }
 }
 

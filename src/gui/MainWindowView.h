@@ -61,6 +61,10 @@ class MainWindowView final : public QMainWindow {
     // gives them; a relative path is taken from the start folder); tells the user
     // when the path is neither.
     void OpenFromOutside(const std::string& path);
+    // The window's start, once it is on screen: lists the folder it starts in
+    // (busy meanwhile, its input waiting), then opens `path` as OpenFromOutside
+    // does when one is given; a folder that both name is listed once.
+    void OpenAtStart(const std::string& path);
     // The places, positions and splitter sizes the window starts with.
     void PlaceAt(WindowPosition position);
     const MainWindowWidgets& Widgets() const { return widgets_; }
@@ -83,6 +87,10 @@ class MainWindowView final : public QMainWindow {
     void RenderMove();
     void ApplyFocusRequest();
     void CentreOnScreen();
+    // Opens `path` (as OpenFromOutside); false when it is neither a folder nor a
+    // session file.
+    bool OpenPath(const std::string& path);
+    void ShowNotOpened(const std::string& path);
     void ShowAbout();
     // The move button: confirmed, the move runs in the results window, and the
     // session that was selected is scanned again once that window has closed.

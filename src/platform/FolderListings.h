@@ -94,11 +94,9 @@ class FolderListings {
         if (yield_ == nullptr) {
             return work();
         }
-        auto done = std::async(std::launch::async, std::forward<Work>(work));
-        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-            yield_->ToMessageLoop();
-        }
-        return done.get();
+        decltype(work()) result{};
+        yield_->RunAside([&result, &work] { result = work(); }, {});
+        return result;
     }
 
     const FileSystem& fileSystem_;

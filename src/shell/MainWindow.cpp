@@ -38,6 +38,11 @@ std::string MainWindow::ExistingFolderOrStart(const std::string& folder) {
 }
 
 void MainWindow::Form_Load(const StartSettings& settings) {
+    LoadWithoutFolder(settings);
+    ShowLastFolder();
+}
+
+void MainWindow::LoadWithoutFolder(const StartSettings& settings) {
     BeginAction();
     state_.CheckAllFiles = false;
     state_.windowTitle =
@@ -59,7 +64,9 @@ void MainWindow::Form_Load(const StartSettings& settings) {
     state_.LastFolder = ExistingFolderOrStart(settings.lastFolder);
     state_.MoveFolder = ExistingFolderOrStart(settings.moveFolder);
     state_.CopyFolder = ExistingFolderOrStart(settings.copyFolder);
-    ShowFolder(state_.LastFolder);
+    // The folder's path shows at once; its lists follow with ShowLastFolder.
+    state_.SESDir.path = state_.LastFolder;
+    state_.SESFile.SetPath(state_.LastFolder);
     state_.CheckAllFiles = settings.checkAllFiles;
     state_.ExcludedSpecs = settings.excludedSpecs;
     state_.StoreInSubFolderCheck.checked = settings.storeInSubFolder;
@@ -71,11 +78,22 @@ void MainWindow::Form_Load(const StartSettings& settings) {
 
     state_.IgnoreFoldersCheck.checked = state_.TrimFolders;
     state_.ScanAll.checked = state_.CheckAllFiles;
+    // The selected tab's captions as its click gives them; the click itself, which
+    // lists the folder, comes with the folder.
+    if (const SessionKindRow* row = KindRowForTabKey(state_.FileTypeTab.SelectedKey())) {
+        ApplyKindRow(state_, *row);
+    }
+    state_.TargetFolderName.text = state_.MoveFolder;
+    SetScanParams(state_);
+}
+
+void MainWindow::ShowLastFolder() {
+    BeginAction();
+    ShowFolder(state_.LastFolder);
     // The selected tab's whole row (pattern, captions, record folder, sub-folder
     // row) as its click applies it; the pattern alone would leave the Audition
     // kinds' recorded-files folders unscanned until another tab was clicked.
     kinds_.FileTypeTab_Click();
-    state_.TargetFolderName.text = state_.MoveFolder;
     SetScanParams(state_);
 }
 

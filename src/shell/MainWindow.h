@@ -61,6 +61,11 @@ class MainWindow {
     // The window's load: tables, captions, the stored settings, the selected tab's
     // row applied in full, the scan range. Reads no session.
     void Form_Load(const StartSettings& settings);
+    // The same load in two steps, for a window that shows before its folder is
+    // listed: everything but the last folder's lists (its path is shown), then
+    // those lists, the folder of a million files listed while the window is up.
+    void LoadWithoutFolder(const StartSettings& settings);
+    void ShowLastFolder();
 
     // Points the drive, folder and session lists at `folder`; what the media lists
     // hold stays (a script's or a test's start).

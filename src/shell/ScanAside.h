@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <chrono>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,17 +33,12 @@ class PostedProgress final : public ScanProgress {
 };
 
 // Runs `work` on a thread of its own while the calling thread gives the window its
-// turns through `yield` (and `between` after each turn); returns once the work is
+// turns through `yield` (and runs `between` now and then); returns once the work is
 // done, and rethrows what escaped it. A scan of a million files then never holds
 // the window's loop: only the turns' own work runs there.
 template <typename Work, typename Between>
 void RunAside(Yield& yield, Work&& work, Between&& between) {
-    std::future<void> done = std::async(std::launch::async, std::forward<Work>(work));
-    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        yield.ToMessageLoop();
-        between();
-    }
-    done.get();
+    yield.RunAside(std::forward<Work>(work), std::forward<Between>(between));
 }
 
 }  // namespace orphanix

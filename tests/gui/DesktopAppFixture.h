@@ -49,7 +49,8 @@ inline std::vector<Row> RowsOf(const QAbstractItemModel& model) {
     return rows;
 }
 
-inline std::vector<Row> RowsOf(const std::vector<std::string>& texts, const std::vector<bool>& checks) {
+inline std::vector<Row> RowsOf(const std::vector<std::string>& texts,
+                               const std::vector<bool>& checks) {
     std::vector<Row> rows;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         rows.push_back({texts[i], checks[i]});
@@ -112,12 +113,12 @@ class DesktopAppFixture : public testing::Test {
         app.reset();
         app = std::make_unique<DesktopApp>(DesktopAppServices{
             fileSystem, dialogs, shell, yield, picker, clock, clipboard,
-            settingsStore ? *settingsStore : store,
-            folder.Text(), "https://orphanix.org/"});
+            settingsStore ? *settingsStore : store, folder.Text(), "https://orphanix.org/"});
         app->View().show();
         app->View().activateWindow();  // shortcuts such as Escape need the active window
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&app->View()));
         EXPECT_TRUE(QTest::qWaitForWindowActive(&app->View()));
+        app->View().OpenAtStart({});
         return *app;
     }
 

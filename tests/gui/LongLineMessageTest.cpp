@@ -31,6 +31,7 @@ class LongLineMessageTest : public test::DesktopAppFixture {
         app->View().show();
         app->View().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->View()));
+        app->View().OpenAtStart({});
     }
 
     // Answers every message box that comes up with OK, noting its title and text.

@@ -101,6 +101,7 @@ class MainWindowScreen : public testing::Test {
         view.show();
         view.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.OpenAtStart({});
         return view;
     }
     const MainWindowWidgets& Widgets() { return app->View().Widgets(); }

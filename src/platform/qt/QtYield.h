@@ -13,6 +13,10 @@ namespace orphanix {
 class QtYield final : public Yield {
   public:
     void ToMessageLoop() override;
+    // The window's loop runs while the work does, and leaves when the work's thread
+    // posts that it is done: no timed wait, so a loaded machine wakes it no later
+    // than any other event.
+    void RunAside(const std::function<void()>& work, const std::function<void()>& turn) override;
 
   private:
     QElapsedTimer sinceLast_;
