@@ -16,7 +16,8 @@
 // start also "shown_ms N", the time to the window's first paint, from which on the
 // stalls are counted.
 // Run it under QT_QPA_PLATFORM=offscreen or on a display (Xvfb). With
-// ORPHANIX_STALL_TRACE=1 it names every stall over 50 ms on the error stream.
+// ORPHANIX_STALL_TRACE=1 it names every stall over 50 ms on the error stream (with
+// ORPHANIX_STALL_TRACE=N, those over N ms).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,7 @@ class LoopProbe {
   private:
     void Turn() {
         const qint64 now = clock_.elapsed();
-        if (traced_ && now - last_ > kTracedStall) {
+        if (tracedOver_ > 0 && now - last_ > tracedOver_) {
             std::fprintf(stderr, "stall_at_ms %lld for_ms %lld\n", static_cast<long long>(last_),
                          static_cast<long long>(now - last_));
         }
@@ -76,10 +77,13 @@ class LoopProbe {
         last_ = now;
     }
 
-    static constexpr qint64 kTracedStall = 50;
-    // ORPHANIX_STALL_TRACE=1 names every stall over the target on the error stream,
-    // with the time it began, to find it in a profile.
-    bool traced_ = qEnvironmentVariableIntValue("ORPHANIX_STALL_TRACE") == 1;
+    // ORPHANIX_STALL_TRACE=1 names every stall over the target (50 ms) on the error
+    // stream, with the time it began, to find it in a profile; a larger number names
+    // those over that many milliseconds.
+    qint64 tracedOver_ = [] {
+        const int given = qEnvironmentVariableIntValue("ORPHANIX_STALL_TRACE");
+        return given == 1 ? qint64{50} : qint64{given};
+    }();
 
     QTimer timer_;
     QElapsedTimer clock_;
@@ -187,6 +191,7 @@ int main(int argc, char** argv) {
     });
     const int code = QApplication::exec();
     store.Flush();
+    app->EndKeepingListsToExit();  // as the program ends
     app.reset();
     std::printf("quit_ms %lld\n", static_cast<long long>(quitting.elapsed()));
     return code;

@@ -97,5 +97,6 @@ int main(int argc, char** argv) {
     view.OpenAtStart(options.open);
     const int code = QApplication::exec();
     store->Flush();
+    app.EndKeepingListsToExit();
     return code;
 }

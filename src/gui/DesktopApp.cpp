@@ -75,6 +75,13 @@ void DesktopApp::ShowRestoreMovedFiles() {
 
 DesktopApp::~DesktopApp() = default;
 
+void DesktopApp::EndKeepingListsToExit() {
+    view_.reset();
+    // Deliberately never destroyed (see above); a listing still being freed on its
+    // thread ends with the process as well.
+    static_cast<void>(window_.release());
+}
+
 void DesktopApp::ShowExclusionEditor() {
     if (!view_) {
         return;  // still loading: nobody asked for the editor

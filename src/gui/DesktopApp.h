@@ -51,6 +51,14 @@ class DesktopApp {
     MainWindowView& View() { return *view_; }
     const StoredSettings& Loaded() const { return loaded_; }
 
+    // The program ends next, its settings saved: the window goes, while Qt still
+    // runs, and the window's lists and listings (a million entries, in memory only)
+    // are left to the system, which takes the process's memory back at once where
+    // freeing them entry by entry would keep the program running for a good part of
+    // a second after its window has gone. Nothing else is left undone: no file, no
+    // thread and no outside resource belongs to them.
+    void EndKeepingListsToExit();
+
     // The answer the overwrite prompt gave last, kept for the whole program.
     OverwriteAnswer LastOverwriteAnswer() const { return overwriteAnswer_; }
 
