@@ -39,6 +39,17 @@ void PackedFolder::SetStatus(std::size_t position, const FileStatus& status) {
     entry.modified = status.modified;
 }
 
+void PackedFolder::Trim() {
+    // A copy of the block costs less than the slack it frees, which would stay for
+    // as long as the listing is kept.
+    if (names_.capacity() - names_.size() > names_.size() / 8) {
+        names_.shrink_to_fit();
+    }
+    if (entries_.capacity() - entries_.size() > entries_.size() / 8) {
+        entries_.shrink_to_fit();
+    }
+}
+
 std::string_view PackedFolder::NameAt(std::size_t position) const {
     const Entry& entry = entries_[position];
     std::size_t size = entry.nameSize;

@@ -32,6 +32,8 @@ class PackedFolder {
     // Appends an entry of no known status yet; its position is the count before.
     void Append(std::string_view name, bool hidden);
     void SetStatus(std::size_t position, const FileStatus& status);
+    // Gives back the room that the growth of a long listing left unused.
+    void Trim();
 
     std::size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }

@@ -329,6 +329,7 @@ bool ReadFolder(const fs::path& folder, PackedFolder& entries) {
         }
         entries.Append(name, name.front() == '.');
     }
+    entries.Trim();
     ReadAllStatuses(::dirfd(directory), entries);
     ::closedir(directory);
     return true;
