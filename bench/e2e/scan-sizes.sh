@@ -13,7 +13,8 @@
 # session's own size and the program's own floor (the peak of a scan of a
 # folder that holds only an empty project). The project names every fifth file. Folders are made below
 # /dev/shm (tmpfs) and below $ORPHANIX_DISK_TMP (default /var/tmp, a disk when
-# /var/tmp is one), and removed at exit.
+# /var/tmp is one), and removed at exit; ORPHANIX_SIZES_NO_TMPFS=1 leaves tmpfs
+# out (a tmpfs without inodes for a million files).
 #
 # Targets: scan/find <= 1.3, scan/lower bound <= 2, peak <= 250 bytes a file.
 # Prints one line a figure: name, value, target, ok or MISS. Exit status 0
@@ -40,7 +41,7 @@ floor_folder=$work_root/floor
 floor_kb=$(peak_kb "$cli" scan --json "$floor_folder" Song.rpp)
 
 places=()
-[[ -d /dev/shm && -w /dev/shm ]] && places+=("$(mktemp -d /dev/shm/orphanix-sizes.XXXXXX)")
+[[ -z ${ORPHANIX_SIZES_NO_TMPFS:-} && -d /dev/shm && -w /dev/shm ]] && places+=("$(mktemp -d /dev/shm/orphanix-sizes.XXXXXX)")
 disk_parent=${ORPHANIX_DISK_TMP:-/var/tmp}
 if [[ $(stat -f -c %T "$disk_parent") != tmpfs ]]; then
     places+=("$(mktemp -d "$disk_parent/orphanix-sizes.XXXXXX")")

@@ -29,7 +29,7 @@ bool HasExtension(std::string_view upperName, std::string_view upperExtension) {
 }
 
 // The path of a listed file: its folder's normal form, one separator, the name.
-std::string ListedPath(const std::string& normalFolder, const std::string& name) {
+std::string ListedPath(const std::string& normalFolder, std::string_view name) {
     std::string path = normalFolder;
     if (path.empty() || path.back() != kNativeSeparator) {
         path.push_back(kNativeSeparator);
@@ -46,8 +46,8 @@ void LooseKeyOrKey(const std::string& key, std::string& loose) {
 
 }  // namespace
 
-std::string EntryText(const std::string& folder, const std::string& name) {
-    return folder.empty() ? name : JoinPath(folder, name);
+std::string EntryText(const std::string& folder, std::string_view name) {
+    return folder.empty() ? std::string(name) : JoinPath(folder, name);
 }
 
 UnusedCatalogue::UnusedCatalogue(const ScanRequest& request, UsedFileList& used,
@@ -119,7 +119,7 @@ UnusedCatalogue::CandidateTexts UnusedCatalogue::Candidates(const std::string& m
     return texts;
 }
 
-void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderEntry*>& files) {
+void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
     usedIndex_.Update(used_);
     // A listed name holds no separator, so every candidate of this pass is one
     // folder part and the name: the folder part is shortened and keyed once.
@@ -147,7 +147,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
     std::string nameKey;
     std::string looseNameKey;
     std::size_t done = 0;
-    for (const FolderEntry* file : files) {
+    for (const ListedEntry& file : files) {
         // A pass over 100,000 files takes a good part of a second.
         if ((++done & 4095) == 0) {
             progress_.Step();
@@ -156,7 +156,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
                 break;
             }
         }
-        const std::string& name = file->name;
+        const std::string_view name = file.name;
         // A listed name holds no separator, so its comparison key is its upper case.
         UsedFileIndex::ComparisonKey(name, nameKey);
         if (HasExtension(nameKey, peakExtension)) {
@@ -164,7 +164,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
         }
         if (HoldsSeparator(name)) {
             const CandidateTexts texts =
-                Candidates(pass.mpath, pass.sFolder, pass.fullPathFolder, name);
+                Candidates(pass.mpath, pass.sFolder, pass.fullPathFolder, std::string(name));
             UsedFileIndex::ComparisonKey(texts.compared, keys.compared);
             UsedFileIndex::ComparisonKey(texts.comparedAgain, keys.comparedAgain);
         } else {
@@ -195,11 +195,11 @@ void UnusedCatalogue::MainPass(const Pass& pass, const std::vector<const FolderE
             continue;
         }
         std::string path = ListedPath(pass.listedFolder, name);
-        if (IsUsedAsFile(path, *file, nameKey, looseNameKey) ||
+        if (IsUsedAsFile(path, file, nameKey, looseNameKey) ||
             pass.ignore->Ignores(name, nameKey)) {
             continue;
         }
-        StageEntry(pass, *file, std::move(path));
+        StageEntry(pass, file, std::move(path));
     }
 }
 
@@ -215,7 +215,7 @@ bool UnusedCatalogue::IsUsedByText(const UsedKeys& keys) const {
            usedIndex_.HasBareEntry(keys.comparedAgain);
 }
 
-bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const FolderEntry& file,
+bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const ListedEntry& file,
                                    const std::string& nameKey, const std::string& looseNameKey) {
     if (usedIndex_.IsUsedFile(path, file.status.identity)) {
         return true;
@@ -233,7 +233,7 @@ bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const FolderEntry& f
     return true;
 }
 
-void UnusedCatalogue::StageEntry(const Pass& pass, const FolderEntry& file, std::string path) {
+void UnusedCatalogue::StageEntry(const Pass& pass, const ListedEntry& file, std::string path) {
     OtherEntry entry{EntryText(pass.sFolder, file.name),
                      std::move(path),
                      file.status.size,
@@ -249,23 +249,22 @@ void UnusedCatalogue::StageEntry(const Pass& pass, const FolderEntry& file, std:
     other_.Stage(std::move(entry));
 }
 
-void UnusedCatalogue::PeakPass(const Pass& pass, const std::vector<const FolderEntry*>& peakFiles,
-                               bool keepPeaks) {
+void UnusedCatalogue::PeakPass(const Pass& pass, const ListedEntries& peakFiles, bool keepPeaks) {
     if (!kindRow_.auditionKind) {
         progress_.Step();
     }
     const PeakRule& rule = kindRow_.peaks;
     usedIndex_.Update(used_);
-    for (const FolderEntry* peakFile : peakFiles) {
-        if (keepPeaks && usedIndex_.KeepsPeakStem(PeakStem(peakFile->name, rule), rule)) {
+    for (const ListedEntry& peakFile : peakFiles) {
+        if (keepPeaks && usedIndex_.KeepsPeakStem(PeakStem(peakFile.name, rule), rule)) {
             continue;
         }
-        std::string path = ListedPath(pass.listedFolder, peakFile->name);
+        std::string path = ListedPath(pass.listedFolder, peakFile.name);
         // A session may name a peak file as media; that file is used all the same.
-        if (usedIndex_.IsUsedFile(path, peakFile->status.identity)) {
+        if (usedIndex_.IsUsedFile(path, peakFile.status.identity)) {
             continue;
         }
-        StageEntry(pass, *peakFile, std::move(path));
+        StageEntry(pass, peakFile, std::move(path));
     }
 }
 

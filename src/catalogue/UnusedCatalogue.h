@@ -75,16 +75,15 @@ class UnusedCatalogue {
         std::string listedFolder;     // absolute, normal form
         const IgnoreRule* ignore = nullptr;
     };
-    void MainPass(const Pass& pass, const std::vector<const FolderEntry*>& files);
+    void MainPass(const Pass& pass, const ListedEntries& files);
     bool IsUsedByText(const UsedKeys& keys) const;
     // Whether the listed file is used as a file: by identity, or as the namesake of
     // a missing used entry (a moved project), which then notes where it was found.
-    bool IsUsedAsFile(const std::string& path, const FolderEntry& file, const std::string& nameKey,
+    bool IsUsedAsFile(const std::string& path, const ListedEntry& file, const std::string& nameKey,
                       const std::string& looseNameKey);
     // Stages the entry unless its text or its file is listed already.
-    void StageEntry(const Pass& pass, const FolderEntry& file, std::string path);
-    void PeakPass(const Pass& pass, const std::vector<const FolderEntry*>& peakFiles,
-                  bool keepPeaks);
+    void StageEntry(const Pass& pass, const ListedEntry& file, std::string path);
+    void PeakPass(const Pass& pass, const ListedEntries& peakFiles, bool keepPeaks);
 
     const ScanRequest& request_;
     const SessionKindRow& kindRow_;
@@ -103,6 +102,6 @@ class UnusedCatalogue {
 
 // A folder text and a name joined as the other-files entries are: the name alone
 // for an empty folder, else one separator between them.
-std::string EntryText(const std::string& folder, const std::string& name);
+std::string EntryText(const std::string& folder, std::string_view name);
 
 }  // namespace orphanix

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "common/PathText.h"
+#include "platform/PackedFolder.h"
 #include "scan/MediaTypes.h"
 
 namespace orphanix {
@@ -184,12 +185,13 @@ ScanTarget ResolveScanTarget(const ScanOptions& options, const FileSystem& fileS
 }
 
 void RequireReadableFolder(const FileSystem& fileSystem, const std::string& folder) {
-    const auto entries = fileSystem.ListFolder(folder);
-    const bool unreadable =
-        !entries || (!entries->empty() &&
-                     std::all_of(entries->begin(), entries->end(), [](const FolderEntry& entry) {
-                         return entry.status.type == FileStatus::Type::None;
-                     }));
+    PackedFolder entries;
+    const bool listed = fileSystem.ListFolderPacked(folder, entries);
+    bool allUnknown = !entries.Empty();
+    for (std::size_t i = 0; allUnknown && i < entries.Size(); ++i) {
+        allUnknown = entries.TypeAt(i) == FileStatus::Type::None;
+    }
+    const bool unreadable = !listed || allUnknown;
     if (unreadable) {
         throw UsageError{"cannot read the folder " + folder + " (no permission?)"};
     }

@@ -15,7 +15,9 @@ namespace orphanix {
 // A hashed index over a list of texts that the caller keeps: it stores positions
 // into that list, not copies of the texts, in one flat open-addressing table. An
 // exact-text lookup then costs one hash instead of a scan of the list, and a list of
-// 100,000 entries costs about two megabytes of index.
+// 100,000 entries costs under two megabytes of index. Each position keeps 32 bits
+// of its text's hash: texts that share them share a ring and are told apart by
+// their bytes.
 //
 // The hash is keyed per process (TextHash), so no list of texts can be chosen to
 // collide. Equal texts share one hash, and a list may hold a text many times: the
@@ -39,7 +41,7 @@ class FlatTextIndex {
         if (slots_.empty()) {
             return -1;
         }
-        const std::uint32_t taken = slots_[SlotOf(hash)];
+        const std::uint32_t taken = slots_[SlotOf(Short(hash))];
         if (taken == kFree) {
             return -1;
         }
@@ -64,7 +66,7 @@ class FlatTextIndex {
             Grow();
         }
         const auto position = static_cast<std::uint32_t>(hashes_.size());
-        hashes_.push_back(hash);
+        hashes_.push_back(Short(hash));
         next_.push_back(position);
         Link(position);
     }
@@ -91,9 +93,11 @@ class FlatTextIndex {
     static constexpr std::uint32_t kFree = 0;
     static constexpr std::size_t kMaxCount = std::numeric_limits<std::uint32_t>::max() - 1;
 
+    static std::uint32_t Short(std::size_t hash) { return static_cast<std::uint32_t>(hash); }
+
     // The slot that holds `hash`, else the free slot where it would go. The table
     // is at most half full, so a free slot is always met.
-    std::size_t SlotOf(std::size_t hash) const {
+    std::size_t SlotOf(std::uint32_t hash) const {
         const std::size_t mask = slots_.size() - 1;
         std::size_t slot = hash & mask;
         while (slots_[slot] != kFree && hashes_[slots_[slot] - 1] != hash) {
@@ -125,9 +129,9 @@ class FlatTextIndex {
         }
     }
 
-    std::vector<std::size_t> hashes_;   // hash of each indexed text
-    std::vector<std::uint32_t> next_;   // next position of the same hash (ring)
-    std::vector<std::uint32_t> slots_;  // 1-based last position of a hash, 0 for free
+    std::vector<std::uint32_t> hashes_;  // 32 bits of the hash of each indexed text
+    std::vector<std::uint32_t> next_;    // next position of the same hash (ring)
+    std::vector<std::uint32_t> slots_;   // 1-based last position of a hash, 0 for free
 };
 
 }  // namespace orphanix

@@ -25,31 +25,38 @@ void OtherFileList::Adopt(OtherFileList&& built) {
     AdoptEntries(std::move(built));
 }
 
+void OtherFileList::Reserve(std::size_t count) {
+    StagedList::Reserve(count);
+    identities_.Reserve(identities_.Count() + count, IdentityAt());
+}
+
 bool OtherFileList::HoldsFile(const OtherEntry& entry) const {
     if (entry.identity.Known()) {
-        return identities_.Contains(entry.identity);
+        return identities_.Contains(entry.identity, IdentityAt());
     }
     return unidentifiedPaths_.contains(LexicallyNormal(entry.path));
 }
 
 void OtherFileList::Stage(OtherEntry entry) {
-    if (entry.identity.Known()) {
-        identities_.Insert(entry.identity);
-    } else {
+    const std::size_t position = StagedAndListedCount();
+    const bool identified = entry.identity.Known();
+    if (!identified) {
         unidentifiedPaths_.insert(LexicallyNormal(entry.path));
     }
     if (IsGuarded(entry)) {
         entry.selected = false;
-        StagedList::Stage(std::move(entry));
-        return;
-    }
-    ++checkableCount_;
-    totalSize_ += entry.size;
-    if (entry.selected) {
-        ++selectedCount_;
-        selectedSize_ += entry.size;
+    } else {
+        ++checkableCount_;
+        totalSize_ += entry.size;
+        if (entry.selected) {
+            ++selectedCount_;
+            selectedSize_ += entry.size;
+        }
     }
     StagedList::Stage(std::move(entry));
+    if (identified) {
+        identities_.Insert(position, IdentityAt());
+    }
 }
 
 void OtherFileList::SetSelected(int index, bool selected) {

@@ -15,8 +15,8 @@ namespace orphanix {
 
 // A file of the session folders that no scanned session uses.
 struct OtherEntry {
-    std::string text;  // as the list shows it: a name, a sub-folder and a name, or a full path
-    std::string path;  // the file, absolute
+    std::string text;       // as the list shows it: a name, a sub-folder and a name, or a full path
+    std::string path;       // the file, absolute
     std::int64_t size = 0;  // as read when the list was filled
     bool selected = false;
     FileIdentity identity;
@@ -59,10 +59,7 @@ class OtherFileList : public StagedList<OtherEntry> {
     void Stage(OtherEntry entry);
     void Commit() { CommitStaged(); }
     // Room for `count` more entries, their texts and their identities.
-    void Reserve(std::size_t count) {
-        StagedList::Reserve(count);
-        identities_.Reserve(identities_.Count() + count);
-    }
+    void Reserve(std::size_t count);
 
     // Refused for a guarded entry.
     void SetSelected(int index, bool selected);
@@ -71,7 +68,16 @@ class OtherFileList : public StagedList<OtherEntry> {
     void InvertSelection();
 
   private:
-    FileIdentitySet identities_;
+    // The identity of the listed or staged entry at a position.
+    struct IdentityOfEntry {
+        const OtherFileList* list;
+        FileIdentity operator()(std::size_t position) const {
+            return list->EntryAt(position).identity;
+        }
+    };
+    IdentityOfEntry IdentityAt() const { return {this}; }
+
+    FileIdentityPositions identities_;  // of the listed and staged entries
     std::unordered_set<std::string, TextHasher, std::equal_to<>> unidentifiedPaths_;
     int selectedCount_ = 0;
     int checkableCount_ = 0;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,14 +21,16 @@ namespace orphanix {
 // stage so that a pass over a folder of 100,000 files reaches an observing view
 // as one insertion (Commit) while its duplicate tests already see every staged
 // entry; an exact-text index; a current entry; a revision number that every
-// change bumps.
+// change bumps. Staged entries sit in the list's own array behind the listed ones,
+// so that a commit moves no entry.
 template <typename Entry>
 class StagedList {
   public:
-    int ListCount() const { return static_cast<int>(entries_.size()); }
-    const Entry& At(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+    int ListCount() const { return static_cast<int>(listed_); }
+    const Entry& At(int index) const { return entries_[Checked(index)]; }
     const std::string& List(int index) const { return At(index).text; }
-    const std::vector<Entry>& Entries() const { return entries_; }
+    // The listed entries (the staged ones left out).
+    std::span<const Entry> Entries() const { return {entries_.data(), listed_}; }
 
     // Whether an entry (listed or staged) has exactly this text.
     bool Contains(std::string_view text) const {
@@ -41,10 +45,14 @@ class StagedList {
     }
 
     void SetObserver(ListObserver* observer) { observer_ = observer; }
-    // Room for `count` more entries, where a caller knows how many may come: the
-    // stage takes them, and the first commit hands its array to the list whole.
+    // Room for `count` more entries, where a caller knows how many may come, so
+    // that staging them regrows nothing.
     void Reserve(std::size_t count) {
-        staged_.reserve(staged_.size() + count);
+        const std::size_t wanted = entries_.size() + count;
+        if (wanted > entries_.capacity()) {
+            // Never less than geometric growth: many small reserves stay linear.
+            entries_.reserve(std::max(wanted, entries_.capacity() + entries_.capacity() / 2));
+        }
         index_.Reserve(index_.Count() + count);
     }
     std::uint64_t Revision() const { return revision_; }
@@ -66,7 +74,7 @@ class StagedList {
     void ClearEntries() {
         Notify(&ListObserver::AboutToReset);
         entries_.clear();
-        staged_.clear();
+        listed_ = 0;
         index_.Clear();
         longest_.clear();
         listIndex_ = -1;
@@ -77,29 +85,21 @@ class StagedList {
     void Stage(Entry entry) {
         KeepIfLongest(entry.text.size(), StagedAndListedCount());
         index_.Append(FlatTextIndex::Hash(entry.text));
-        staged_.push_back(std::move(entry));
+        entries_.push_back(std::move(entry));
         ++revision_;
     }
 
     // Shows the staged entries: one insertion of rows.
     void CommitStaged() {
-        if (staged_.empty()) {
+        if (!HasStaged()) {
             return;
         }
         const int first = ListCount();
-        const int last = first + static_cast<int>(staged_.size()) - 1;
+        const int last = static_cast<int>(entries_.size()) - 1;
         if (observer_) {
             observer_->AboutToInsert(first, last);
         }
-        if (entries_.empty() && entries_.capacity() <= staged_.capacity()) {
-            entries_.swap(staged_);  // the usual first pass: no copy, no second array
-        } else {
-            // No exact reserve: one entry at a time must still grow geometrically.
-            for (Entry& entry : staged_) {
-                entries_.push_back(std::move(entry));
-            }
-            staged_.clear();
-        }
+        listed_ = entries_.size();
         ++revision_;
         Notify(&ListObserver::WereInserted);
     }
@@ -109,7 +109,9 @@ class StagedList {
         built.CommitStaged();
         Notify(&ListObserver::AboutToReset);
         entries_ = std::move(built.entries_);
-        staged_.clear();
+        listed_ = entries_.size();
+        built.entries_.clear();
+        built.listed_ = 0;
         index_ = std::move(built.index_);
         longest_ = std::move(built.longest_);
         listIndex_ = -1;
@@ -117,16 +119,14 @@ class StagedList {
         Notify(&ListObserver::WasReset);
     }
 
-    bool HasStaged() const { return !staged_.empty(); }
+    bool HasStaged() const { return entries_.size() > listed_; }
     // A staged or listed entry by its position among all of them.
-    Entry& EntryAt(std::size_t position) {
-        return position < entries_.size() ? entries_[position]
-                                          : staged_[position - entries_.size()];
-    }
-    std::size_t StagedAndListedCount() const { return entries_.size() + staged_.size(); }
+    Entry& EntryAt(std::size_t position) { return entries_[position]; }
+    const Entry& EntryAt(std::size_t position) const { return entries_[position]; }
+    std::size_t StagedAndListedCount() const { return entries_.size(); }
 
-    Entry& Mutable(int index) { return entries_.at(static_cast<std::size_t>(index)); }
-    std::vector<Entry>& MutableEntries() { return entries_; }
+    Entry& Mutable(int index) { return entries_[Checked(index)]; }
+    std::span<Entry> MutableEntries() { return {entries_.data(), listed_}; }
 
     void Touched(int first, int last) {
         ++revision_;
@@ -155,13 +155,18 @@ class StagedList {
         }
     }
 
-    const std::string& TextAt(std::size_t position) const {
-        return position < entries_.size() ? entries_[position].text
-                                          : staged_[position - entries_.size()].text;
+    const std::string& TextAt(std::size_t position) const { return entries_[position].text; }
+
+    // The position of a listed entry; out_of_range for any other index.
+    std::size_t Checked(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= listed_) {
+            throw std::out_of_range("StagedList: no such entry");
+        }
+        return static_cast<std::size_t>(index);
     }
 
-    std::vector<Entry> entries_;
-    std::vector<Entry> staged_;
+    std::vector<Entry> entries_;  // the listed entries, then the staged ones
+    std::size_t listed_ = 0;
     FlatTextIndex index_;
     std::vector<std::pair<std::size_t, std::size_t>> longest_;  // (length, position)
     int listIndex_ = -1;

@@ -13,6 +13,7 @@
 namespace orphanix {
 
 class FolderHandle;
+class PackedFolder;
 struct HeldFile;
 struct ListedFile;
 
@@ -89,6 +90,10 @@ class FileSystem {
     // Every entry of `folder` (hidden ones marked, "." and ".." left out) with its
     // status, sorted like ListFiles; std::nullopt when the folder cannot be listed.
     virtual std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const = 0;
+    // ListFolder's entries in the packed form (platform/PackedFolder.h), into `out`;
+    // false when the folder cannot be listed. By default ListFolder's entries are
+    // packed; a file system that reads folders itself fills the packed form directly.
+    virtual bool ListFolderPacked(const std::string& folder, PackedFolder& out) const;
 
     virtual std::optional<std::int64_t> FileSize(const std::string& path) const = 0;
 

@@ -12,18 +12,20 @@
 
 namespace orphanix {
 
-FolderListing::FolderListing(std::vector<FolderEntry> entries) : entries_(std::move(entries)) {
-    index_.Reserve(entries_.size());
-    for (const FolderEntry& entry : entries_) {
-        index_.Append(FlatTextIndex::Hash(entry.name));
+FolderListing::FolderListing(PackedFolder entries) : entries_(std::move(entries)) {
+    index_.Reserve(entries_.Size());
+    for (std::size_t i = 0; i < entries_.Size(); ++i) {
+        index_.Append(FlatTextIndex::Hash(entries_.NameAt(i)));
     }
 }
 
-const FolderEntry* FolderListing::Find(std::string_view name) const {
-    const std::int64_t at =
-        index_.Find(name, FlatTextIndex::Hash(name),
-                    [this](std::size_t i) -> const std::string& { return entries_[i].name; });
-    return at < 0 ? nullptr : &entries_[static_cast<std::size_t>(at)];
+std::optional<ListedEntry> FolderListing::Find(std::string_view name) const {
+    const std::int64_t at = index_.Find(name, FlatTextIndex::Hash(name),
+                                        [this](std::size_t i) { return entries_.NameAt(i); });
+    if (at < 0) {
+        return std::nullopt;
+    }
+    return entries_.At(static_cast<std::size_t>(at));
 }
 
 std::optional<std::vector<std::string>> FolderListing::PlainEndings(std::string_view patternList) {
@@ -76,33 +78,34 @@ bool EndsInOneOf(std::string_view name, const std::vector<std::string>& endings)
 
 }  // namespace
 
-std::vector<const FolderEntry*> FolderListing::Files(const std::string& pattern) const {
+ListedEntries FolderListing::Files(const std::string& pattern) const {
     const bool everything = pattern == "*.*";
     const std::optional<std::vector<std::string>> endings =
         everything ? std::nullopt : PlainEndings(pattern);
-    std::vector<const FolderEntry*> files;
+    std::vector<std::uint32_t> files;
     if (everything) {
-        files.reserve(entries_.size());
+        files.reserve(entries_.Size());
     }
-    for (const FolderEntry& entry : entries_) {
-        if (entry.hidden || !entry.status.IsFile()) {
+    for (std::size_t i = 0; i < entries_.Size(); ++i) {
+        if (entries_.HiddenAt(i) || entries_.TypeAt(i) != FileStatus::Type::File) {
             continue;
         }
-        const bool matches = everything || (endings && IsAscii(entry.name)
-                                                ? EndsInOneOf(entry.name, *endings)
-                                                : MatchesFilePattern(entry.name, pattern));
+        const std::string_view name = entries_.NameAt(i);
+        const bool matches =
+            everything || (endings && IsAscii(name) ? EndsInOneOf(name, *endings)
+                                                    : MatchesFilePattern(name, pattern));
         if (matches) {
-            files.push_back(&entry);
+            files.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    return files;
+    return ListedEntries(entries_, std::move(files));
 }
 
 std::vector<std::string> FolderListing::FolderNames() const {
     std::vector<std::string> names;
-    for (const FolderEntry& entry : entries_) {
-        if (!entry.hidden && entry.status.IsFolder()) {
-            names.push_back(entry.name);
+    for (std::size_t i = 0; i < entries_.Size(); ++i) {
+        if (!entries_.HiddenAt(i) && entries_.TypeAt(i) == FileStatus::Type::Folder) {
+            names.emplace_back(entries_.NameAt(i));
         }
     }
     return names;
@@ -114,7 +117,7 @@ namespace {
 constexpr std::size_t kEntriesAside = 20'000;
 
 std::size_t EntryCount(const FolderListing* listing) {
-    return listing ? listing->Entries().size() : 0;
+    return listing ? listing->Count() : 0;
 }
 
 }  // namespace
@@ -146,8 +149,11 @@ std::unique_ptr<FolderListing> FolderListings::ListFolder(const std::string& fol
     // The window waits for the listing, repainting meanwhile, until the listing,
     // its index made, is back.
     return Aside([this, &folder]() -> std::unique_ptr<FolderListing> {
-        auto entries = fileSystem_.ListFolder(folder);
-        return entries ? std::make_unique<FolderListing>(std::move(*entries)) : nullptr;
+        PackedFolder entries;
+        if (!fileSystem_.ListFolderPacked(folder, entries)) {
+            return nullptr;
+        }
+        return std::make_unique<FolderListing>(std::move(entries));
     });
 }
 
@@ -157,8 +163,10 @@ std::vector<std::string> FolderListings::FileNames(const std::string& folder,
     auto names = [listing, &pattern] {
         std::vector<std::string> found;
         if (listing != nullptr) {
-            for (const FolderEntry* file : listing->Files(pattern)) {
-                found.push_back(file->name);
+            const ListedEntries files = listing->Files(pattern);
+            found.reserve(files.size());
+            for (const ListedEntry& file : files) {
+                found.emplace_back(file.name);
             }
         }
         return found;
@@ -196,7 +204,7 @@ FileStatus FolderListings::Status(const std::string& path) {
     if (!found->second) {
         return {};
     }
-    const FolderEntry* entry = found->second->Find(FileNameOf(normal));
+    const std::optional<ListedEntry> entry = found->second->Find(FileNameOf(normal));
     return entry ? entry->status : FileStatus{};
 }
 

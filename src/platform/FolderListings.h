@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -15,23 +17,66 @@
 #include "common/FlatTextIndex.h"
 #include "common/TextHash.h"
 #include "platform/FileSystem.h"
+#include "platform/PackedFolder.h"
 #include "platform/Yield.h"
 
 namespace orphanix {
 
-// One folder as it was listed: every entry with its status, sorted by name, and
-// a hashed index from name to entry.
+// Entries of a listing, read as ListedEntry values: all of them, or those at
+// chosen positions.
+class ListedEntries {
+  public:
+    ListedEntries(const PackedFolder& folder, std::vector<std::uint32_t> positions)
+        : folder_(&folder), positions_(std::move(positions)), all_(false) {}
+    explicit ListedEntries(const PackedFolder& folder) : folder_(&folder), all_(true) {}
+
+    class Iterator {
+      public:
+        using value_type = ListedEntry;
+        using difference_type = std::ptrdiff_t;
+        Iterator(const ListedEntries& entries, std::size_t at) : entries_(&entries), at_(at) {}
+        ListedEntry operator*() const { return entries_->operator[](at_); }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+      private:
+        const ListedEntries* entries_;
+        std::size_t at_;
+    };
+
+    std::size_t size() const { return all_ ? folder_->Size() : positions_.size(); }
+    bool empty() const { return size() == 0; }
+    ListedEntry operator[](std::size_t i) const {
+        return folder_->At(all_ ? i : std::size_t{positions_[i]});
+    }
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, size()); }
+
+  private:
+    const PackedFolder* folder_;
+    std::vector<std::uint32_t> positions_;
+    bool all_;
+};
+
+// One folder as it was listed: every entry with its status, sorted by name, in
+// the packed form, and a hashed index from name to entry.
 class FolderListing {
   public:
     FolderListing() = default;
-    explicit FolderListing(std::vector<FolderEntry> entries);
+    explicit FolderListing(PackedFolder entries);
+    explicit FolderListing(const std::vector<FolderEntry>& entries)
+        : FolderListing(PackedFolder::From(entries)) {}
 
-    const std::vector<FolderEntry>& Entries() const { return entries_; }
-    // The entry with exactly this name, or nullptr.
-    const FolderEntry* Find(std::string_view name) const;
+    ListedEntries Entries() const { return ListedEntries(entries_); }
+    std::size_t Count() const { return entries_.Size(); }
+    // The entry with exactly this name, or nothing.
+    std::optional<ListedEntry> Find(std::string_view name) const;
 
     // The visible plain files whose names match the file pattern list, in order.
-    std::vector<const FolderEntry*> Files(const std::string& pattern) const;
+    ListedEntries Files(const std::string& pattern) const;
     // The names' first bytes, for the files that a list of patterns, each a star and
     // a plain ASCII ending ("*.wav;*.mp3"), matches; std::nullopt for other lists.
     static std::optional<std::vector<std::string>> PlainEndings(std::string_view patternList);
@@ -39,7 +84,7 @@ class FolderListing {
     std::vector<std::string> FolderNames() const;
 
   private:
-    std::vector<FolderEntry> entries_;
+    PackedFolder entries_;
     FlatTextIndex index_;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/StdFileCopy.h"
 
 #include "platform/NativeFiles.h"
+#include "platform/PackedFolder.h"
 
 namespace orphanix {
 
@@ -128,7 +129,7 @@ std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
 
 // Appends the name's key of the listing order: ASCII letters in lower case, other
 // text case-folded; folded UTF-8 compares byte by byte in code point order.
-void AppendFoldedKey(const std::string& name, std::string& keys) {
+void AppendFoldedKey(std::string_view name, std::string& keys) {
     const bool ascii = std::all_of(name.begin(), name.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
@@ -172,32 +173,41 @@ std::string FromNativePath(const fs::path& path) {
 
 namespace {
 
-// Sorts items by their names case-insensitively, ties broken byte by byte.
-template <typename Item, typename NameOf>
-void SortItemsByName(std::vector<Item>& items, NameOf nameOf) {
+// The order of `count` items by their names case-insensitively, ties broken byte
+// by byte: order[i] is the position of the item that comes i-th.
+template <typename NameOf>
+std::vector<std::size_t> OrderByName(std::size_t count, NameOf nameOf) {
     // The keys end to end in one block: no allocation per name.
     std::size_t nameBytes = 0;
-    for (const Item& item : items) {
-        nameBytes += nameOf(item).size();
+    for (std::size_t i = 0; i < count; ++i) {
+        nameBytes += nameOf(i).size();
     }
     std::string keys;
     keys.reserve(nameBytes);
     std::vector<std::size_t> keyStarts;
-    keyStarts.reserve(items.size() + 1);
+    keyStarts.reserve(count + 1);
     keyStarts.push_back(0);
-    for (const Item& item : items) {
-        AppendFoldedKey(nameOf(item), keys);
+    for (std::size_t i = 0; i < count; ++i) {
+        AppendFoldedKey(nameOf(i), keys);
         keyStarts.push_back(keys.size());
     }
     const auto keyOf = [&](std::size_t i) {
         return std::string_view(keys).substr(keyStarts[i], keyStarts[i + 1] - keyStarts[i]);
     };
-    std::vector<std::size_t> order(items.size());
+    std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const int byKey = keyOf(a).compare(keyOf(b));
-        return byKey != 0 ? byKey < 0 : nameOf(items[a]) < nameOf(items[b]);
+        return byKey != 0 ? byKey < 0 : nameOf(a) < nameOf(b);
     });
+    return order;
+}
+
+// Sorts items by their names as OrderByName orders them.
+template <typename Item, typename NameOf>
+void SortItemsByName(std::vector<Item>& items, NameOf nameOf) {
+    std::vector<std::size_t> order = OrderByName(
+        items.size(), [&](std::size_t i) -> std::string_view { return nameOf(items[i]); });
     // Items move into sorted order in place, cycle by cycle, without a second array.
     for (std::size_t start = 0; start < order.size(); ++start) {
         if (order[start] == start) {
@@ -214,6 +224,12 @@ void SortItemsByName(std::vector<Item>& items, NameOf nameOf) {
         items[at] = std::move(held);
         order[at] = at;
     }
+}
+
+void SortPackedByName(PackedFolder& folder) {
+    std::vector<std::size_t> order =
+        OrderByName(folder.Size(), [&](std::size_t i) { return folder.NameAt(i); });
+    folder.Reorder(order);
 }
 
 [[maybe_unused]] FileStatus::Type TypeOf(const fs::file_status& status) {
@@ -252,75 +268,71 @@ FileStatus StatusOf(const struct stat& info) {
 
 // Reads the status of entries [first, last) relative to the open folder, so the
 // folder's path is not resolved again per file.
-void ReadStatuses(int descriptor, std::vector<FolderEntry>& entries, std::size_t first,
-                  std::size_t last) {
+void ReadStatuses(int descriptor, PackedFolder& entries, std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
-        FolderEntry& entry = entries[i];
+        const char* name = entries.NameText(i);
         struct stat info {};
-        if (::fstatat(descriptor, entry.name.c_str(), &info, 0) == 0) {
-            entry.status = StatusOf(info);
-        } else if (::fstatat(descriptor, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            entry.status.type = FileStatus::Type::Other;  // a link that leads nowhere
+        if (::fstatat(descriptor, name, &info, 0) == 0) {
+            entries.SetStatus(i, StatusOf(info));
+        } else if (::fstatat(descriptor, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            FileStatus dangling;
+            dangling.type = FileStatus::Type::Other;  // a link that leads nowhere
+            entries.SetStatus(i, dangling);
         }
     }
 }
 
 // The statuses of a large folder are read by a few threads at once: one status
 // call a file is most of a listing's time, and the calls do not wait on each other.
-void ReadAllStatuses(int descriptor, std::vector<FolderEntry>& entries) {
+void ReadAllStatuses(int descriptor, PackedFolder& entries) {
     constexpr std::size_t kEntriesPerThread = 2048;
     constexpr std::size_t kMaxThreads = 4;
-    const std::size_t wanted = entries.size() / kEntriesPerThread;
+    const std::size_t wanted = entries.Size() / kEntriesPerThread;
     const std::size_t threads =
         std::min({wanted, kMaxThreads, std::size_t{std::thread::hardware_concurrency()}});
     if (threads < 2) {
-        ReadStatuses(descriptor, entries, 0, entries.size());
+        ReadStatuses(descriptor, entries, 0, entries.Size());
         return;
     }
-    const std::size_t share = (entries.size() + threads - 1) / threads;
+    const std::size_t share = (entries.Size() + threads - 1) / threads;
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {
-        const std::size_t first = std::min(entries.size(), t * share);
-        const std::size_t last = std::min(entries.size(), first + share);
+        const std::size_t first = std::min(entries.Size(), t * share);
+        const std::size_t last = std::min(entries.Size(), first + share);
         helpers.emplace_back(ReadStatuses, descriptor, std::ref(entries), first, last);
     }
-    ReadStatuses(descriptor, entries, 0, std::min(entries.size(), share));
+    ReadStatuses(descriptor, entries, 0, std::min(entries.Size(), share));
     for (std::thread& helper : helpers) {
         helper.join();
     }
 }
 
-// The names first, in one pass over the folder; then the status of each.
-std::optional<std::vector<FolderEntry>> ReadFolder(const fs::path& folder) {
+// The names first, in one pass over the folder, straight into the packed block;
+// then the status of each.
+bool ReadFolder(const fs::path& folder, PackedFolder& entries) {
     DIR* directory = ::opendir(folder.c_str());
     if (directory == nullptr) {
-        return std::nullopt;
+        return false;
     }
-    // The names end to end first, so that the entries are made once, at their
-    // number, and never moved by the growth of their array.
-    std::string names;
-    std::vector<std::size_t> ends;
+    // The folder's own size hints at its names' bytes (a disk's folder holds them
+    // with a few more; a memory file system tells a small multiple of the count).
+    struct stat own {};
+    if (::fstat(::dirfd(directory), &own) == 0 && own.st_size > 0) {
+        constexpr std::size_t kMostHinted = std::size_t{256} << 20;
+        const auto hint = std::min(static_cast<std::size_t>(own.st_size), kMostHinted);
+        entries.Reserve(0, hint);
+    }
     while (const dirent* item = ::readdir(directory)) {
         const std::string_view name(item->d_name);
         if (name == "." || name == "..") {
             continue;
         }
-        names.append(name);
-        ends.push_back(names.size());
+        entries.Append(name, name.front() == '.');
     }
-    std::vector<FolderEntry> entries(ends.size());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        FolderEntry& entry = entries[i];
-        entry.name.assign(names, start, ends[i] - start);
-        entry.hidden = entry.name.front() == '.';
-        start = ends[i];
-    }
-    names = std::string();
-    ends = std::vector<std::size_t>();
+    entries.Trim();
     ReadAllStatuses(::dirfd(directory), entries);
     ::closedir(directory);
-    return entries;
+    return true;
 }
 
 #else
@@ -386,16 +398,33 @@ FileStatus StdFileSystem::Status(const std::string& path) const {
 }
 
 std::optional<std::vector<FolderEntry>> StdFileSystem::ListFolder(const std::string& folder) const {
-    const fs::path native = ToNativePath(folder);
-    if (folder.empty() || !Rooted(native)) {
+    PackedFolder packed;
+    if (!ListFolderPacked(folder, packed)) {
         return std::nullopt;
     }
-    auto entries = ReadFolder(native);
-    if (entries) {
-        SortItemsByName(*entries,
-                        [](const FolderEntry& entry) -> const std::string& { return entry.name; });
+    return packed.Unpacked();
+}
+
+bool StdFileSystem::ListFolderPacked(const std::string& folder, PackedFolder& out) const {
+    const fs::path native = ToNativePath(folder);
+    if (folder.empty() || !Rooted(native)) {
+        return false;
     }
-    return entries;
+    PackedFolder entries;
+#ifndef _WIN32
+    if (!ReadFolder(native, entries)) {
+        return false;
+    }
+#else
+    const auto read = ReadFolder(native);
+    if (!read) {
+        return false;
+    }
+    entries = PackedFolder::From(*read);
+#endif
+    SortPackedByName(entries);
+    out = std::move(entries);
+    return true;
 }
 
 bool StdFileSystem::FileExists(const std::string& path) const {

@@ -42,6 +42,7 @@ class StdFileSystem final : public FileSystem {
     std::vector<std::string> ListDrives() const override;
     FileStatus Status(const std::string& path) const override;
     std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override;
+    bool ListFolderPacked(const std::string& folder, PackedFolder& out) const override;
     std::optional<std::int64_t> FileSize(const std::string& path) const override;
     std::optional<std::string> ReadAll(const std::string& path,
                                        std::string* error = nullptr) const override;

@@ -36,8 +36,8 @@ std::vector<std::string> SessionNamesOf(const ScanRequest& request, FolderListin
     }
     if (const FolderListing* listing = listings.Listing(request.folder)) {
         const std::string pattern(KindRow(request.kind).sessionPattern);
-        for (const FolderEntry* file : listing->Files(pattern)) {
-            names.push_back(file->name);
+        for (const ListedEntry& file : listing->Files(pattern)) {
+            names.emplace_back(file.name);
         }
     }
     return names;

@@ -56,17 +56,17 @@ struct SiblingFile {
 
 // The kind of session a file of the folder is, and whether it is a backup; nothing
 // for any other file.
-std::optional<SiblingFile> SiblingOf(const std::string& folder, const std::string& name) {
+std::optional<SiblingFile> SiblingOf(const std::string& folder, std::string_view name) {
     for (const SessionKindRow& row : SessionKindRows()) {
         if (HasExtensionIgnoringCase(name, row.name)) {
-            return SiblingFile{folder + name, name, row.kind, false};
+            return SiblingFile{folder + std::string(name), std::string(name), row.kind, false};
         }
     }
     if (HasExtensionIgnoringCase(name, "rpp-bak")) {
-        return SiblingFile{folder + name, name, SessionKind::Rpp, true};
+        return SiblingFile{folder + std::string(name), std::string(name), SessionKind::Rpp, true};
     }
     if (HasExtensionIgnoringCase(name, "veg.bak")) {
-        return SiblingFile{folder + name, name, SessionKind::Veg, true};
+        return SiblingFile{folder + std::string(name), std::string(name), SessionKind::Veg, true};
     }
     return std::nullopt;
 }
@@ -87,27 +87,28 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
     std::string folder = request.folder;
     AddBackslash(folder);
     std::string backupFolder;
-    for (const FolderEntry& entry : listing->Entries()) {
+    for (const ListedEntry& entry : listing->Entries()) {
         if (entry.hidden) {
             continue;
         }
         if (entry.status.IsFolder() && backupFolder.empty() &&
             UpperCase(entry.name) == kBackupFolder) {
-            backupFolder = folder + entry.name;
+            backupFolder = folder + std::string(entry.name);
         }
         if (!entry.status.IsFile()) {
             continue;
         }
         std::optional<SiblingFile> file = SiblingOf(folder, entry.name);
-        if (file && (file->backup || !own.contains(entry.name))) {
+        if (file && (file->backup || !own.contains(std::string(entry.name)))) {
             files.push_back(std::move(*file));
         }
     }
     if (const FolderListing* inside =
             backupFolder.empty() ? nullptr : listings.Listing(backupFolder)) {
         AddBackslash(backupFolder);
-        for (const FolderEntry* entry : inside->Files("*.rpp-bak")) {
-            files.push_back({backupFolder + entry->name, entry->name, SessionKind::Rpp, true});
+        for (const ListedEntry& entry : inside->Files("*.rpp-bak")) {
+            files.push_back({backupFolder + std::string(entry.name), std::string(entry.name),
+                             SessionKind::Rpp, true});
         }
     }
     return files;
@@ -149,8 +150,8 @@ class SessionFolderLookup {
         if (!IsPlainName(name)) {
             return std::nullopt;
         }
-        const FolderEntry* entry = listing_->Find(name);
-        if (entry == nullptr || !entry->status.IsFile() || !entry->status.identity.Known()) {
+        const std::optional<ListedEntry> entry = listing_->Find(name);
+        if (!entry || !entry->status.IsFile() || !entry->status.identity.Known()) {
             return std::nullopt;
         }
         return entry->status.identity;
@@ -446,7 +447,7 @@ const SessionGuard::Use* SessionGuard::Find(const Uses& uses, const OtherEntry& 
     return nullptr;
 }
 
-void SessionGuard::Mark(OtherEntry& entry, const std::string& name) const {
+void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
     if (IsSessionFileName(name)) {
         entry.guardedBy = name;
         return;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +46,7 @@ class SessionGuard {
     // every session file of the five kinds guards itself (it names itself); a file
     // that another session uses is guarded by it; one that only a backup uses is
     // marked with the backup.
-    void Mark(OtherEntry& entry, const std::string& name) const;
+    void Mark(OtherEntry& entry, std::string_view name) const;
 
   private:
     struct Counted {

@@ -25,7 +25,7 @@ FolderListing ListingOf(const std::vector<std::string>& names) {
         entry.status.type = FileStatus::Type::File;
         entries.push_back(entry);
     }
-    return FolderListing(std::move(entries));
+    return FolderListing(entries);
 }
 
 TEST(FolderListingTest, FilesByPatternAreThoseTheMatchTakes) {
@@ -65,8 +65,8 @@ TEST(FolderListingTest, FilesByPatternAreThoseTheMatchTakes) {
             }
         }
         std::vector<std::string> listed;
-        for (const FolderEntry* file : listing.Files(pattern)) {
-            listed.push_back(file->name);
+        for (const ListedEntry& file : listing.Files(pattern)) {
+            listed.emplace_back(file.name);
         }
         EXPECT_EQ(listed, expected) << "pattern '" << pattern << "'";
     }
