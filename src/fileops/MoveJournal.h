@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/ContentHash.h"
 #include "platform/FileSystem.h"
 #include "platform/HeldFiles.h"
 
@@ -23,9 +25,12 @@ class MoveJournal {
     virtual FileOpResult Replaced(int entry, const MoveRecord& record,
                                   const FolderHandle& target) = 0;
     // The entry's copy `name` of the target folder is in place and checked; its
-    // source has not been removed yet. A failure keeps the source where it is.
+    // source has not been removed yet. `copyHash` is the hash of the bytes the copy
+    // was written with, where the copy told it; without it the record reads the copy
+    // back. A failure keeps the source where it is.
     virtual FileOpResult Copied(int entry, const MoveRecord& record, const HeldFile& source,
-                                const FolderHandle& target, const std::string& name) = 0;
+                                const FolderHandle& target, const std::string& name,
+                                const std::optional<ContentHash>& copyHash) = 0;
     // Just before a source is deleted for good: what was written must be on the
     // disk first. A failure keeps the source.
     virtual FileOpResult BeforeDeleteForGood() = 0;

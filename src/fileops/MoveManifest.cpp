@@ -288,7 +288,8 @@ FileOpResult MoveManifest::Replaced(int entry, const MoveRecord& record,
 }
 
 FileOpResult MoveManifest::Copied(int entry, const MoveRecord& record, const HeldFile& source,
-                                  const FolderHandle& target, const std::string& name) {
+                                  const FolderHandle& target, const std::string& name,
+                                  const std::optional<ContentHash>& copyHash) {
     if (FileOpResult opened = Open(target); !opened.ok) {
         return opened;
     }
@@ -302,7 +303,8 @@ FileOpResult MoveManifest::Copied(int entry, const MoveRecord& record, const Hel
         .Unsigned("inode", source.entry.inode)
         .Bool("link", source.link);
     if (!source.link) {
-        const std::optional<ContentHash> hash = hasher_.HashIn(target, name);
+        // The hash the copy made of what it wrote, else the copy read back once.
+        const std::optional<ContentHash> hash = copyHash ? copyHash : hasher_.HashIn(target, name);
         if (!hash) {
             return FileOpResult::Failure(static_cast<int>(std::errc::io_error),
                                          "The copy could not be read back for the manifest");

@@ -27,7 +27,8 @@ class MoveManifest final : public MoveJournal {
 
     FileOpResult Replaced(int entry, const MoveRecord& record, const FolderHandle& target) override;
     FileOpResult Copied(int entry, const MoveRecord& record, const HeldFile& source,
-                        const FolderHandle& target, const std::string& name) override;
+                        const FolderHandle& target, const std::string& name,
+                        const std::optional<ContentHash>& copyHash) override;
     FileOpResult BeforeDeleteForGood() override;
     void SourceDone(int entry, const MoveRecord& record) override;
     void RunEnded(const MoveResults& results) override;

@@ -242,6 +242,7 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
         fail(made);
     }
     FileOpResult copied;
+    std::optional<ContentHash> copyHash;
     const FolderHandle* target = TargetFolder(copied);
     if (WrittenThisRun(destination, destinationFound_)) {
         copied = FailureOf(std::errc::file_exists,
@@ -253,7 +254,9 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
         // The source itself (the target is its own folder, a hard link, a link to
         // it) is never sent: the copy fails on it below.
         const FileStatus there = files.StatusIn(*target, name, false);
-        const FileIdentity ledTo = files.StatusIn(*target, name).identity;
+        // What a link there leads to; any other entry (or none) is itself.
+        const FileIdentity ledTo =
+            there.link ? files.StatusIn(*target, name).identity : there.identity;
         const bool isSource =
             (there.identity.Known() &&
              (there.identity == source.entry || there.identity == source.status.identity)) ||
@@ -268,8 +271,11 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
             overwrite = false;
         }
         // The copy is put in place only while the source is still the file listed.
-        copied = files.CopyHeld(source, *target, name, overwrite,
-                                [&] { return files.CheckHeld(source, AsOpened(source)); });
+        // It hashes what it writes where it can, for the journal.
+        copied = files.CopyHeld(
+            source, *target, name, overwrite,
+            [&] { return files.CheckHeld(source, AsOpened(source)); },
+            link || services_.journal == nullptr ? nullptr : &copyHash);
     }
     FileIdentity copyIdentity;
     if (!copied.ok) {
@@ -302,9 +308,9 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     MoveJournal* journal = services_.journal;
     // The entry is written down before its source goes, so a run killed at any
     // moment leaves a manifest that names every file it moved.
-    FileOpResult removed = journal != nullptr
-                               ? journal->Copied(EntryNumber(), record, source, *target, name)
-                               : FileOpResult::Success();
+    FileOpResult removed =
+        journal != nullptr ? journal->Copied(EntryNumber(), record, source, *target, name, copyHash)
+                           : FileOpResult::Success();
     if (removed.ok) {
         removed = files.CheckHeld(source, AsOpened(source));
     } else {

@@ -4,6 +4,7 @@
 #include <xxhash.h>
 
 #include <cstdio>
+#include <new>
 
 #include "platform/Descriptor.h"
 #include "platform/HeldFiles.h"
@@ -70,6 +71,29 @@ std::optional<ContentHash> ContentHash::FromHex(std::string_view hex) {
 
 ContentHash HashOfBytes(std::string_view bytes) {
     return FromXxh(XXH3_128bits(bytes.data(), bytes.size()));
+}
+
+PieceHasher::PieceHasher() : state_(XXH3_createState()) {
+    if (state_ == nullptr) {
+        throw std::bad_alloc();
+    }
+    Reset();
+}
+
+PieceHasher::~PieceHasher() {
+    XXH3_freeState(state_);
+}
+
+void PieceHasher::Reset() {
+    XXH3_128bits_reset(state_);
+}
+
+void PieceHasher::Add(const char* data, std::size_t size) {
+    XXH3_128bits_update(state_, data, size);
+}
+
+ContentHash PieceHasher::Digest() const {
+    return FromXxh(XXH3_128bits_digest(state_));
 }
 
 ContentHasher::ContentHasher() : buffer_(new char[kBufferSize]) {}

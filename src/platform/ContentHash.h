@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct XXH3_state_s;
 
 namespace orphanix {
 
@@ -24,6 +27,23 @@ struct ContentHash {
 
 // The hash of a whole buffer.
 ContentHash HashOfBytes(std::string_view bytes);
+
+// Hashes bytes that come piece by piece (a file as it is copied): Reset, Add each
+// piece in order, Digest. Made once and reused for every file; one per thread.
+class PieceHasher {
+  public:
+    PieceHasher();
+    ~PieceHasher();
+    PieceHasher(const PieceHasher&) = delete;
+    PieceHasher& operator=(const PieceHasher&) = delete;
+
+    void Reset();
+    void Add(const char* data, std::size_t size);
+    ContentHash Digest() const;
+
+  private:
+    XXH3_state_s* state_;
+};
 
 // Hashes files through one buffer, made once and reused for every file; one
 // hasher per thread.

@@ -70,7 +70,11 @@ FileOpResult FileSystem::CheckHeld(const HeldFile& file, const ListedFile& liste
 
 FileOpResult FileSystem::CopyHeld(const HeldFile& from, const FolderHandle& to,
                                   const std::string& name, bool overwrite,
-                                  const std::function<FileOpResult()>& beforePlacing) {
+                                  const std::function<FileOpResult()>& beforePlacing,
+                                  std::optional<ContentHash>* copyHash) {
+    if (copyHash != nullptr) {
+        copyHash->reset();  // the copy by path reads nothing itself
+    }
     // By path the copy is in place before it can be checked: a copy of a file that
     // changed meanwhile is taken away again.
     const std::string copy = to.PathOf(name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/FileIdentity.h"
+#include "platform/ContentHash.h"
 
 namespace orphanix {
 
@@ -185,10 +186,14 @@ class FileSystem {
     // (a link as CopyLink does). `beforePlacing` is asked once the copy is written
     // and checked, before it is put under its final name; a failure it gives
     // abandons the copy. A file that changed while it was copied fails with
-    // FileChanged().
+    // FileChanged(). `copyHash`, when given, gets the XXH3-128 hash of the bytes a
+    // copy put in place was written with, where the copy hashes them as it writes
+    // them; it stays empty where it does not (a link, the forms by path), and a
+    // caller that needs the hash reads the copy back then.
     virtual FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to,
                                   const std::string& name, bool overwrite,
-                                  const std::function<FileOpResult()>& beforePlacing);
+                                  const std::function<FileOpResult()>& beforePlacing,
+                                  std::optional<ContentHash>* copyHash = nullptr);
     // ConfirmCopy for a held file and its copy `name` of the held folder `to`.
     virtual FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
                                          const std::string& name);

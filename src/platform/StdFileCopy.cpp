@@ -111,12 +111,21 @@ CopyBuffers::Lease::Lease(CopyBuffers& owner) : lock_(owner.mutex_, std::try_to_
     if (!lock_.owns_lock()) {
         own_.reset(new char[2 * kChunk]);  // taken meanwhile: buffers of this copy's own
         memory_ = own_.get();
+        hasher_ = &ownHasher_;
         return;
     }
+    hasher_ = &owner.hasher_;
     if (!owner.memory_) {
         owner.memory_.reset(new char[2 * kChunk]);  // uninitialised: read before compared
     }
     memory_ = owner.memory_.get();
+}
+
+PieceHasher& CopyBuffers::Lease::Hasher() {
+    if (!*hasher_) {
+        *hasher_ = std::make_unique<PieceHasher>();
+    }
+    return **hasher_;
 }
 
 CopyBuffers::Lease CopyBuffers::Take() {
@@ -752,12 +761,104 @@ std::string ReadLinkAt(int folder, const std::string& name, std::error_code& err
     }
 }
 
-}  // namespace
+// Reads the open source once from its start through the buffers, and hashes and
+// writes each piece as it comes: the `expected` bytes its status gave (read to its
+// end only when it says it is empty), so that a small file takes one read and one
+// write. A source that grew meanwhile shows in its status read after the copy, one
+// that shrank in the count written. `hash` is of exactly the bytes written.
+std::error_code CopyHashing(int in, int out, std::uint64_t expected, std::uint64_t& written,
+                            const std::function<void(std::int64_t)>& betweenChunks,
+                            CopyBuffers* buffers, ContentHash& hash) {
+    CopyBuffers own;
+    CopyBuffers::Lease lease = (buffers != nullptr ? *buffers : own).Take();
+    PieceHasher& hasher = lease.Hasher();
+    hasher.Reset();
+    char* const buffer = lease.First();
+    while (written < expected || expected == 0) {
+        const std::size_t wanted = expected == 0 ? CopyBuffers::kChunk
+                                                 : static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                       CopyBuffers::kChunk, expected - written));
+        const ssize_t got = ::pread(in, buffer, wanted, static_cast<off_t>(written));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return LastError();
+        }
+        if (got == 0) {
+            break;  // the end; the caller compares the count with the size
+        }
+        const auto count = static_cast<std::size_t>(got);
+        hasher.Add(buffer, count);
+        if (const std::error_code failed = WriteAll(out, buffer, count)) {
+            return failed;
+        }
+        written += count;
+        if (betweenChunks) {
+            betweenChunks(static_cast<std::int64_t>(count));
+        }
+    }
+    hash = hasher.Digest();
+    return {};
+}
 
-FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
-                                  const std::function<FileOpResult()>& beforePlacing,
-                                  const std::function<void(std::int64_t)>& betweenChunks,
-                                  CopyBuffers* buffers) {
+// A new file in the open folder without a name, where the disk offers that; an
+// invalid descriptor where it does not.
+Descriptor CreateUnnamedIn([[maybe_unused]] int folder) {
+#if defined(__linux__) && defined(O_TMPFILE)
+    return Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+#else
+    return Descriptor();
+#endif
+}
+
+// The result of a finished unnamed copy that cannot be given a name here (no
+// /proc and no right to link a descriptor): the copy is made again under a
+// temporary name.
+constexpr int kCannotName = -1;
+
+// Asks `beforePlacing`, then gives the finished unnamed copy `out` the name `name`,
+// failing when that is taken, and closes it. A close that reports a write the
+// system had held back takes the name away again.
+FileOpResult PlaceUnnamedIn(int folder, Descriptor& out, const std::string& name,
+                            const std::function<FileOpResult()>& beforePlacing) {
+    if (beforePlacing) {
+        if (FileOpResult checked = beforePlacing(); !checked.ok) {
+            return checked;  // the unnamed copy goes with its descriptor
+        }
+    }
+    // By its /proc name, which needs no privilege; else by the descriptor itself.
+    char own[48];
+    std::snprintf(own, sizeof own, "/proc/self/fd/%d", out.Get());
+    if (::linkat(AT_FDCWD, own, folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (errno == EEXIST) {
+            return FailureOf(LastError());
+        }
+        if (::linkat(out.Get(), "", folder, name.c_str(), AT_EMPTY_PATH) != 0) {
+            return errno == EEXIST ? FailureOf(LastError())
+                                   : FileOpResult::Failure(kCannotName, {});
+        }
+    }
+    struct stat made {};
+    const bool known = ::fstat(out.Get(), &made) == 0;
+    if (const std::error_code failed = out.Close()) {
+        struct stat there {};
+        if (known && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFileAs(there, made)) {
+            ::unlinkat(folder, name.c_str(), 0);
+        }
+        return FailureOf(failed);
+    }
+    return FileOpResult::Success();
+}
+
+// CopyHeldFileVerified, the copy written without a name until it is complete when
+// `unnamed` is set and the disk offers that (a copy that may replace a file is
+// always written under a temporary name, renamed over it).
+FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, bool overwrite,
+                              bool unnamed, const std::function<FileOpResult()>& beforePlacing,
+                              const std::function<void(std::int64_t)>& betweenChunks,
+                              CopyBuffers* buffers, std::optional<ContentHash>* copyHash) {
     struct stat source {};
     if (::fstat(in, &source) != 0) {
         return FailureOf(LastError());
@@ -767,38 +868,76 @@ FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name,
         return refused;
     }
     const SourceStamp before = StampFrom(source);
-    if (::lseek(in, 0, SEEK_SET) < 0) {
+    // The hashing copy reads at its own offsets; the others from the file's position.
+    if (copyHash == nullptr && ::lseek(in, 0, SEEK_SET) < 0) {
         return FailureOf(LastError());
     }
+    // Unnamed, a copy killed half-way leaves nothing behind, and its name is made
+    // in one step once it is complete.
     std::string temporary;
-    Descriptor out;
-    if (FileOpResult made = CreateTemporary(
-            [toFolder](const std::string& fresh) {
-                return Descriptor(::openat(toFolder, fresh.c_str(),
-                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            },
-            temporary, out);
-        !made.ok) {
-        return made;
+    Descriptor out = unnamed && !overwrite ? CreateUnnamedIn(toFolder) : Descriptor();
+    if (!out.Valid()) {
+        if (FileOpResult made = CreateTemporary(
+                [toFolder](const std::string& fresh) {
+                    return Descriptor(::openat(toFolder, fresh.c_str(),
+                                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+                },
+                temporary, out);
+            !made.ok) {
+            return made;
+        }
     }
-    std::uint64_t written = 0;
-    if (const std::error_code failure =
-            WriteContent(in, out, before.size, written, betweenChunks, buffers)) {
+    // Takes away what a failed copy left: nothing for an unnamed one.
+    auto abandon = [&](FileOpResult failure) {
         out.Close();
-        return AbandonIn(toFolder, temporary, FailureOf(failure));
+        return temporary.empty() ? failure : AbandonIn(toFolder, temporary, std::move(failure));
+    };
+    std::uint64_t written = 0;
+    ContentHash hash;
+    if (const std::error_code failure =
+            copyHash != nullptr
+                ? CopyHashing(in, out.Get(), before.size, written, betweenChunks, buffers, hash)
+                : WriteContent(in, out, before.size, written, betweenChunks, buffers)) {
+        return abandon(FailureOf(failure));
     }
     // A file that grew, shrank or was written to while it was copied is not the
     // file that was listed.
     SourceStamp after;
     if (written != before.size || StampOf(in, after) || !after.SameContentAs(before)) {
-        out.Close();
-        return AbandonIn(toFolder, temporary, FileChanged());
+        return abandon(FileChanged());
     }
     TakeOverStampOf(out.Get(), before);
-    if (const std::error_code failed = out.Close()) {
-        return AbandonIn(toFolder, temporary, FailureOf(failed));
+    FileOpResult placed;
+    if (temporary.empty()) {
+        placed = PlaceUnnamedIn(toFolder, out, name, beforePlacing);
+    } else {
+        if (const std::error_code failed = out.Close()) {
+            return AbandonIn(toFolder, temporary, FailureOf(failed));
+        }
+        placed = PlaceFinishedIn(toFolder, temporary, name, overwrite, beforePlacing);
     }
-    return PlaceFinishedIn(toFolder, temporary, name, overwrite, beforePlacing);
+    if (placed.ok && copyHash != nullptr) {
+        *copyHash = hash;
+    }
+    return placed;
+}
+
+}  // namespace
+
+FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
+                                  const std::function<FileOpResult()>& beforePlacing,
+                                  const std::function<void(std::int64_t)>& betweenChunks,
+                                  CopyBuffers* buffers, std::optional<ContentHash>* copyHash) {
+    if (copyHash != nullptr) {
+        copyHash->reset();
+    }
+    FileOpResult copied = CopyHeldFileInto(in, toFolder, name, overwrite, true, beforePlacing,
+                                           betweenChunks, buffers, copyHash);
+    if (copied.errorNumber == kCannotName) {
+        copied = CopyHeldFileInto(in, toFolder, name, overwrite, false, beforePlacing,
+                                  betweenChunks, buffers, copyHash);
+    }
+    return copied;
 }
 
 FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,

@@ -7,22 +7,27 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "platform/ContentHash.h"
 #include "platform/FileSystem.h"
 
 namespace orphanix {
 
 // The copies behind StdFileSystem, on native full paths (the caller checks that
 // they are rooted). Each is written under a temporary name in the destination
-// folder and only then renamed into place, so that an interrupted copy never
-// leaves a partial file under the final name nor truncates one that is there.
+// folder and only then renamed into place (a held file's copy that replaces
+// nothing is written without a name where the disk offers that, and linked in
+// once complete), so that an interrupted copy never leaves a partial file under
+// the final name nor truncates one that is there.
 
-// The two chunk buffers that copies and their checks read files into: made on first
-// use, never zeroed (every byte compared was read into them first), and kept for
-// the next file, so that a run of many copies allocates them once. One copy at a
-// time holds them; a copy that finds them held (on another thread) makes its own.
+// The two chunk buffers that copies and their checks read files into, and the
+// hasher of the copies that hash what they write: made on first use, never zeroed
+// (every byte compared or hashed was read into them first), and kept for the next
+// file, so that a run of many copies allocates them once. One copy at a time holds
+// them; a copy that finds them held (on another thread) makes its own.
 class CopyBuffers {
   public:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
@@ -32,10 +37,13 @@ class CopyBuffers {
         explicit Lease(CopyBuffers& owner);
         char* First() const { return memory_; }
         char* Second() const { return memory_ + kChunk; }
+        PieceHasher& Hasher();
 
       private:
         std::unique_lock<std::mutex> lock_;
         std::unique_ptr<char[]> own_;
+        std::unique_ptr<PieceHasher> ownHasher_;
+        std::unique_ptr<PieceHasher>* hasher_ = nullptr;
         char* memory_ = nullptr;
     };
 
@@ -48,6 +56,7 @@ class CopyBuffers {
   private:
     std::mutex mutex_;
     std::unique_ptr<char[]> memory_;
+    std::unique_ptr<PieceHasher> hasher_;
 };
 
 // Renames `from` to `to` unless `to` exists (file_exists then), without a window
@@ -109,11 +118,15 @@ std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int t
 // CopyFileVerified from the open file `in` into the open folder `toFolder` under
 // `name`. A source that grew, shrank or was written to while it was copied fails
 // with FileChanged(); `beforePlacing`, when given, is asked before the finished
-// copy is put under its name, and a failure it gives abandons the copy.
+// copy is put under its name, and a failure it gives abandons the copy. With
+// `copyHash` given, the source is read once through the buffers, each piece hashed
+// and written as it comes (no in-kernel copy), and a copy put in place gets the
+// XXH3-128 hash of exactly the bytes it was written with; it stays empty otherwise.
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
                                   const std::function<void(std::int64_t)>& betweenChunks = {},
-                                  CopyBuffers* buffers = nullptr);
+                                  CopyBuffers* buffers = nullptr,
+                                  std::optional<ContentHash>* copyHash = nullptr);
 
 // ConfirmCopyOnDisk for the open file `in` and its copy `name` of `toFolder`.
 FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,

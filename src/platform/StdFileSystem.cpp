@@ -767,16 +767,20 @@ FileOpResult StdFileSystem::CheckHeld(const HeldFile& file, const ListedFile& li
 
 FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& to,
                                      const std::string& name, bool overwrite,
-                                     const std::function<FileOpResult()>& beforePlacing) {
+                                     const std::function<FileOpResult()>& beforePlacing,
+                                     std::optional<ContentHash>* copyHash) {
     if (!from.folder->Open() || !to.Open() || (!from.link && !from.file.Valid())) {
-        return FileSystem::CopyHeld(from, to, name, overwrite, beforePlacing);
+        return FileSystem::CopyHeld(from, to, name, overwrite, beforePlacing, copyHash);
+    }
+    if (copyHash != nullptr) {
+        copyHash->reset();
     }
     if (from.link) {
         return CopyHeldLink(from.folder->Get(), from.folder->Path(), from.name, to.Get(), name,
                             overwrite, beforePlacing);
     }
     return CopyHeldFileVerified(from.file.Get(), to.Get(), name, overwrite, beforePlacing,
-                                BetweenChunks(true), &buffers_);
+                                BetweenChunks(true), &buffers_, copyHash);
 }
 
 FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,

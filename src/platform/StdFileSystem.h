@@ -64,8 +64,8 @@ class StdFileSystem final : public FileSystem {
                           HeldFile& file) const override;
     FileOpResult CheckHeld(const HeldFile& file, const ListedFile& listed) const override;
     FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
-                          bool overwrite,
-                          const std::function<FileOpResult()>& beforePlacing) override;
+                          bool overwrite, const std::function<FileOpResult()>& beforePlacing,
+                          std::optional<ContentHash>* copyHash = nullptr) override;
     FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
                                  const std::string& name) override;
     FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,

@@ -119,18 +119,28 @@ FileOpResult TrashBin::MoveToTrash(const FolderHandle& held, const std::string& 
     }
     // The home trash when the file is on its disk (made first when it is not there
     // yet), else the trash of the file's own disk.
-    if (!home_.Open() || home_.Gone()) {
+    auto openHome = [this] {
         const std::string homeTrash = QFile::encodeName(HomeTrash()).toStdString();
         home_ = HeldTrashFolder();
         if (!OpenTrashFolder(homeTrash, home_) && EnsureHomeTrash()) {
             OpenTrashFolder(homeTrash, home_);
         }
         home_.path = homeTrash;
+    };
+    if (!home_.Open()) {
+        openHome();
     }
     std::string trashed;
-    std::string trashFolder = home_.path;
     std::optional<FileOpResult> moved =
         MoveIntoHeldTrash(folder, name, identity, home_, {}, &trashed);
+    // Folders removed meanwhile (an emptied trash) take nothing in and leave the
+    // file where it is: they are opened again, made anew where needed, and the file
+    // tried once more. They are looked at only then, not before every file.
+    if (moved && !moved->ok && moved->errorNumber == ENOENT && home_.Open() && home_.Gone()) {
+        openHome();
+        moved = MoveIntoHeldTrash(folder, name, identity, home_, {}, &trashed);
+    }
+    std::string trashFolder = home_.path;
     // A file of the home trash's disk never goes to another trash on that disk.
     if (!moved && !(home_.Open() ? home_.device == device : OnDiskOf(device, home_.path))) {
         if (const std::string diskTrash = DiskTrashFolder(folder.PathOf(name), device);

@@ -66,9 +66,9 @@ class ForwardingFileSystem : public FileSystem {
         return real_.CheckHeld(file, listed);
     }
     FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
-                          bool overwrite,
-                          const std::function<FileOpResult()>& beforePlacing) override {
-        return real_.CopyHeld(from, to, name, overwrite, beforePlacing);
+                          bool overwrite, const std::function<FileOpResult()>& beforePlacing,
+                          std::optional<ContentHash>* copyHash = nullptr) override {
+        return real_.CopyHeld(from, to, name, overwrite, beforePlacing, copyHash);
     }
     FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
                                  const std::string& name) override {

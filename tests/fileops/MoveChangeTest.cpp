@@ -76,9 +76,9 @@ class PathFormFileSystem final : public test::ForwardingFileSystem {
         return FileSystem::CheckHeld(file, listed);
     }
     FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
-                          bool overwrite,
-                          const std::function<FileOpResult()>& beforePlacing) override {
-        return FileSystem::CopyHeld(from, to, name, overwrite, beforePlacing);
+                          bool overwrite, const std::function<FileOpResult()>& beforePlacing,
+                          std::optional<ContentHash>* copyHash = nullptr) override {
+        return FileSystem::CopyHeld(from, to, name, overwrite, beforePlacing, copyHash);
     }
     FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
                                  const std::string& name) override {

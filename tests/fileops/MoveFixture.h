@@ -92,12 +92,12 @@ class WatchedFileSystem final : public ForwardingFileSystem {
 class ActingFileSystem final : public ForwardingFileSystem {
   public:
     FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
-                          bool overwrite,
-                          const std::function<FileOpResult()>& beforePlacing) override {
+                          bool overwrite, const std::function<FileOpResult()>& beforePlacing,
+                          std::optional<ContentHash>* copyHash = nullptr) override {
         if (duringCopy) {
             duringCopy(name);
         }
-        return real_.CopyHeld(from, to, name, overwrite, beforePlacing);
+        return real_.CopyHeld(from, to, name, overwrite, beforePlacing, copyHash);
     }
     std::function<void(const std::string&)> duringCopy;
 };

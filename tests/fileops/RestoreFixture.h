@@ -90,9 +90,10 @@ class RestoreFixture : public MoveFixture {
     }
 
     // The move of what is checked, with its manifest.
-    const MoveResults& MoveWithManifest() {
+    const MoveResults& MoveWithManifest() { return MoveWithManifest(files_); }
+    const MoveResults& MoveWithManifest(FileSystem& files) {
         manifest_ = std::make_unique<MoveManifest>(clock_);
-        MoveServices services{files_, trash_, clock_, asker_, locale_, manifest_.get()};
+        MoveServices services{files, trash_, clock_, asker_, locale_, manifest_.get()};
         run_ = std::make_unique<MoveRun>(MoveOrderOf(state_), services);
         return run_->Run();
     }

@@ -20,6 +20,17 @@ namespace fs = std::filesystem;
 
 using RestoreRunTest = RestoreFixture;
 
+// The real file system, copying as one that tells no hash of its copies.
+class CopiesWithoutHash final : public ForwardingFileSystem {
+  public:
+    FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
+                          bool overwrite, const std::function<FileOpResult()>& beforePlacing,
+                          std::optional<ContentHash>* copyHash = nullptr) override {
+        (void)copyHash;
+        return real_.CopyHeld(from, to, name, overwrite, beforePlacing);
+    }
+};
+
 TEST_F(RestoreRunTest, ManifestNamesEachFileBeforeItsSourceGoes) {
     AddFile("a.wav", "alpha");
     AddFile("b.wav", "bravo!");
@@ -51,6 +62,39 @@ TEST_F(RestoreRunTest, ManifestNamesEachFileBeforeItsSourceGoes) {
     EXPECT_EQ(first.source, SourceState::Trashed);
     EXPECT_TRUE(fs::exists(first.trash)) << first.trash;
     EXPECT_TRUE(fs::exists(first.trashInfo)) << first.trashInfo;
+}
+
+// The hash of each copy is the same whether the copy told it, hashing what it
+// wrote, or the manifest read the copy back; a file of several pieces included.
+TEST_F(RestoreRunTest, EachCopyIsHashedWhetherTheCopyTellsItsHashOrNot) {
+    std::string large(2 * 1024 * 1024 + 3, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>((i * 7919) >> 5);
+    }
+    CopiesWithoutHash withoutHash;
+    for (const bool tellsHash : {true, false}) {
+        SCOPED_TRACE(tellsHash ? "the copy tells its hash" : "the copy is read back");
+        state_.UnusedFiles.Clear();
+        AddFile("a.wav", "alpha");
+        AddFile("b.wav", large);
+        AddFile("empty.wav", "");
+        ASSERT_EQ(
+            MoveWithManifest(tellsHash ? static_cast<FileSystem&>(files_) : withoutHash).filesMoved,
+            3);
+        std::string error;
+        const std::optional<Manifest> manifest = ReadManifest(ManifestPath(), error);
+        ASSERT_TRUE(manifest) << error;
+        ASSERT_EQ(manifest->entries.size(), 3u);
+        EXPECT_EQ(manifest->entries[0].hash, HashOfBytes("alpha"));
+        EXPECT_EQ(manifest->entries[1].hash, HashOfBytes(large));
+        EXPECT_EQ(manifest->entries[2].hash, HashOfBytes(""));
+        const RestoreResults& restored = Restore();
+        ASSERT_EQ(restored.records.size(), 3u);
+        for (const RestoreRecord& record : restored.records) {
+            EXPECT_EQ(record.outcome, RestoreOutcome::Restored) << record.detail;
+        }
+        EXPECT_EQ(Read(SessionPath() / "b.wav"), large);
+    }
 }
 
 TEST_F(RestoreRunTest, ASecondRunOfTheSameMomentGetsAnotherName) {

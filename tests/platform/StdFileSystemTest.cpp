@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -535,6 +536,69 @@ TEST_F(StdFileSystemLinkTest, NeverReplacesTheLinkOrItsFile) {
               (Names{"absolute.wav", "relative.wav", "take.wav"}));
 }
 
+// A held file's copy that is asked for its hash hashes what it writes: the hash it
+// hands out is of the copy's bytes, at sizes about a piece's, over a file it may
+// replace too, and nothing is left beside the copy.
+TEST_F(StdFileSystemCopyTest, AHeldCopyHandsOutTheHashOfTheBytesItWrote) {
+    constexpr std::size_t kPiece = CopyBuffers::kChunk;
+    FolderHandle song;
+    FolderHandle target;
+    ASSERT_TRUE(fs_.OpenFolder(Text("Song"), song).ok);
+    ASSERT_TRUE(fs_.OpenFolder(Text("Target"), target).ok);
+    ContentHasher hasher;
+    const fs::path copy = temp_.Path() / "Target" / "take.wav";
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, kPiece, 2 * kPiece + 7}) {
+        for (const bool overwrite : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (overwrite ? " bytes over a file" : " bytes"));
+            std::string bytes(size, '\0');
+            for (std::size_t i = 0; i < size; ++i) {
+                bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+            }
+            temp_.Write("Song/take.wav", bytes);
+            if (overwrite) {
+                temp_.Write("Target/take.wav", "older");
+            }
+            HeldFile take;
+            ASSERT_TRUE(fs_.OpenHeld(song, "take.wav", take).ok);
+            std::optional<ContentHash> hash;
+            const FileOpResult copied =
+                fs_.CopyHeld(take, target, "take.wav", overwrite, {}, &hash);
+            ASSERT_TRUE(copied.ok) << copied.errorText;
+            EXPECT_EQ(hash, HashOfBytes(bytes));
+            EXPECT_EQ(hasher.HashIn(target, "take.wav"), hash);
+            EXPECT_EQ(ReadFileBytes(copy), bytes);
+            EXPECT_EQ(fs::last_write_time(copy),
+                      fs::last_write_time(temp_.Path() / "Song/take.wav"));
+            EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
+            fs::remove(copy);
+        }
+    }
+}
+
+// A copy that is not put in place hands out no hash, and leaves nothing behind.
+TEST_F(StdFileSystemCopyTest, AHeldCopyNotPutInPlaceHandsOutNoHash) {
+    FolderHandle song;
+    FolderHandle target;
+    ASSERT_TRUE(fs_.OpenFolder(Text("Song"), song).ok);
+    ASSERT_TRUE(fs_.OpenFolder(Text("Target"), target).ok);
+    HeldFile take;
+    ASSERT_TRUE(fs_.OpenHeld(song, "take.wav", take).ok);
+    std::optional<ContentHash> hash = HashOfBytes("stale");
+    const FileOpResult refused = fs_.CopyHeld(
+        take, target, "take.wav", false,
+        [] { return FileOpResult::Failure(EIO, "refused before placing"); }, &hash);
+    EXPECT_EQ(refused.errorText, "refused before placing");
+    EXPECT_FALSE(hash);
+    EXPECT_TRUE(EveryEntry(temp_.Path() / "Target").empty());
+
+    temp_.Write("Target/take.wav", "older");
+    hash = HashOfBytes("stale");
+    EXPECT_EQ(fs_.CopyHeld(take, target, "take.wav", false, {}, &hash).errorNumber, EEXIST);
+    EXPECT_FALSE(hash);
+    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "take.wav"), "older");
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
+}
+
 // A held file is reached by its folder and its name: a link is held as the link,
 // copies never land on the file itself, and a delete takes only the entry meant.
 TEST_F(StdFileSystemLinkTest, HeldFilesAreTheEntriesThemselves) {
@@ -560,6 +624,10 @@ TEST_F(StdFileSystemLinkTest, HeldFilesAreTheEntriesThemselves) {
     });
     EXPECT_EQ(refused.errorText, "refused before placing");
     EXPECT_TRUE(EveryEntry(temp_.Path() / "Target").empty());
+    std::optional<ContentHash> hash = HashOfBytes("stale");
+    ASSERT_TRUE(fs_.CopyHeld(link, target, "link.wav", false, {}, &hash).ok);
+    EXPECT_TRUE(fs::is_symlink(temp_.Path() / "Target" / "link.wav"));
+    EXPECT_FALSE(hash) << "a link holds no bytes of its own";
 
     EXPECT_TRUE(IsFileChanged(fs_.DeleteIn(song, "absolute.wav", take.entry)));
     EXPECT_TRUE(fs::is_symlink(temp_.Path() / "Song" / "absolute.wav"));

@@ -268,6 +268,13 @@ TEST_F(TrashTest, ABinKeepsTheTrashOpenAndFindsItAgainOnceItWasRemoved) {
     EXPECT_EQ(test::ReadFileBytes(trash / "files" / "take\xe9.wav"), "two");
     EXPECT_NE(test::ReadFileBytes(trash / "info" / "take\xe9.wav.trashinfo").find("/take%E9.wav\n"),
               std::string::npos);
+
+    // Its files/ alone removed: the information file written meanwhile goes again.
+    temp_.Write("home/Audio/take 3.wav", "three");
+    fs::remove_all(trash / "files");
+    ASSERT_TRUE(move("take 3.wav").ok);
+    EXPECT_EQ(test::ReadFileBytes(trash / "files" / "take 3.wav"), "three");
+    EXPECT_TRUE(fs::exists(trash / "info" / "take 3.wav.trashinfo"));
     EXPECT_TRUE(IsEmptyFolder(work_));
 }
 
