@@ -6,17 +6,18 @@
 #   bench/e2e/bench-ratios.sh [BUILD_DIR] [REPETITIONS]
 #
 # Targets: every reader within 3x of its baseline (the text readers of a split
-# into lines, the Vegas and binary readers of a memchr pass); the binary reader
-# at 8x its input in at most 9x the time; the collection of 100,000 files within
-# 3x of listing them; the full scan within 4x. Each figure is the median of
-# REPETITIONS (default 3) runs.
+# into lines, the Vegas reader of a memchr pass, the binary reader of copying out
+# its names); the binary reader at 8x its input in at most 9x the time; the
+# collection of 100,000 files within 3x of listing them; the full scan within 4x.
+# Each figure is the median of REPETITIONS (default 5) runs, the runs of all rows
+# interleaved, so that a busy stretch of the machine does not fall on one row.
 set -euo pipefail
 export LC_ALL=C
 
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo_root=$(cd "$script_dir/../.." && pwd)
 build=${1:-$repo_root/build/ci}
-repetitions=${2:-3}
+repetitions=${2:-5}
 # shellcheck source=bench/e2e/common.sh
 source "$script_dir/common.sh"
 
@@ -33,6 +34,7 @@ results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_ReaderSized|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
     --benchmark_format=json >"$results" 2>/dev/null
 

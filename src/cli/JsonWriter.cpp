@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/JsonWriter.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 #include "common/TextDecoding.h"
 
@@ -37,26 +38,12 @@ void AppendEscaped(std::string& out, char c) {
             out += "\\f";
             break;
         default: {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
+            constexpr std::string_view kHex = "0123456789abcdef";
+            const auto code = static_cast<unsigned char>(c);
+            const char escaped[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
+            out.append(escaped, sizeof escaped);
         }
     }
-}
-
-// Appends UTF-8 text as a quoted JSON string; runs without escapes go in whole.
-void AppendQuotedUtf8(std::string& out, std::string_view text) {
-    out.push_back('"');
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (NeedsEscape(text[i])) {
-            out.append(text.substr(run, i - run));
-            AppendEscaped(out, text[i]);
-            run = i + 1;
-        }
-    }
-    out.append(text.substr(run));
-    out.push_back('"');
 }
 
 // The length of the UTF-8 sequence that begins with `lead`; 0 for a byte that
@@ -77,32 +64,95 @@ std::size_t SequenceLength(unsigned char lead) {
     return 0;
 }
 
-// The text with every byte that is not part of a valid UTF-8 sequence read as
-// Windows-1252, the code page such names most likely come from; the valid
-// sequences around it stay as they are. One pass.
-std::string WithStrayBytesDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t length = SequenceLength(static_cast<unsigned char>(text[i]));
-        if (length > 0 && i + length <= text.size() && IsValidUtf8(text.substr(i, length))) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out += Windows1252ToUtf8(text.substr(i, 1));
-            ++i;
-        }
-    }
-    return out;
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether any of the eight bytes of `word` is below `limit` (at most 0x80).
+constexpr bool AnyByteBelow(std::uint64_t word, std::uint8_t limit) {
+    return ((word - kEachByte * limit) & ~word & kHighBits) != 0;
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
-    if (IsValidUtf8(text)) {
-        AppendQuotedUtf8(out, text);
-    } else {
-        AppendQuotedUtf8(out, WithStrayBytesDecoded(text));
+constexpr bool AnyByteIs(std::uint64_t word, std::uint8_t value) {
+    return AnyByteBelow(word ^ (kEachByte * value), 1);
+}
+
+// Whether the eight bytes at `at` go into a JSON string as they are: ASCII with
+// no quote, backslash or control character.
+bool IsPlainWord(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (word & kHighBits) == 0 && !AnyByteBelow(word, 0x20) && !AnyByteIs(word, '"') &&
+           !AnyByteIs(word, '\\');
+}
+
+bool IsPlainByte(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && !NeedsEscape(c);
+}
+
+// The length of the text's first run of plain bytes (see IsPlainWord), eight at a
+// time; most names are such a run whole.
+std::size_t PlainPrefix(const char* data, std::size_t size) {
+    std::size_t i = 0;
+    while (size - i >= 8 && IsPlainWord(data + i)) {
+        i += 8;
     }
+    while (i < size && IsPlainByte(data[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// Appends the text from `i` on, whose bytes before `i` need nothing, and escapes
+// or decodes the rest. Runs of bytes that need nothing (plain ASCII, valid UTF-8
+// sequences) go in whole. Every byte outside a valid UTF-8 sequence is read as
+// Windows-1252, the code page such names most likely come from; the valid
+// sequences around it stay as they are.
+void AppendEscapedFrom(std::string& out, std::string_view text, std::size_t i) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t run = 0;
+    while (i < size) {
+        i += PlainPrefix(data + i, size - i);
+        if (i == size) {
+            break;
+        }
+        const char c = data[i];
+        const auto lead = static_cast<unsigned char>(c);
+        if (lead < 0x80) {
+            out.append(data + run, i - run);
+            AppendEscaped(out, c);
+            run = ++i;
+            continue;
+        }
+        const std::size_t length = SequenceLength(lead);
+        if (length > 0 && length <= size - i && IsValidUtf8(text.substr(i, length))) {
+            i += length;
+            continue;
+        }
+        out.append(data + run, i - run);
+        out += Windows1252ToUtf8(text.substr(i, 1));
+        run = ++i;
+    }
+    out.append(data + run, size - run);
+}
+
+// Appends the text as a quoted JSON string, in one pass over it, and then
+// `after` (a character or nothing). The usual text needs nothing: it goes in
+// with its quotes in one step.
+void AppendJsonString(std::string& out, std::string_view text, std::string_view after = {}) {
+    const std::size_t plain = PlainPrefix(text.data(), text.size());
+    if (plain == text.size()) {
+        const std::size_t at = out.size();
+        out.append(text.size() + 2, '"');
+        std::memcpy(out.data() + at + 1, text.data(), text.size());
+        out.append(after);
+        return;
+    }
+    out.reserve(out.size() + text.size() + 2 + after.size());
+    out.push_back('"');
+    AppendEscapedFrom(out, text, plain);
+    out.push_back('"');
+    out.append(after);
 }
 
 }  // namespace
@@ -170,8 +220,7 @@ JsonWriter& JsonWriter::EndArray() {
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
     BeforeValue();
-    AppendJsonString(text_, key);
-    text_.push_back(':');
+    AppendJsonString(text_, key, ":");
     afterKey_ = true;
     return *this;
 }

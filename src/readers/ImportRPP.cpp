@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,13 +34,46 @@ constexpr std::size_t kRecordFieldStart = 13;
 // A source block of any type: besides the media types, sub-projects (RPP_PROJECT),
 // newer codecs (OPUS) and sections (whose inner source holds the file) name their
 // file on a FILE line too.
-bool IsSourceBlock(std::string_view line) {
-    return StartsWith(line, kSourceBlock) &&
-           (line.size() == kSourceBlock.size() || line[kSourceBlock.size()] == ' ');
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// `line` is a line without its leading blanks.
+bool IsSourceBlock(std::string_view line) {
+    return StartsWith(line, kSourceBlock) &&
+           (line.size() == kSourceBlock.size() || IsBlank(line[kSourceBlock.size()]));
+}
+
+// The line from its first character that is not a blank. The keyword tests look
+// at the start of a line as it reads once tabs are spaces and the spaces trimmed
+// (none of the keywords holds a blank), so only the lines that are read further
+// (RECORD_PATH, a foreign first line) are normalised whole.
+// The indentation of a project is a run of spaces, eight of them are looked at a
+// time.
+std::string_view WithoutLeadingBlanks(std::string_view line) {
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+        // The high bit of each byte of `v` that is not zero, and of no other.
+        const auto nonZeroBytes = [](std::uint64_t v) {
+            return (((v & kLowBits) + kLowBits) | v) & ~kLowBits;
+        };
+        constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+        while (line.size() - at >= sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, line.data() + at, sizeof word);
+            const std::uint64_t others =
+                nonZeroBytes(word ^ (kEachByte * ' ')) & nonZeroBytes(word ^ (kEachByte * '\t'));
+            if (others != 0) {
+                return line.substr(at + static_cast<std::size_t>(std::countr_zero(others)) / 8);
+            }
+            at += sizeof word;
+        }
+    }
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    return line.substr(at);
 }
 
 bool IsReaperQuote(char c) {
@@ -101,7 +136,8 @@ class RppReader {
             first = NextLine();
         } while (first.empty() && !lines_.AtEnd());
         if (!StartsWith(first, kHeader)) {
-            result_.diagnostics.push_back({ReaderProblem::NotAReaperProject, QuotedBytes(first)});
+            result_.diagnostics.push_back(
+                {ReaderProblem::NotAReaperProject, QuotedBytes(normalise_(rawLine_))});
             return Finish();
         }
         // The line after the header is passed over unexamined; Reaper writes a
@@ -110,7 +146,7 @@ class RppReader {
         while (!lines_.AtEnd()) {
             const std::string_view line = NextLine();
             if (StartsWith(line, kRecordPath)) {
-                ApplyRecordPath(line);
+                ApplyRecordPath(normalise_(rawLine_));
             } else if (StartsWith(line, kBankProgramFile)) {
                 TakeReference(rawLine_, kBankProgramFile.size());
             } else if (IsSourceBlock(line)) {
@@ -128,11 +164,12 @@ class RppReader {
     }
 
   private:
-    // The next line, normalised for the tests on it; `rawLine_` holds it as written.
-    // Every line read counts towards the depth of the blocks it opens and closes.
+    // The next line without its leading blanks, for the tests on its start;
+    // `rawLine_` holds it as written. Every line read counts towards the depth of
+    // the blocks it opens and closes.
     std::string_view NextLine() {
         rawLine_ = lines_.ReadLine();
-        const std::string_view line = normalise_(rawLine_);
+        const std::string_view line = WithoutLeadingBlanks(rawLine_);
         if (StartsWith(line, "<")) {
             ++depth_;
         } else if (StartsWith(line, ">")) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "readers/ImportSES.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -90,12 +92,38 @@ std::string_view NonZeroBytes(std::string_view field, std::string& scratch) {
     return scratch;
 }
 
-// The entry of a stored name: decoded and cut to its first 255 characters, with
-// its bytes (cut alike) when they are not valid UTF-8.
-SessionFileEntry EntryOf(std::int32_t index, std::string_view name, std::string_view id) {
-    SessionFileEntry entry;
+// The number of bytes of `field` other than zero bytes: the length of what
+// NonZeroBytes gives, found without a copy.
+std::size_t NonZeroCount(std::string_view field) {
+    const std::size_t firstZero = field.find('\0');
+    if (firstZero == std::string_view::npos) {
+        return field.size();
+    }
+    if (field.find_first_not_of('\0', firstZero) == std::string_view::npos) {
+        return firstZero;
+    }
+    return field.size() - static_cast<std::size_t>(std::count(field.begin(), field.end(), '\0'));
+}
+
+// An entry identifier decoded as DecodeText does; the usual one is four ASCII
+// letters, which need no test beyond that.
+std::string DecodedId(std::string_view id) {
+    std::uint32_t bits = 0;
+    if (id.size() == sizeof bits) {
+        std::memcpy(&bits, id.data(), sizeof bits);
+        if ((bits & 0x80808080u) == 0) {
+            return std::string(id);
+        }
+    }
+    return DecodeText(id);
+}
+
+// Fills the entry of a stored name in place: the name decoded and cut to its first
+// 255 characters, with its bytes (cut alike) when they are not valid UTF-8.
+void FillEntry(SessionFileEntry& entry, std::int32_t index, std::string_view name,
+               std::string_view id) {
     entry.Index = index;
-    entry.ChunkId = DecodeText(id);
+    entry.ChunkId = DecodedId(id);
     if (IsValidUtf8(name)) {
         entry.FileName = std::string(FirstCodePoints(name, kMaxNameLength));
     } else {
@@ -104,7 +132,6 @@ SessionFileEntry EntryOf(std::int32_t index, std::string_view name, std::string_
         entry.FileName = Windows1252ToUtf8(kept);
         entry.RawFileName = std::string(kept);
     }
-    return entry;
 }
 
 std::string OffsetText(std::int64_t offset) {
@@ -264,7 +291,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
         }
         const std::string_view kept = NonZeroBytes(*field, scratch);
         const auto keptLength = static_cast<std::int64_t>(kept.size());
-        result_.sessionFileList.push_back(EntryOf(*index, kept, id));
+        FillEntry(result_.sessionFileList.emplace_back(), *index, kept, id);
         // The editors write the name, one zero byte and nothing else into the field;
         // the next entry is found from the name, whatever the field length said.
         const std::int64_t step = 16 + keptLength + 1 + trailerLength;
@@ -288,7 +315,6 @@ std::size_t SesWalk::CountEntries(std::int64_t entry, std::int64_t entriesLength
                                   std::int64_t nameFieldAdjust, std::int64_t trailerLength) const {
     std::size_t count = 0;
     std::int64_t consumed = 0;
-    std::string scratch;
     for (;;) {
         const auto header = bytes_.Span(entry, kHeaderLength);
         if (!header ||
@@ -305,9 +331,8 @@ std::size_t SesWalk::CountEntries(std::int64_t entry, std::int64_t entriesLength
             return count;
         }
         ++count;
-        const std::int64_t step = 16 +
-                                  static_cast<std::int64_t>(NonZeroBytes(*field, scratch).size()) +
-                                  1 + trailerLength;
+        const std::int64_t step =
+            16 + static_cast<std::int64_t>(NonZeroCount(*field)) + 1 + trailerLength;
         if (entry + step > kMaxPosition) {
             return count;
         }

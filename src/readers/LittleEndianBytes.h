@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -34,8 +36,13 @@ class LittleEndianBytes {
             return std::nullopt;
         }
         std::uint32_t bits = 0;
-        for (int i = 3; i >= 0; --i) {
-            bits = (bits << 8) | static_cast<unsigned char>((*field)[static_cast<std::size_t>(i)]);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, field->data(), sizeof bits);
+        } else {
+            for (int i = 3; i >= 0; --i) {
+                bits =
+                    (bits << 8) | static_cast<unsigned char>((*field)[static_cast<std::size_t>(i)]);
+            }
         }
         return static_cast<std::int32_t>(bits);
     }

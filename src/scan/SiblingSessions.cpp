@@ -347,14 +347,14 @@ std::vector<std::optional<SiblingOutcome>> ReadAllOf(const std::vector<SiblingFi
 std::size_t SessionGuard::IdentityTable::SlotOf(const FileIdentity& identity) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = FileIdentityHasher{}(identity)&mask;
-    while (slots_[slot].index >= 0 && slots_[slot].identity != identity) {
+    while (slots_[slot] != 0 && identities_[slots_[slot] - 1] != identity) {
         slot = (slot + 1) & mask;
     }
     return slot;
 }
 
 int SessionGuard::IdentityTable::Find(const FileIdentity& identity) const {
-    return slots_.empty() ? -1 : slots_[SlotOf(identity)].index;
+    return slots_.empty() ? -1 : static_cast<int>(slots_[SlotOf(identity)]) - 1;
 }
 
 void SessionGuard::IdentityTable::Reserve(std::size_t count) {
@@ -365,51 +365,56 @@ void SessionGuard::IdentityTable::Reserve(std::size_t count) {
     if (size > slots_.size()) {
         Rehash(size);
     }
+    identities_.reserve(count);
 }
 
-int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity, int next) {
-    if ((count_ + 1) * 2 > slots_.size()) {
-        Grow();
+int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity) {
+    if ((identities_.size() + 1) * 2 > slots_.size()) {
+        Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     }
-    Slot& slot = slots_[SlotOf(identity)];
-    if (slot.index < 0) {
-        slot = {identity, next};
-        ++count_;
+    std::uint32_t& slot = slots_[SlotOf(identity)];
+    if (slot == 0) {
+        identities_.push_back(identity);
+        slot = static_cast<std::uint32_t>(identities_.size());
     }
-    return slot.index;
-}
-
-void SessionGuard::IdentityTable::Grow() {
-    Rehash(slots_.empty() ? 64 : slots_.size() * 2);
+    return static_cast<int>(slot) - 1;
 }
 
 void SessionGuard::IdentityTable::Rehash(std::size_t size) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(size, Slot{});
-    for (const Slot& slot : old) {
-        if (slot.index >= 0) {
-            slots_[SlotOf(slot.identity)] = slot;
+    slots_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < identities_.size(); ++i) {
+        std::size_t slot = FileIdentityHasher{}(identities_[i]) & mask;
+        while (slots_[slot] != 0) {
+            slot = (slot + 1) & mask;
         }
+        slots_[slot] = static_cast<std::uint32_t>(i + 1);
     }
 }
 
 void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
                        int user, const std::string& name) {
-    auto count = [&](Counted& counted) {
+    const auto userIndex = static_cast<std::size_t>(user);
+    if (userIndex >= userNames_.size()) {
+        userNames_.resize(userIndex + 1);
+    }
+    if (userNames_[userIndex].empty()) {
+        userNames_[userIndex] = name;
+    }
+    auto count = [user](Counted& counted) {
         if (counted.lastUser < 0) {
-            counted.use.by = name;
+            counted.firstUser = user;
         } else if (counted.lastUser != user) {
-            ++counted.use.more;
+            ++counted.more;
         }
         counted.lastUser = user;
     };
     if (identity.Known()) {
-        const int next = static_cast<int>(uses.counts.size());
-        const int index = uses.byIdentity.FindOrAdd(identity, next);
-        if (index == next) {
+        const auto index = static_cast<std::size_t>(uses.byIdentity.FindOrAdd(identity));
+        if (index == uses.counts.size()) {
             uses.counts.emplace_back();
         }
-        count(uses.counts[static_cast<std::size_t>(index)]);
+        count(uses.counts[index]);
     }
     if (!normalPath.empty()) {
         count(uses.byPath[UpperCase(normalPath)]);
@@ -431,17 +436,17 @@ void SessionGuard::AddBackupUse(const FileIdentity& identity, const std::string&
     Add(backups_, identity, normalPath, user, name);
 }
 
-const SessionGuard::Use* SessionGuard::Find(const Uses& uses, const OtherEntry& entry) {
+const SessionGuard::Counted* SessionGuard::Find(const Uses& uses, const OtherEntry& entry) {
     if (entry.identity.Known()) {
         const int index = uses.byIdentity.Find(entry.identity);
         if (index >= 0) {
-            return &uses.counts[static_cast<std::size_t>(index)].use;
+            return &uses.counts[static_cast<std::size_t>(index)];
         }
     }
     if (!uses.byPath.empty()) {
         const auto found = uses.byPath.find(UpperCase(entry.path));
         if (found != uses.byPath.end()) {
-            return &found->second.use;
+            return &found->second;
         }
     }
     return nullptr;
@@ -452,11 +457,11 @@ void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
         entry.guardedBy = name;
         return;
     }
-    if (const Use* use = Find(sessions_, entry)) {
-        entry.guardedBy = use->by;
+    if (const Counted* use = Find(sessions_, entry)) {
+        entry.guardedBy = userNames_[static_cast<std::size_t>(use->firstUser)];
         entry.guardedByMore = use->more;
-    } else if (const Use* backup = Find(backups_, entry)) {
-        entry.backupUse = backup->by;
+    } else if (const Counted* backup = Find(backups_, entry)) {
+        entry.backupUse = userNames_[static_cast<std::size_t>(backup->firstUser)];
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,13 +27,6 @@ namespace orphanix {
 // is known by its path alone.
 class SessionGuard {
   public:
-    // Who uses a file: the first session's (or backup's) file name and how many
-    // more use it.
-    struct Use {
-        std::string by;
-        int more = 0;
-    };
-
     // Room for this many session uses, so that adding them regrows nothing.
     void ReserveSessionUses(std::size_t count);
     // Notes that the session (or backup) with index `user` in reading order, named
@@ -49,41 +43,46 @@ class SessionGuard {
     void Mark(OtherEntry& entry, std::string_view name) const;
 
   private:
+    // How many users a file has: the first (an index in reading order), the number
+    // of further ones, and the last, so that a user is counted once per file.
     struct Counted {
-        Use use;
+        int firstUser = -1;
+        int more = 0;
         int lastUser = -1;
     };
-    // Known identities to the index of their count, in one flat open-addressing
-    // table: every listed file is looked up, and most are found.
+    // Known identities to the index of their count: a flat open-addressing table of
+    // indexes beside the identities in the order they came. Every listed file is
+    // looked up, and most are found; small slots keep the table in the cache.
     class IdentityTable {
       public:
-        // The index of the identity's slot, added with `next` when it is new.
-        int FindOrAdd(const FileIdentity& identity, int next);
+        // The index of the identity, added as the next one when it is new.
+        int FindOrAdd(const FileIdentity& identity);
         // The index held for the identity, or -1.
         int Find(const FileIdentity& identity) const;
         void Reserve(std::size_t count);
+        std::size_t Size() const { return identities_.size(); }
 
       private:
-        struct Slot {
-            FileIdentity identity;
-            int index = -1;
-        };
+        // The slot that holds the identity, or the free one where it would go.
         std::size_t SlotOf(const FileIdentity& identity) const;
-        void Grow();
         void Rehash(std::size_t size);
-        std::vector<Slot> slots_;
-        std::size_t count_ = 0;
+        // Each slot holds an index into identities_ plus one; 0 is a free slot.
+        std::vector<std::uint32_t> slots_;
+        std::vector<FileIdentity> identities_;
     };
     struct Uses {
         IdentityTable byIdentity;
+        // Beside byIdentity's indexes.
         std::vector<Counted> counts;
         // By the upper-cased normal path.
         std::unordered_map<std::string, Counted, TextHasher, std::equal_to<>> byPath;
     };
-    static void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
-                    int user, const std::string& name);
-    static const Use* Find(const Uses& uses, const OtherEntry& entry);
+    void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath, int user,
+             const std::string& name);
+    static const Counted* Find(const Uses& uses, const OtherEntry& entry);
 
+    // The file name of each user, by its index.
+    std::vector<std::string> userNames_;
     Uses sessions_;
     Uses backups_;
 };

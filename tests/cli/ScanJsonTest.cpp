@@ -153,8 +153,9 @@ TEST(ScanJson, MovedFileTellsWhereItWasFound) {
     EXPECT_EQ(run.out.find("\"unused\":[{"), std::string::npos) << run.out;
 
     const CliRun text = RunCli({"scan", "--text", folder.Path().string(), "Song.rpp"});
-    EXPECT_NE(text.out.find("  [ ] /nowhere/old/Moved.wav [missing]\n      found at: " + moved + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.out.find("  [ ] /nowhere/old/Moved.wav [missing]\n      found at: " + moved + "\n"),
+        std::string::npos)
         << text.out;
 }
 
@@ -202,6 +203,13 @@ TEST(JsonText, StringsAreValidUtf8WhateverTheBytes) {
         {"\xC3", "\"\xC3\x83\""},                                // a cut sequence
         {"Dir\xFF/Caf\xC3\xA9", "\"Dir\xC3\xBF/Caf\xC3\xA9\""},  // stray bytes alone
         {"\xED\xA0\x80", "\"\xC3\xAD\xC2\xA0\xE2\x82\xAC\""},    // a surrogate
+        // Escapes and stray bytes behind and among runs of eight plain bytes or more.
+        {"Take 0000001 - \"Lead\".wav", "\"Take 0000001 - \\\"Lead\\\".wav\""},
+        {"12345678\x1F"
+         "12345678\\",
+         "\"12345678\\u001f12345678\\\\\""},
+        {"Session folder/Caf\xE9 \xC3\xA9\x7F and more",
+         "\"Session folder/Caf\xC3\xA9 \xC3\xA9\x7F and more\""},
     };
     for (const Case& c : cases) {
         const std::string quoted = JsonQuote(c.text);

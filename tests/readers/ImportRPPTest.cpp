@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "\n  \n\t<REAPER_PROJECT 0.1\n\tRIPPLE 0\n\t<SOURCE\tWAVE\n"
                       "\t\tFILE\t\"tab.wav\"\t\n\t>\n>\n",
                       {"tab.wav"}},
+        ReferenceCase{
+            "DeepMixedIndentation",
+            Project({"      \t  \t   <SOURCE\tWAVE", "                 ",
+                     "\t \t \t \t \t FILE \"deep.wav\"", "            >", "          <SOURCEWAVE",
+                     "          FILE \"not.wav\"", "          >"}),
+            {"deep.wav"}},
         ReferenceCase{"EachOnceCaseKept",
                       Project({"<SOURCE WAVE", "FILE \"a.wav\"", ">", "<SOURCE WAVE",
                                "FILE \"A.wav\"", ">", "<SOURCE WAVE", "FILE \"a.wav\"", ">"}),
@@ -409,6 +415,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "/rec",
                    {"/proj/"},
                    "/proj/"},
+        RecordCase{"TabsAndIndentationNormalised",
+                   Project({"\t\t  RECORD_PATH\t\"Audio\"\t\"\"\t "}),
+                   kSingle,
+                   "/rec",
+                   {"/proj/Audio"},
+                   "/proj/Audio"},
         RecordCase{"MissingFolder", kAudio, kSingle, "/rec", {}, "/proj/"},
         RecordCase{"ExistingAsItStands", kAbsolute, kSingle, "/rec", {"/mnt/takes"}, "/mnt/takes"},
         RecordCase{
