@@ -18,8 +18,9 @@ namespace orphanix {
 
 namespace {
 
+// Two plain searches: the character-set search costs a pass over the set per byte.
 bool HoldsSeparator(std::string_view name) {
-    return name.find_first_of("\\/") != std::string_view::npos;
+    return name.find('\\') != std::string_view::npos || name.find('/') != std::string_view::npos;
 }
 
 // Whether an upper-cased name ends in "." and the upper-cased extension.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/FilePattern.h"
+#include "common/KeyOrder.h"
 #include "common/PathText.h"
 #include "common/TextDecoding.h"
 #include "platform/HeldFiles.h"
@@ -191,16 +192,8 @@ std::vector<std::size_t> OrderByName(std::size_t count, NameOf nameOf) {
         AppendFoldedKey(nameOf(i), keys);
         keyStarts.push_back(keys.size());
     }
-    const auto keyOf = [&](std::size_t i) {
-        return std::string_view(keys).substr(keyStarts[i], keyStarts[i + 1] - keyStarts[i]);
-    };
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int byKey = keyOf(a).compare(keyOf(b));
-        return byKey != 0 ? byKey < 0 : nameOf(a) < nameOf(b);
-    });
-    return order;
+    return OrderByKeys(keys, keyStarts,
+                       [&](std::size_t a, std::size_t b) { return nameOf(a) < nameOf(b); });
 }
 
 // Sorts items by their names as OrderByName orders them.
