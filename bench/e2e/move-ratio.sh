@@ -26,6 +26,8 @@
 #   1  2,000 files of 1 MB, --select all, into an empty folder            <= 1.2
 #   2  50,000 files of 4 KB, --select all, into an empty folder           <= 1.5
 #
+# ORPHANIX_MOVE_CASES (default "1 2") names the cases to run, e.g. "1".
+#
 # Exit status: 0 when every case passes, 1 when one fails or the move did not move
 # every file, 2 when the binary is missing or the folder has too little room.
 set -euo pipefail
@@ -170,8 +172,16 @@ run_case() {
         'BEGIN { printf "%-22s | %11.3f | %10.3f | %6.2f | %6s | %s", n, m / 1e6, b / 1e6, r, t, v }')")
 }
 
-run_case "1 2,000 x 1 MB" 2000 1024 1.2
-run_case "2 50,000 x 4 KB" 50000 4 1.5
+for case_number in ${ORPHANIX_MOVE_CASES:-1 2}; do
+    case $case_number in
+    1) run_case "1 2,000 x 1 MB" 2000 1024 1.2 ;;
+    2) run_case "2 50,000 x 4 KB" 50000 4 1.5 ;;
+    *)
+        echo "move-ratio: no case '$case_number' (cases: 1 2)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 echo
 printf '%-22s | %11s | %10s | %6s | %6s | %s\n' case "orphanix s" "baseline s" ratio target result

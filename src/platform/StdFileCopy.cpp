@@ -11,6 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/Descriptor.h"
 #include "platform/HeldFiles.h"
 #include "platform/NativeFiles.h"
@@ -761,19 +765,11 @@ std::string ReadLinkAt(int folder, const std::string& name, std::error_code& err
     }
 }
 
-// Reads the open source once from its start through the buffers, and hashes and
-// writes each piece as it comes: the `expected` bytes its status gave (read to its
-// end only when it says it is empty), so that a small file takes one read and one
-// write. A source that grew meanwhile shows in its status read after the copy, one
-// that shrank in the count written. `hash` is of exactly the bytes written.
-std::error_code CopyHashing(int in, int out, std::uint64_t expected, std::uint64_t& written,
-                            const std::function<void(std::int64_t)>& betweenChunks,
-                            CopyBuffers* buffers, ContentHash& hash) {
-    CopyBuffers own;
-    CopyBuffers::Lease lease = (buffers != nullptr ? *buffers : own).Take();
-    PieceHasher& hasher = lease.Hasher();
-    hasher.Reset();
-    char* const buffer = lease.First();
+// The pass of CopyHashing from `written` on, into `hasher` that holds the hash of
+// the bytes before, through `buffer`.
+std::error_code CopyHashingOn(int in, int out, std::uint64_t expected, std::uint64_t& written,
+                              const std::function<void(std::int64_t)>& betweenChunks, char* buffer,
+                              PieceHasher& hasher, ContentHash& hash) {
     while (written < expected || expected == 0) {
         const std::size_t wanted = expected == 0 ? CopyBuffers::kChunk
                                                  : static_cast<std::size_t>(std::min<std::uint64_t>(
@@ -802,11 +798,134 @@ std::error_code CopyHashing(int in, int out, std::uint64_t expected, std::uint64
     return {};
 }
 
+// Reads the open source once from its start through the buffers, and hashes and
+// writes each piece as it comes: the `expected` bytes its status gave (read to its
+// end only when it says it is empty), so that a small file takes one read and one
+// write. A source that grew meanwhile shows in its status read after the copy, one
+// that shrank in the count written. `hash` is of exactly the bytes written.
+std::error_code CopyHashing(int in, int out, std::uint64_t expected, std::uint64_t& written,
+                            const std::function<void(std::int64_t)>& betweenChunks,
+                            CopyBuffers* buffers, ContentHash& hash) {
+    CopyBuffers own;
+    CopyBuffers::Lease lease = (buffers != nullptr ? *buffers : own).Take();
+    PieceHasher& hasher = lease.Hasher();
+    hasher.Reset();
+    return CopyHashingOn(in, out, expected, written, betweenChunks, lease.First(), hasher, hash);
+}
+
+#if defined(__linux__)
+// Hashes the first `size` bytes of the copy `out` into `hasher`, read back through
+// `buffer` (one copy from the kernel's cache, none back into it).
+std::error_code HashCopyRead(int out, std::uint64_t size, char* buffer, PieceHasher& hasher) {
+    std::uint64_t hashed = 0;
+    while (hashed < size) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(CopyBuffers::kChunk, size - hashed));
+        const ssize_t got = ::pread(out, buffer, wanted, static_cast<off_t>(hashed));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return LastError();
+        }
+        if (got == 0) {
+            return std::make_error_code(std::errc::io_error);  // the copy lost bytes
+        }
+        hasher.Add(buffer, static_cast<std::size_t>(got));
+        hashed += static_cast<std::uint64_t>(got);
+    }
+    return {};
+}
+
+// Hashes the first `size` bytes of the copy `out` where they lie in the kernel's
+// cache, mapped a window at a time. Only for a copy no other program can reach (an
+// unnamed one): a mapped file cut short by another would end the process.
+std::error_code HashCopyMapped(int out, std::uint64_t size, PieceHasher& hasher) {
+    constexpr std::uint64_t kWindow = 8 * CopyBuffers::kChunk;
+    for (std::uint64_t at = 0; at < size; at += kWindow) {
+        const auto length = static_cast<std::size_t>(std::min(kWindow, size - at));
+        void* const window =
+            ::mmap(nullptr, length, PROT_READ, MAP_SHARED, out, static_cast<off_t>(at));
+        if (window == MAP_FAILED) {
+            return LastError();
+        }
+        ::madvise(window, length, MADV_SEQUENTIAL);
+        hasher.Add(static_cast<const char*>(window), length);
+        ::munmap(window, length);
+    }
+    return {};
+}
+
+// Lets the kernel copy the source's first `expected` bytes into `out` from the
+// source's start, as far as it can: it stops early, with nothing lost, where it
+// cannot copy between these two files (another kind of file system, an old
+// kernel) or finds the source's end first. Counts the bytes copied into `written`.
+std::error_code CopyInKernelFromStart(int in, int out, std::uint64_t expected,
+                                      std::uint64_t& written,
+                                      const std::function<void(std::int64_t)>& betweenChunks) {
+    constexpr std::uint64_t kPiece = 8 * CopyBuffers::kChunk;
+    while (written < expected) {
+        auto from = static_cast<off_t>(written);
+        const ssize_t copied =
+            ::copy_file_range(in, &from, out, nullptr,
+                              static_cast<std::size_t>(std::min(kPiece, expected - written)), 0);
+        if (copied < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                errno == EBADF) {
+                return {};
+            }
+            return LastError();
+        }
+        if (copied == 0) {
+            return {};
+        }
+        written += static_cast<std::uint64_t>(copied);
+        if (betweenChunks) {
+            betweenChunks(static_cast<std::int64_t>(copied));
+        }
+    }
+    return {};
+}
+#endif
+
+// CopyHashing for a large file: the kernel copies what it can (each byte once,
+// never through this process), and what it copied is hashed from the copy itself,
+// mapped when `unnamed` (no other program can reach it) and else read back; the
+// rest, where the kernel stopped short, goes through the buffers as in
+// CopyHashing. `hash` is of exactly the bytes in the copy.
+std::error_code CopyInKernelHashing(int in, int out, bool unnamed, std::uint64_t expected,
+                                    std::uint64_t& written,
+                                    const std::function<void(std::int64_t)>& betweenChunks,
+                                    CopyBuffers* buffers, ContentHash& hash) {
+    CopyBuffers own;
+    CopyBuffers::Lease lease = (buffers != nullptr ? *buffers : own).Take();
+    PieceHasher& hasher = lease.Hasher();
+    hasher.Reset();
+#if defined(__linux__)
+    if (const std::error_code failed =
+            CopyInKernelFromStart(in, out, expected, written, betweenChunks)) {
+        return failed;
+    }
+    if (const std::error_code failed = unnamed
+                                           ? HashCopyMapped(out, written, hasher)
+                                           : HashCopyRead(out, written, lease.First(), hasher)) {
+        return failed;
+    }
+#else
+    (void)unnamed;
+#endif
+    return CopyHashingOn(in, out, expected, written, betweenChunks, lease.First(), hasher, hash);
+}
+
 // A new file in the open folder without a name, where the disk offers that; an
-// invalid descriptor where it does not.
+// invalid descriptor where it does not. Open for reading too: a large copy is
+// hashed from it.
 Descriptor CreateUnnamedIn([[maybe_unused]] int folder) {
 #if defined(__linux__) && defined(O_TMPFILE)
-    return Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    return Descriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
 #else
     return Descriptor();
 #endif
@@ -880,7 +999,7 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
         if (FileOpResult made = CreateTemporary(
                 [toFolder](const std::string& fresh) {
                     return Descriptor(::openat(toFolder, fresh.c_str(),
-                                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+                                               O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
                 },
                 temporary, out);
             !made.ok) {
@@ -894,10 +1013,16 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
     };
     std::uint64_t written = 0;
     ContentHash hash;
-    if (const std::error_code failure =
-            copyHash != nullptr
-                ? CopyHashing(in, out.Get(), before.size, written, betweenChunks, buffers, hash)
-                : WriteContent(in, out, before.size, written, betweenChunks, buffers)) {
+    std::error_code failure;
+    if (copyHash == nullptr) {
+        failure = WriteContent(in, out, before.size, written, betweenChunks, buffers);
+    } else if (before.size >= kKernelCopyHashedFrom) {
+        failure = CopyInKernelHashing(in, out.Get(), temporary.empty(), before.size, written,
+                                      betweenChunks, buffers, hash);
+    } else {
+        failure = CopyHashing(in, out.Get(), before.size, written, betweenChunks, buffers, hash);
+    }
+    if (failure) {
         return abandon(FailureOf(failure));
     }
     // A file that grew, shrank or was written to while it was copied is not the

@@ -119,9 +119,15 @@ std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int t
 // `name`. A source that grew, shrank or was written to while it was copied fails
 // with FileChanged(); `beforePlacing`, when given, is asked before the finished
 // copy is put under its name, and a failure it gives abandons the copy. With
-// `copyHash` given, the source is read once through the buffers, each piece hashed
-// and written as it comes (no in-kernel copy), and a copy put in place gets the
-// XXH3-128 hash of exactly the bytes it was written with; it stays empty otherwise.
+// `copyHash` given, a copy put in place gets the XXH3-128 hash of exactly the bytes
+// it holds (it stays empty otherwise): a file smaller than kKernelCopyHashedFrom is
+// read once through the buffers, each piece hashed and written as it comes; a
+// larger one is copied by the kernel where it can and hashed from the copy.
+// From this size on, a hashed copy is made by the kernel and hashed from the copy
+// (each byte passes through this process once, and only to be read): below it,
+// reading, hashing and writing each piece costs less.
+inline constexpr std::uint64_t kKernelCopyHashedFrom = std::uint64_t{512} << 10;
+
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
                                   const std::function<void(std::int64_t)>& betweenChunks = {},

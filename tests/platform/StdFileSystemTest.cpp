@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "platform/HeldFiles.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace orphanix {
 namespace {
@@ -536,24 +542,35 @@ TEST_F(StdFileSystemLinkTest, NeverReplacesTheLinkOrItsFile) {
               (Names{"absolute.wav", "relative.wav", "take.wav"}));
 }
 
+// Bytes that differ from piece to piece, so that a piece hashed twice or left out
+// changes the hash.
+std::string TakeBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    }
+    return bytes;
+}
+
 // A held file's copy that is asked for its hash hashes what it writes: the hash it
-// hands out is of the copy's bytes, at sizes about a piece's, over a file it may
-// replace too, and nothing is left beside the copy.
+// hands out is of the copy's bytes, at sizes about a piece's, on both sides of the
+// size from which the kernel copies (and the copy is hashed from itself), over a
+// file it may replace too, and nothing is left beside the copy.
 TEST_F(StdFileSystemCopyTest, AHeldCopyHandsOutTheHashOfTheBytesItWrote) {
     constexpr std::size_t kPiece = CopyBuffers::kChunk;
+    constexpr auto kInKernel = static_cast<std::size_t>(kKernelCopyHashedFrom);
+    static_assert(kInKernel < 2 * kPiece + 7);
     FolderHandle song;
     FolderHandle target;
     ASSERT_TRUE(fs_.OpenFolder(Text("Song"), song).ok);
     ASSERT_TRUE(fs_.OpenFolder(Text("Target"), target).ok);
     ContentHasher hasher;
     const fs::path copy = temp_.Path() / "Target" / "take.wav";
-    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, kPiece, 2 * kPiece + 7}) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, kInKernel - 1, kInKernel, kPiece,
+                                   2 * kPiece + 7, 9 * kPiece + 3}) {
         for (const bool overwrite : {false, true}) {
             SCOPED_TRACE(std::to_string(size) + (overwrite ? " bytes over a file" : " bytes"));
-            std::string bytes(size, '\0');
-            for (std::size_t i = 0; i < size; ++i) {
-                bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
-            }
+            const std::string bytes = TakeBytes(size);
             temp_.Write("Song/take.wav", bytes);
             if (overwrite) {
                 temp_.Write("Target/take.wav", "older");
@@ -573,6 +590,37 @@ TEST_F(StdFileSystemCopyTest, AHeldCopyHandsOutTheHashOfTheBytesItWrote) {
             fs::remove(copy);
         }
     }
+}
+
+// Where the kernel cannot copy between the two files (a source on another kind of
+// file system), a large copy goes through the buffers and still hands out the hash
+// of its bytes.
+TEST_F(StdFileSystemCopyTest, AHeldCopyTheKernelCannotMakeIsHashedAsItIsWritten) {
+    const fs::path memory = "/dev/shm";
+    struct stat shared {};
+    struct stat here {};
+    if (::stat(memory.c_str(), &shared) != 0 || ::stat(temp_.Text().c_str(), &here) != 0 ||
+        shared.st_dev == here.st_dev) {
+        GTEST_SKIP() << "no file system beside the temporary folder's";
+    }
+    const fs::path song = memory / ("orphanix-" + temp_.Path().filename().string());
+    fs::create_directory(song);
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removed(
+        &song, [](const fs::path* folder) { fs::remove_all(*folder); });
+    const std::string bytes = TakeBytes(2 * CopyBuffers::kChunk + 7);
+    { std::ofstream(song / "take.wav", std::ios::binary) << bytes; }
+    FolderHandle from;
+    FolderHandle target;
+    ASSERT_TRUE(fs_.OpenFolder(song.string() + "/", from).ok);
+    ASSERT_TRUE(fs_.OpenFolder(Text("Target"), target).ok);
+    HeldFile take;
+    ASSERT_TRUE(fs_.OpenHeld(from, "take.wav", take).ok);
+    std::optional<ContentHash> hash;
+    const FileOpResult copied = fs_.CopyHeld(take, target, "take.wav", false, {}, &hash);
+    ASSERT_TRUE(copied.ok) << copied.errorText;
+    EXPECT_EQ(hash, HashOfBytes(bytes));
+    EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "take.wav"), bytes);
+    EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
 }
 
 // A copy that is not put in place hands out no hash, and leaves nothing behind.
