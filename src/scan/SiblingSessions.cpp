@@ -439,7 +439,7 @@ const SessionGuard::Use* SessionGuard::Find(const Uses& uses, const OtherEntry& 
         }
     }
     if (!uses.byPath.empty()) {
-        const auto found = uses.byPath.find(UpperCase(entry.path));
+        const auto found = uses.byPath.find(UpperCase(entry.Path()));
         if (found != uses.byPath.end()) {
             return &found->second.use;
         }
@@ -449,14 +449,13 @@ const SessionGuard::Use* SessionGuard::Find(const Uses& uses, const OtherEntry& 
 
 void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
     if (IsSessionFileName(name)) {
-        entry.guardedBy = name;
+        entry.SetGuardedBy(name);
         return;
     }
     if (const Use* use = Find(sessions_, entry)) {
-        entry.guardedBy = use->by;
-        entry.guardedByMore = use->more;
+        entry.SetGuardedBy(use->by, use->more);
     } else if (const Use* backup = Find(backups_, entry)) {
-        entry.backupUse = backup->by;
+        entry.SetBackupUse(backup->by);
     }
 }
 
