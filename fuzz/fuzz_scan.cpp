@@ -174,10 +174,11 @@ void CheckFirstLaw(const orphanix::MainWindowState& state) {
         }
     }
     for (const orphanix::OtherEntry& other : state.UnusedFiles.Entries()) {
-        const auto id = FileId(other.path);
+        const std::string otherPath = other.Path();
+        const auto id = FileId(otherPath);
         if (id && used.contains(*id)) {
             std::fprintf(stderr, "first law broken: %s is offered, yet a session uses it\n",
-                         other.path.c_str());
+                         otherPath.c_str());
             std::abort();
         }
     }

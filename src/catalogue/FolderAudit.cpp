@@ -56,7 +56,7 @@ struct UsedFiles {
 
     bool Uses(const OtherEntry& entry) const {
         return (entry.identity.Known() && identities.contains(entry.identity)) ||
-               paths.contains(entry.path);
+               paths.contains(entry.Path());
     }
 };
 
@@ -67,11 +67,12 @@ class OtherFilesTally {
 
     void Add(const OtherFileList& other) {
         for (const OtherEntry& entry : other.Entries()) {
-            const std::string name = FileNameOf(entry.path);
+            const std::string path = entry.Path();
+            const std::string name = FileNameOf(path);
             if (IsSessionFileName(name) || used_.Uses(entry) || !FirstTime(entry)) {
                 continue;
             }
-            ListedFolderFigures& figures = FiguresOf(ParentFolderOf(entry.path));
+            ListedFolderFigures& figures = FiguresOf(ParentFolderOf(path));
             ++figures.count;
             figures.bytes += entry.size;
             if (IsPeakFileName(name)) {
@@ -88,7 +89,7 @@ class OtherFilesTally {
         if (entry.identity.Known()) {
             return seen_.insert(entry.identity).second;
         }
-        return seenPaths_.insert(entry.path).second;
+        return seenPaths_.insert(entry.Path()).second;
     }
 
     ListedFolderFigures& FiguresOf(const std::string& folder) {

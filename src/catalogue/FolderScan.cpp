@@ -210,7 +210,7 @@ UnlistedFiles UnlistedFolderFiles(const ScanRequest& request, UsedFileList& used
     UnlistedFiles unlisted;
     unlisted.folder = folder;
     for (const OtherEntry& entry : added.other.Entries()) {
-        if (!listed.Contains(entry.text) && !listed.HoldsFile(entry)) {
+        if (!listed.Contains(entry.Text()) && !listed.HoldsFile(entry)) {
             ++unlisted.count;
             unlisted.size += entry.size;
         }

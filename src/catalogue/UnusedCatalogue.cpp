@@ -235,13 +235,13 @@ bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const ListedEntry& f
 }
 
 void UnusedCatalogue::StageEntry(const Pass& pass, const ListedEntry& file, std::string path) {
-    OtherEntry entry{EntryText(pass.sFolder, file.name),
-                     std::move(path),
-                     file.status.size,
-                     false,
-                     file.status.identity,
-                     file.status.modified};
-    if (other_.Contains(entry.text) || other_.HoldsFile(entry)) {
+    OtherEntry entry;
+    entry.SetText(EntryText(pass.sFolder, file.name));
+    entry.SetPath(path, &lastFolder_);
+    entry.size = file.status.size;
+    entry.identity = file.status.identity;
+    entry.modified = file.status.modified;
+    if (other_.Contains(entry.Text()) || other_.HoldsFile(entry)) {
         return;
     }
     if (guard_ != nullptr) {

@@ -97,6 +97,7 @@ class UnusedCatalogue {
     std::string mediaPattern_;  // of the request's media type
     UsedFileIndex usedIndex_;
     const SessionGuard* guard_ = nullptr;
+    PathFolder lastFolder_;  // the folder part of the last staged path, shared on
     bool cancelled_ = false;
 };
 

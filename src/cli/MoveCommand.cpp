@@ -122,10 +122,10 @@ void SelectEntries(MainWindowState& window, const MoveOptions& options) {
     for (int i = 0; i < list.ListCount(); ++i) {
         const OtherEntry& entry = list.At(i);
         // The name as the file system holds it: a '\' in it is no separator here.
-        const std::string name = SourceNameOf(MoveItem{i, entry.text, entry.path});
+        const std::string name = SourceNameOf(MoveItem{i, entry.Text(), entry.Path()});
         if (std::any_of(options.patterns.begin(), options.patterns.end(),
                         [&entry, &name](const std::string& pattern) {
-                            return MatchesWildcard(entry.text, pattern) ||
+                            return MatchesWildcard(entry.Text(), pattern) ||
                                    MatchesWildcard(name, pattern);
                         })) {
             list.SetSelected(i, true);

@@ -56,21 +56,22 @@ void WriteUsedList(JsonWriter& json, const MainWindowState& state) {
 void WriteOtherList(JsonWriter& json, const OtherFileList& list) {
     json.BeginArray();
     for (const OtherEntry& entry : list.Entries()) {
+        const std::string path = entry.Path();
         json.BeginObject();
-        json.Key("text").String(entry.text);
+        json.Key("text").String(entry.Text());
         json.Key("checked").Bool(entry.selected);
-        json.Key("path").String(entry.path);
+        json.Key("path").String(path);
         json.Key("selected").Bool(entry.selected);
         json.Key("size").Number(entry.size);
         if (IsGuarded(entry)) {
-            json.Key("guarded_by").String(entry.guardedBy);
-            json.Key("guarded_by_more").Number(entry.guardedByMore);
+            json.Key("guarded_by").String(entry.GuardedBy());
+            json.Key("guarded_by_more").Number(entry.GuardedByMore());
         }
-        if (!entry.backupUse.empty()) {
-            json.Key("backup_use").String(entry.backupUse);
+        if (!entry.BackupUse().empty()) {
+            json.Key("backup_use").String(entry.BackupUse());
         }
-        ExactBytesWhereNeeded(json, "text_bytes", entry.text);
-        ExactBytesWhereNeeded(json, "path_bytes", entry.path);
+        ExactBytesWhereNeeded(json, "text_bytes", entry.Text());
+        ExactBytesWhereNeeded(json, "path_bytes", path);
         json.EndObject();
     }
     json.EndArray();
@@ -132,7 +133,7 @@ void WriteScanReportText(std::ostream& out, const MainWindowState& state,
     WriteUsedText(out, state);
     out << '\n' << state.UnusedFrame.caption << '\n';
     for (const OtherEntry& entry : state.UnusedFiles.Entries()) {
-        WriteTextLine(out, entry.selected, entry.text);
+        WriteTextLine(out, entry.selected, entry.Text());
         if (const std::string mark = GuardMarkText(entry); !mark.empty()) {
             out << "      " << mark << '\n';
         }

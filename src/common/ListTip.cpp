@@ -47,27 +47,27 @@ std::string UsedEntryTip(const UsedEntry& entry) {
 std::string OtherEntryTip(const OtherEntry& entry, std::string_view sessionFolder) {
     // The folder as the folder list holds it has no trailing separator.
     std::string prefix(sessionFolder);
-    return ListTipText(entry.text, AddBackslash(prefix), {});
+    return ListTipText(entry.Text(), AddBackslash(prefix), {});
 }
 
 std::string GuardMarkText(const OtherEntry& entry) {
     if (IsGuarded(entry)) {
         // A session file guards itself: it is named as its own user.
-        const std::string& by = entry.guardedBy;
-        const std::string& path = entry.path;
+        const std::string& by = entry.GuardedBy();
+        const std::string path = entry.Path();
         if (path.size() > by.size() && path.ends_with(by) &&
             IsSeparator(path[path.size() - by.size() - 1])) {
             return "A session file";
         }
-        std::string text = "Used by " + entry.guardedBy;
-        if (entry.guardedByMore > 0) {
-            text += " and " + std::to_string(entry.guardedByMore) +
-                    (entry.guardedByMore == 1 ? " more session" : " more sessions");
+        std::string text = "Used by " + by;
+        if (const int more = entry.GuardedByMore(); more > 0) {
+            text +=
+                " and " + std::to_string(more) + (more == 1 ? " more session" : " more sessions");
         }
         return text;
     }
-    if (!entry.backupUse.empty()) {
-        return "Used by the backup " + entry.backupUse;
+    if (!entry.BackupUse().empty()) {
+        return "Used by the backup " + entry.BackupUse();
     }
     return {};
 }

@@ -1,9 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/OtherFileList.h"
 
+#include <algorithm>
+
 #include "common/NormalPath.h"
 
 namespace orphanix {
+
+namespace {
+
+const std::string kNoMark;
+
+}  // namespace
+
+std::string OtherEntry::Path() const {
+    std::string path;
+    const std::string_view end = std::string_view(text_).substr(sharedFrom_);
+    path.reserve((folder_ ? folder_->size() : 0) + end.size());
+    if (folder_) {
+        path.append(*folder_);
+    }
+    return path.append(end);
+}
+
+void OtherEntry::SetText(std::string text) {
+    const std::string path = Path();
+    text_ = std::move(text);
+    SetPath(path);
+}
+
+void OtherEntry::SetPath(std::string_view path, PathFolder* lastFolder) {
+    // The longest end that the path shares with the text (a name at least, where
+    // the text is the listed name).
+    std::size_t shared = 0;
+    const std::size_t most = std::min(path.size(), text_.size());
+    while (shared < most && path[path.size() - 1 - shared] == text_[text_.size() - 1 - shared]) {
+        ++shared;
+    }
+    const std::string_view folder = path.substr(0, path.size() - shared);
+    sharedFrom_ = static_cast<std::uint32_t>(text_.size() - shared);
+    if (lastFolder != nullptr && *lastFolder && **lastFolder == folder) {
+        folder_ = *lastFolder;
+        return;
+    }
+    folder_ = folder.empty() ? PathFolder() : PathFolder(std::string(folder));
+    if (lastFolder != nullptr) {
+        *lastFolder = folder_;
+    }
+}
+
+const std::string& OtherEntry::GuardedBy() const {
+    return mark_ ? mark_->guardedBy : kNoMark;
+}
+
+const std::string& OtherEntry::BackupUse() const {
+    return mark_ ? mark_->backupUse : kNoMark;
+}
+
+void OtherEntry::SetGuardedBy(std::string_view by, int more) {
+    UseMark mark = mark_ ? *mark_ : UseMark{};
+    mark.guardedBy = by;
+    mark.guardedByMore = more;
+    SetMark(std::move(mark));
+}
+
+void OtherEntry::SetBackupUse(std::string_view by) {
+    UseMark mark = mark_ ? *mark_ : UseMark{};
+    mark.backupUse = by;
+    SetMark(std::move(mark));
+}
+
+void OtherEntry::SetMark(UseMark mark) {
+    const bool none = mark.guardedBy.empty() && mark.guardedByMore == 0 && mark.backupUse.empty();
+    mark_ = none ? SharedRecord<UseMark>() : SharedRecord<UseMark>(std::move(mark));
+}
 
 void OtherFileList::Clear() {
     identities_.Clear();
@@ -34,14 +104,14 @@ bool OtherFileList::HoldsFile(const OtherEntry& entry) const {
     if (entry.identity.Known()) {
         return identities_.Contains(entry.identity, IdentityAt());
     }
-    return unidentifiedPaths_.contains(LexicallyNormal(entry.path));
+    return unidentifiedPaths_.contains(LexicallyNormal(entry.Path()));
 }
 
 void OtherFileList::Stage(OtherEntry entry) {
     const std::size_t position = StagedAndListedCount();
     const bool identified = entry.identity.Known();
     if (!identified) {
-        unidentifiedPaths_.insert(LexicallyNormal(entry.path));
+        unidentifiedPaths_.insert(LexicallyNormal(entry.Path()));
     }
     if (IsGuarded(entry)) {
         entry.selected = false;

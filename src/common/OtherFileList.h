@@ -4,36 +4,85 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "common/FileIdentity.h"
 #include "common/FileIdentitySet.h"
+#include "common/SharedRecord.h"
 #include "common/StagedList.h"
 #include "common/TextHash.h"
 
 namespace orphanix {
 
-// A file of the session folders that no scanned session uses.
-struct OtherEntry {
-    std::string text;       // as the list shows it: a name, a sub-folder and a name, or a full path
-    std::string path;       // the file, absolute
-    std::int64_t size = 0;  // as read when the list was filled
-    bool selected = false;
-    FileIdentity identity;
-    std::int64_t modified = 0;  // as read when the list was filled (FileStatus::modified)
+// What marks an entry as used by another file of its folder (rare: most entries
+// have none).
+struct UseMark {
     // The guard: the file name of the first other session of the folder that uses
     // the file (a session file of the folder names itself), and how many more do.
-    // A guarded entry is never selected, counted, sized or moved.
-    std::string guardedBy = {};
+    std::string guardedBy;
     int guardedByMore = 0;
     // The file name of the first editor's backup that uses the file, when no session
     // does: marked, not guarded.
-    std::string backupUse = {};
+    std::string backupUse;
+};
+
+// The folder part of entries' paths, held once for all the entries of a folder.
+using PathFolder = SharedRecord<std::string>;
+
+// A file of the session folders that no scanned session uses. Its path is kept as
+// a folder part shared by the entries of its folder and the end of its text, so an
+// entry holds one text of its own.
+class OtherEntry {
+  public:
+    OtherEntry() = default;
+    OtherEntry(std::string text, std::string_view path, std::int64_t bytes = 0,
+               bool checked = false, FileIdentity file = {}, std::int64_t modifiedAt = 0)
+        : size(bytes),
+          identity(file),
+          modified(modifiedAt),
+          text_(std::move(text)),
+          selected(checked) {
+        SetPath(path);
+    }
+
+    // As the list shows it: a name, a sub-folder and a name, or a full path.
+    const std::string& Text() const { return text_; }
+    // The file, absolute; exactly the path it was given.
+    std::string Path() const;
+    // Both keep the other as it was. `lastFolder` (optional) is a folder part to
+    // share when the path's is the same, and becomes the entry's own.
+    void SetText(std::string text);
+    void SetPath(std::string_view path, PathFolder* lastFolder = nullptr);
+
+    // A guarded entry is never selected, counted, sized or moved.
+    bool Guarded() const { return mark_ && !mark_->guardedBy.empty(); }
+    const std::string& GuardedBy() const;
+    int GuardedByMore() const { return mark_ ? mark_->guardedByMore : 0; }
+    const std::string& BackupUse() const;
+    void SetGuardedBy(std::string_view by, int more = 0);
+    void SetBackupUse(std::string_view by);
+
+    std::int64_t size = 0;  // as read when the list was filled
+    FileIdentity identity;
+    std::int64_t modified = 0;  // as read when the list was filled (FileStatus::modified)
+
+  private:
+    void SetMark(UseMark mark);
+
+    std::string text_;
+    PathFolder folder_;             // the path up to its end shared with the text
+    SharedRecord<UseMark> mark_;    // none for most entries
+    std::uint32_t sharedFrom_ = 0;  // where the path's end begins in the text
+
+  public:
+    bool selected = false;  // last, in the room the 32-bit offset leaves
 };
 
 // Whether the guard keeps the entry's file where it is.
 inline bool IsGuarded(const OtherEntry& entry) {
-    return !entry.guardedBy.empty();
+    return entry.Guarded();
 }
 
 // The other-files list. Sizes are read once per fill and the totals are kept, so a

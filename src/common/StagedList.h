@@ -28,7 +28,7 @@ class StagedList {
   public:
     int ListCount() const { return static_cast<int>(listed_); }
     const Entry& At(int index) const { return entries_[Checked(index)]; }
-    const std::string& List(int index) const { return At(index).text; }
+    const std::string& List(int index) const { return TextOf(At(index)); }
     // The listed entries (the staged ones left out).
     std::span<const Entry> Entries() const { return {entries_.data(), listed_}; }
 
@@ -83,8 +83,8 @@ class StagedList {
     }
 
     void Stage(Entry entry) {
-        KeepIfLongest(entry.text.size(), StagedAndListedCount());
-        index_.Append(FlatTextIndex::Hash(entry.text));
+        KeepIfLongest(TextOf(entry).size(), StagedAndListedCount());
+        index_.Append(FlatTextIndex::Hash(TextOf(entry)));
         entries_.push_back(std::move(entry));
         ++revision_;
     }
@@ -155,7 +155,16 @@ class StagedList {
         }
     }
 
-    const std::string& TextAt(std::size_t position) const { return entries_[position].text; }
+    const std::string& TextAt(std::size_t position) const { return TextOf(entries_[position]); }
+
+    // An entry's text: a field of some kinds of entry, an accessor of others.
+    static const std::string& TextOf(const Entry& entry) {
+        if constexpr (requires { entry.Text(); }) {
+            return entry.Text();
+        } else {
+            return entry.text;
+        }
+    }
 
     // The position of a listed entry; out_of_range for any other index.
     std::size_t Checked(int index) const {

@@ -18,8 +18,8 @@ MoveOrder MoveOrderFrom(const std::string& sessionFolder, const std::string& ses
     for (int i = 0; i < other.ListCount(); ++i) {
         const OtherEntry& entry = other.At(i);
         if (entry.selected) {
-            order.items.push_back({i, entry.text, entry.path, entry.identity, entry.size,
-                                   entry.modified, entry.guardedBy, entry.backupUse});
+            order.items.push_back({i, entry.Text(), entry.Path(), entry.identity, entry.size,
+                                   entry.modified, entry.GuardedBy(), entry.BackupUse()});
         }
     }
     order.sessionFolder = sessionFolder;

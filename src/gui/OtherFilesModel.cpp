@@ -62,7 +62,7 @@ QVariant OtherFilesModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return ListItemText(entry.text);
+            return ListItemText(entry.Text());
         case Qt::CheckStateRole:
             return IsGuarded(entry) ? QVariant()
                                     : QVariant(entry.selected ? Qt::Checked : Qt::Unchecked);

@@ -444,7 +444,7 @@ const SessionGuard::Counted* SessionGuard::Find(const Uses& uses, const OtherEnt
         }
     }
     if (!uses.byPath.empty()) {
-        const auto found = uses.byPath.find(UpperCase(entry.path));
+        const auto found = uses.byPath.find(UpperCase(entry.Path()));
         if (found != uses.byPath.end()) {
             return &found->second;
         }
@@ -454,14 +454,13 @@ const SessionGuard::Counted* SessionGuard::Find(const Uses& uses, const OtherEnt
 
 void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
     if (IsSessionFileName(name)) {
-        entry.guardedBy = name;
+        entry.SetGuardedBy(name);
         return;
     }
     if (const Counted* use = Find(sessions_, entry)) {
-        entry.guardedBy = userNames_[static_cast<std::size_t>(use->firstUser)];
-        entry.guardedByMore = use->more;
+        entry.SetGuardedBy(userNames_[static_cast<std::size_t>(use->firstUser)], use->more);
     } else if (const Counted* backup = Find(backups_, entry)) {
-        entry.backupUse = userNames_[static_cast<std::size_t>(backup->firstUser)];
+        entry.SetBackupUse(userNames_[static_cast<std::size_t>(backup->firstUser)]);
     }
 }
 

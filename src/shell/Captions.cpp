@@ -70,7 +70,7 @@ bool KeptByExclusions(const MainWindowState& state, const OtherEntry& entry) {
         return false;
     }
     for (const std::string& spec : state.ExcludedSpecs) {
-        if (MatchesWildcard(entry.text, spec)) {
+        if (MatchesWildcard(entry.Text(), spec)) {
             return true;
         }
     }

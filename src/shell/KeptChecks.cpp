@@ -15,7 +15,7 @@ KeptChecks KeptChecks::Of(const OtherFileList& list) {
         if (entry.identity.Known()) {
             kept.identities_.Insert(entry.identity);
         } else {
-            kept.paths_.insert(entry.path);
+            kept.paths_.insert(entry.Path());
         }
     }
     return kept;
@@ -23,7 +23,7 @@ KeptChecks KeptChecks::Of(const OtherFileList& list) {
 
 bool KeptChecks::Holds(const OtherEntry& entry) const {
     return entry.identity.Known() ? identities_.Contains(entry.identity)
-                                  : paths_.find(entry.path) != paths_.end();
+                                  : paths_.find(entry.Path()) != paths_.end();
 }
 
 void KeptChecks::ApplyTo(OtherFileList& list) const {

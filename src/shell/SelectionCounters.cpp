@@ -47,7 +47,7 @@ void SelectionCounters::UnusedFiles_DblClick() {
     if (current < 0) {
         return;
     }
-    if (!shell_.Open(state_.UnusedFiles.At(current).path).ok) {
+    if (!shell_.Open(state_.UnusedFiles.At(current).Path()).ok) {
         dialogs_.ShowMessage({"Launch Error",
                               "The selected file could not be loaded into an asociated program.",
                               MessageIcon::Information, MessageButtons::Ok, 1});

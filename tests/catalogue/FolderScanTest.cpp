@@ -28,7 +28,7 @@ std::vector<std::string> Described(const ScanResult& result) {
                         (entry.exists ? "exists" : "missing") + " | " + entry.foundAt);
     }
     for (const OtherEntry& entry : result.other.Entries()) {
-        lines.push_back("other " + entry.text + " | " + entry.path + " | " +
+        lines.push_back("other " + entry.Text() + " | " + entry.Path() + " | " +
                         std::to_string(entry.size));
     }
     for (const ScanDiagnostic& diagnostic : result.diagnostics) {
@@ -192,7 +192,7 @@ TEST(FolderScan, ACancelledListingEndsWithWhatItFound) {
     EXPECT_GT(result.other.ListCount(), 0);
     EXPECT_LT(result.other.ListCount(), 10000);
     for (const OtherEntry& entry : result.other.Entries()) {
-        EXPECT_NE(entry.text, "take 1.wav");
+        EXPECT_NE(entry.Text(), "take 1.wav");
     }
 }
 

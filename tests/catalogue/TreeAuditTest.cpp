@@ -90,9 +90,10 @@ ScannedFigures FiguresOfScans(const std::string& folder, const std::string& root
     ScannedFigures figures;
     for (const ScanResult& result : results) {
         for (const OtherEntry& entry : result.other.Entries()) {
-            const std::string name = FileNameOf(entry.path);
-            if (used.contains(entry.path) || IsSessionFileName(name) ||
-                !entry.path.starts_with(root + "/") || !counted.insert(entry.path).second) {
+            const std::string path = entry.Path();
+            const std::string name = FileNameOf(path);
+            if (used.contains(path) || IsSessionFileName(name) || !path.starts_with(root + "/") ||
+                !counted.insert(path).second) {
                 continue;
             }
             ++figures.otherCount;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cli/ScanCommand.h"
@@ -45,7 +46,11 @@ template <typename List>
 std::vector<std::string> TextsAndPaths(const List& list) {
     std::vector<std::string> lines;
     for (const auto& entry : list.Entries()) {
-        lines.push_back(entry.text + " | " + entry.path);
+        if constexpr (std::is_same_v<List, UsedFileList>) {
+            lines.push_back(entry.text + " | " + entry.path);
+        } else {
+            lines.push_back(entry.Text() + " | " + entry.Path());
+        }
     }
     return lines;
 }

@@ -133,8 +133,8 @@ class MoveFixture : public ::testing::Test {
 
     void AddEntry(const std::string& text, const std::string& path, bool checked = true) {
         OtherEntry entry;
-        entry.text = text;
-        entry.path = path;
+        entry.SetText(text);
+        entry.SetPath(path);
         entry.size = static_cast<std::int64_t>(StdFileSystem().Status(path).size);
         entry.selected = checked;
         entry.identity = StdFileSystem().Status(path).identity;

@@ -25,10 +25,10 @@ class MoveGuardTest : public test::MoveFixture {
     fs::path AddGuarded(const std::string& text, std::string_view bytes) {
         const fs::path file = temp_.Write("Song/" + text, bytes);
         OtherEntry entry;
-        entry.text = text;
-        entry.path = file.string();
+        entry.SetText(text);
+        entry.SetPath(file.string());
         entry.selected = true;  // the list refuses it
-        entry.guardedBy = "Alt.rpp";
+        entry.SetGuardedBy("Alt.rpp");
         state_.UnusedFiles.Stage(std::move(entry));
         state_.UnusedFiles.Commit();
         return file;

@@ -190,7 +190,7 @@ class FileOperationsViewTest : public test::DesktopAppFixture {
     int OtherRow(const std::string& text) {
         const OtherFileList& list = app->Window().State().UnusedFiles;
         for (int i = 0; i < list.ListCount(); ++i) {
-            if (list.At(i).text == text) {
+            if (list.At(i).Text() == text) {
                 return i;
             }
         }

@@ -17,12 +17,11 @@ namespace {
 
 OtherEntry Entry(const std::string& text, std::string guardedBy = {}, std::string backupUse = {}) {
     OtherEntry entry;
-    entry.text = text;
-    entry.path = "/session/" + text;
+    entry.SetText(text);
+    entry.SetPath("/session/" + text);
     entry.size = 3;
-    entry.guardedBy = std::move(guardedBy);
-    entry.guardedByMore = entry.guardedBy.empty() ? 0 : 2;
-    entry.backupUse = std::move(backupUse);
+    entry.SetGuardedBy(guardedBy, guardedBy.empty() ? 0 : 2);
+    entry.SetBackupUse(backupUse);
     return entry;
 }
 

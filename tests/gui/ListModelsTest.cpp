@@ -33,8 +33,8 @@ UsedEntry Used(std::string text, bool exists, std::string foundAt = {}) {
 
 OtherEntry Other(std::string text, bool selected = false, std::uint64_t inode = 0) {
     OtherEntry entry;
-    entry.path = "/session/" + text;
-    entry.text = std::move(text);
+    entry.SetPath("/session/" + text);
+    entry.SetText(std::move(text));
     entry.size = 100;
     entry.selected = selected;
     entry.identity = {1, inode};

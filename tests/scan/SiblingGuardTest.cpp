@@ -54,7 +54,7 @@ class GuardFolder {
 
     static const OtherEntry& Entry(const ScanResult& result, const std::string& text) {
         for (const OtherEntry& entry : result.other.Entries()) {
-            if (entry.text == text) {
+            if (entry.Text() == text) {
                 return entry;
             }
         }
@@ -83,7 +83,7 @@ TEST_P(SiblingOfEachKind, GuardsWhatItUsesAndItself) {
     const ScanResult result = g.Scan();
     EXPECT_TRUE(result.sessionsNotRead.empty());
     const OtherEntry& alt = GuardFolder::Entry(result, "Alt.wav");
-    EXPECT_EQ(alt.guardedBy, c.name);
+    EXPECT_EQ(alt.GuardedBy(), c.name);
     EXPECT_EQ(GuardMarkText(alt), "Used by " + c.name);
     const OtherEntry& session = GuardFolder::Entry(result, c.name);
     EXPECT_TRUE(IsGuarded(session));
@@ -125,8 +125,8 @@ TEST(SiblingGuard, ResolvesReferencesAsTheScanDoesAndCountsEverySession) {
     const ScanResult result = g.Scan();
     const OtherEntry& shared = GuardFolder::Entry(result, "Shared.wav");
     // The first in the folder's name order.
-    EXPECT_EQ(shared.guardedBy, "A.rpp");
-    EXPECT_EQ(shared.guardedByMore, 2);
+    EXPECT_EQ(shared.GuardedBy(), "A.rpp");
+    EXPECT_EQ(shared.GuardedByMore(), 2);
     EXPECT_EQ(GuardMarkText(shared), "Used by A.rpp and 2 more sessions");
     EXPECT_EQ(result.siblings.size(), 3u);
 }
@@ -148,14 +148,14 @@ TEST_P(BackupForm, MarksWhatOnlyItUsesWithoutGuarding) {
     const ScanResult result = g.Scan();
     const OtherEntry& old = GuardFolder::Entry(result, "Old.wav");
     EXPECT_FALSE(IsGuarded(old));
-    EXPECT_EQ(old.backupUse, c.shown);
+    EXPECT_EQ(old.BackupUse(), c.shown);
     EXPECT_EQ(GuardMarkText(old), "Used by the backup " + c.shown);
     EXPECT_TRUE(result.sessionsNotRead.empty());
     if (c.name.find('/') == std::string::npos) {
         // The backup itself is an ordinary other file.
         const OtherEntry& backup = GuardFolder::Entry(result, c.name);
         EXPECT_FALSE(IsGuarded(backup));
-        EXPECT_TRUE(backup.backupUse.empty());
+        EXPECT_TRUE(backup.BackupUse().empty());
     }
     EXPECT_EQ(result.other.CheckableCount(), result.other.ListCount());
 }
@@ -177,8 +177,8 @@ TEST(SiblingGuard, ASessionUseWinsOverABackupUse) {
     g.folder.Write("Alt.rpp", test::RppProject({"Both.wav"}));
     g.folder.Write("Both.wav", "b");
     const OtherEntry& both = GuardFolder::Entry(g.Scan(), "Both.wav");
-    EXPECT_EQ(both.guardedBy, "Alt.rpp");
-    EXPECT_TRUE(both.backupUse.empty());
+    EXPECT_EQ(both.GuardedBy(), "Alt.rpp");
+    EXPECT_TRUE(both.BackupUse().empty());
 }
 
 // What a sibling that cannot be read used is not known: the move asks first. Its
@@ -211,7 +211,7 @@ TEST(SiblingGuard, ASiblingThatCannotBeReadCountsAsNotRead) {
     EXPECT_THAT(titles, testing::UnorderedElementsAre("Processing RPP File", "Processing RPP File",
                                                       "File Error"));
     // A project cut short still guards what it named before its end.
-    EXPECT_EQ(GuardFolder::Entry(result, "Cut.wav").guardedBy, "Cut.rpp");
+    EXPECT_EQ(GuardFolder::Entry(result, "Cut.wav").GuardedBy(), "Cut.rpp");
     EXPECT_TRUE(IsGuarded(GuardFolder::Entry(result, "Broken.rpp")));
 }
 
@@ -239,7 +239,7 @@ TEST(SiblingGuard, AllSessionsOfTheKindAreTheScansOwn) {
     const ScanResult result = ScanFolder(request, g.fileSystem);
     ASSERT_EQ(result.siblings.size(), 1u);
     EXPECT_EQ(result.siblings[0].path, g.folder.Text() + "Other.sesx");
-    EXPECT_EQ(GuardFolder::Entry(result, "Free.wav").guardedBy, "Other.sesx");
+    EXPECT_EQ(GuardFolder::Entry(result, "Free.wav").GuardedBy(), "Other.sesx");
 }
 
 // A listing again for another media type marks the same files.
@@ -258,7 +258,7 @@ TEST(SiblingGuard, AListingForAnotherMediaTypeKeepsTheGuard) {
     const OtherFilesResult again = ListOtherFiles(request, result.used, listings, silent);
     ASSERT_GT(again.other.ListCount(), 0);
     for (const OtherEntry& entry : again.other.Entries()) {
-        EXPECT_EQ(IsGuarded(entry), entry.text == "Alt.wav") << entry.text;
+        EXPECT_EQ(IsGuarded(entry), entry.Text() == "Alt.wav") << entry.Text();
     }
 }
 
@@ -293,7 +293,7 @@ TEST_P(SiblingSpelling, GuardsTheFileItNames) {
     const ScanResult result = ScanFolder(request, g.fileSystem);
     const OtherEntry& entry =
         GuardFolder::Entry(result, test::WithFolder(c.guarded, g.folder.Text()));
-    EXPECT_EQ(entry.guardedBy, "Alt.rpp");
+    EXPECT_EQ(entry.GuardedBy(), "Alt.rpp");
     EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Free.wav")));
 }
 
@@ -339,8 +339,8 @@ TEST(SiblingGuard, ASesxSiblingUsesItsRelativePathWhereTheAbsoluteOneNamesNothin
             "Here.wav\" relativePath=\"Other.wav\" id=\"1\"/>\n"
             "  </files>\n</sesx>\n");
     const ScanResult result = g.Scan();
-    EXPECT_EQ(GuardFolder::Entry(result, "Moved.wav").guardedBy, "Alt.sesx");
-    EXPECT_EQ(GuardFolder::Entry(result, "Here.wav").guardedBy, "Alt.sesx");
+    EXPECT_EQ(GuardFolder::Entry(result, "Moved.wav").GuardedBy(), "Alt.sesx");
+    EXPECT_EQ(GuardFolder::Entry(result, "Here.wav").GuardedBy(), "Alt.sesx");
     EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Other.wav")));
 }
 
@@ -398,7 +398,7 @@ TEST(SiblingGuard, AnotherLetterCaseOnACaseBlindDiskGuardsTheFile) {
                            test::RppProject({full ? g.folder.Text() + "TAKE.WAV" : "Take.WAV"}));
             const CaseBlindFiles files(identities);
             const ScanResult result = ScanFolder(g.Request(), files);
-            EXPECT_EQ(GuardFolder::Entry(result, "take.wav").guardedBy, "Alt.rpp")
+            EXPECT_EQ(GuardFolder::Entry(result, "take.wav").GuardedBy(), "Alt.rpp")
                 << "identities " << identities << ", full path " << full;
             EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Free.wav")));
         }

@@ -57,14 +57,14 @@ struct Window {
     Texts Unused() const {
         Texts texts;
         for (const auto& entry : window.State().UnusedFiles.Entries()) {
-            texts.push_back(entry.text);
+            texts.push_back(entry.Text());
         }
         return texts;
     }
     Texts UnusedPaths() const {
         Texts paths;
         for (const auto& entry : window.State().UnusedFiles.Entries()) {
-            paths.push_back(entry.path);
+            paths.push_back(entry.Path());
         }
         return paths;
     }
@@ -87,8 +87,8 @@ void ExpectNothingUsedOffered(const Window& window) {
                 continue;
             }
             std::error_code error;
-            EXPECT_FALSE(fs::equivalent(other.path, used.path, error))
-                << other.text << " is offered, yet the session uses it as " << used.text;
+            EXPECT_FALSE(fs::equivalent(other.Path(), used.path, error))
+                << other.Text() << " is offered, yet the session uses it as " << used.text;
         }
     }
 }

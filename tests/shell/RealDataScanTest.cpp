@@ -149,8 +149,8 @@ void ExpectOnlyTheOthersOffered(const RealSession& session, Opening opening) {
     for (const auto& other : window.State().UnusedFiles.Entries()) {
         for (const auto& usedEntry : window.State().UsedFiles.Entries()) {
             std::error_code error;
-            EXPECT_FALSE(usedEntry.exists && fs::equivalent(other.path, usedEntry.path, error))
-                << other.text << " is offered, yet the session uses it as " << usedEntry.text;
+            EXPECT_FALSE(usedEntry.exists && fs::equivalent(other.Path(), usedEntry.path, error))
+                << other.Text() << " is offered, yet the session uses it as " << usedEntry.text;
         }
     }
     if (opening == Opening::ThroughASymlink) {

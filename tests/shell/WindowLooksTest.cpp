@@ -147,7 +147,7 @@ TEST(WindowLooks, TheExclusionListKeepsWhatItMatchesWhileItsBoxIsChecked) {
     state.ExcludedSpecs = {"*.txt", "Keep*"};
     auto entry = [](const char* text) {
         OtherEntry made;
-        made.text = text;
+        made.SetText(text);
         return made;
     };
     const OtherEntry notes = entry("Notes.txt");
@@ -190,7 +190,7 @@ class CountersAndChecks : public testing::Test {
         std::vector<std::string> checked;
         for (const OtherEntry& entry : window.State().UnusedFiles.Entries()) {
             if (entry.selected) {
-                checked.push_back(entry.text);
+                checked.push_back(entry.Text());
             }
         }
         return checked;

@@ -15,8 +15,8 @@ namespace {
 template <typename List>
 std::vector<std::string> Texts(const List& list) {
     std::vector<std::string> texts;
-    for (const auto& entry : list.Entries()) {
-        texts.push_back(entry.text);
+    for (int i = 0; i < list.ListCount(); ++i) {
+        texts.push_back(list.List(i));
     }
     return texts;
 }
@@ -127,7 +127,7 @@ std::vector<bool> TestWindow::UnusedChecks() {
 int TestWindow::UnusedIndex(const std::string& text) {
     const auto& entries = State().UnusedFiles.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].text == text) {
+        if (entries[i].Text() == text) {
             return static_cast<int>(i);
         }
     }
