@@ -2,6 +2,10 @@
 #include "platform/ContentHash.h"
 
 #include <xxhash.h>
+#if defined(ORPHANIX_XXH_DISPATCH)
+// The same functions by name, each dispatched to the widest vector unit at hand.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <cstdio>
 #include <new>
