@@ -765,6 +765,17 @@ std::string ReadLinkAt(int folder, const std::string& name, std::error_code& err
     }
 }
 
+// Reads up to `wanted` bytes at `offset`, again when a signal cut the call short:
+// the count read (0 at the end), or -1 with errno set.
+ssize_t ReadAt(int descriptor, char* buffer, std::size_t wanted, std::uint64_t offset) {
+    for (;;) {
+        const ssize_t got = ::pread(descriptor, buffer, wanted, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
 // The pass of CopyHashing from `written` on, into `hasher` that holds the hash of
 // the bytes before, through `buffer`.
 std::error_code CopyHashingOn(int in, int out, std::uint64_t expected, std::uint64_t& written,
@@ -774,11 +785,8 @@ std::error_code CopyHashingOn(int in, int out, std::uint64_t expected, std::uint
         const std::size_t wanted = expected == 0 ? CopyBuffers::kChunk
                                                  : static_cast<std::size_t>(std::min<std::uint64_t>(
                                                        CopyBuffers::kChunk, expected - written));
-        const ssize_t got = ::pread(in, buffer, wanted, static_cast<off_t>(written));
+        const ssize_t got = ReadAt(in, buffer, wanted, written);
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return LastError();
         }
         if (got == 0) {
@@ -821,11 +829,8 @@ std::error_code HashCopyRead(int out, std::uint64_t size, char* buffer, PieceHas
     while (hashed < size) {
         const auto wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(CopyBuffers::kChunk, size - hashed));
-        const ssize_t got = ::pread(out, buffer, wanted, static_cast<off_t>(hashed));
+        const ssize_t got = ReadAt(out, buffer, wanted, hashed);
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return LastError();
         }
         if (got == 0) {
