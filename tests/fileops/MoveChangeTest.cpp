@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "fileops/MoveFixture.h"
 #include "platform/HeldFiles.h"
@@ -116,19 +117,28 @@ class MoveChangeTest : public test::MoveFixture {
 
 enum class Change { ReplacedByRename, FolderSwappedForALink, Grown };
 
-std::string NameOfChange(const ::testing::TestParamInfo<Change>& info) {
+// A change, and the size of the file it meets: one read, or a copy made in the kernel.
+using ChangeAndSize = std::tuple<Change, std::size_t>;
+
+std::string NameOfChange(const ::testing::TestParamInfo<ChangeAndSize>& info) {
     static const char* const kNames[] = {"ReplacedByRename", "FolderSwappedForALink", "Grown"};
-    return kNames[static_cast<int>(info.param)];
+    return std::string(kNames[static_cast<int>(std::get<0>(info.param))]) + "_" +
+           std::to_string(std::get<1>(info.param));
 }
 
-class DuringTheCopyTest : public MoveChangeTest, public ::testing::WithParamInterface<Change> {};
+class DuringTheCopyTest : public MoveChangeTest,
+                          public ::testing::WithParamInterface<ChangeAndSize> {
+  protected:
+    Change TheChange() const { return std::get<0>(GetParam()); }
+    const std::string content = std::string(std::get<1>(GetParam()), 'o');
+};
 
 TEST_P(DuringTheCopyTest, TheFileStaysAndNoCopyIsLeft) {
-    const fs::path take = AddFile("take.wav", original);
+    const fs::path take = AddFile("take.wav", content);
     const fs::path other = temp_.Write("Other/take.wav", "another project's take");
     const fs::path moved = temp_.Path() / "Song.old";
     files.duringCopy.action = [&] {
-        switch (GetParam()) {
+        switch (TheChange()) {
             case Change::ReplacedByRename:
                 ReplaceByRename(take, "the new version");
                 break;
@@ -147,23 +157,25 @@ TEST_P(DuringTheCopyTest, TheFileStaysAndNoCopyIsLeft) {
     ExpectNothingMoved("take.wav");
     EXPECT_TRUE(shell_.trashed.empty());
     EXPECT_EQ(ReadFileBytes(other), "another project's take");
-    switch (GetParam()) {
+    switch (TheChange()) {
         case Change::ReplacedByRename:
             EXPECT_EQ(ReadFileBytes(take), "the new version");
             break;
         case Change::FolderSwappedForALink:
-            EXPECT_EQ(ReadFileBytes(moved / "take.wav"), original);
+            EXPECT_EQ(ReadFileBytes(moved / "take.wav"), content);
             break;
         case Change::Grown:
-            EXPECT_EQ(ReadFileBytes(take), original + "more");
+            EXPECT_EQ(ReadFileBytes(take), content + "more");
             break;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MoveChange, DuringTheCopyTest,
-                         ::testing::Values(Change::ReplacedByRename, Change::FolderSwappedForALink,
-                                           Change::Grown),
-                         NameOfChange);
+INSTANTIATE_TEST_SUITE_P(
+    MoveChange, DuringTheCopyTest,
+    ::testing::Combine(::testing::Values(Change::ReplacedByRename, Change::FolderSwappedForALink,
+                                         Change::Grown),
+                       ::testing::Values(std::size_t{300000}, std::size_t{3} << 20)),
+    NameOfChange);
 
 // The file replaced after its copy is in place, just before the trash: the file
 // stays and its copy goes again.
