@@ -176,7 +176,8 @@ TEST(SiblingGuard, ASessionUseWinsOverABackupUse) {
     g.folder.Write("Main.rpp-bak", test::RppProject({"Both.wav"}));
     g.folder.Write("Alt.rpp", test::RppProject({"Both.wav"}));
     g.folder.Write("Both.wav", "b");
-    const OtherEntry& both = GuardFolder::Entry(g.Scan(), "Both.wav");
+    const ScanResult result = g.Scan();
+    const OtherEntry& both = GuardFolder::Entry(result, "Both.wav");
     EXPECT_EQ(both.GuardedBy(), "Alt.rpp");
     EXPECT_TRUE(both.BackupUse().empty());
 }
