@@ -103,6 +103,11 @@ OtherFilesResult ListWith(const ScanRequest& request, UsedFileList& used, Folder
 
 ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
                       ScanProgress& progress) {
+    return ScanFolder(request, listings, progress, std::nullopt);
+}
+
+ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings, ScanProgress& progress,
+                      std::optional<ParsedSession> selectedParsed) {
     ScanResult result;
     result.recordFolder = request.recordFolder;
     result.extraFolder = request.extraFolder;
@@ -117,6 +122,9 @@ ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
         result.recordFolder.clear();
     }
     SessionScan sessions(request, listings, progress, result);
+    if (selectedParsed) {
+        sessions.TakeParsed(std::move(*selectedParsed));
+    }
     result.complete = sessions.ReadAll();
     if (result.complete && !result.cancelled && request.guard) {
         ReadForGuard(request, result, listings, progress);
