@@ -213,6 +213,11 @@ const FolderListing* FolderListings::Listing(const std::string& folder) {
     return result;
 }
 
+const FolderListing* FolderListings::Listed(const std::string& folder) const {
+    const auto found = folders_.find(LexicallyNormal(folder));
+    return found == folders_.end() ? nullptr : found->second.get();
+}
+
 FileStatus FolderListings::Status(const std::string& path) {
     const std::string normal = LexicallyNormal(path);
     const std::string folder = ParentFolderOf(normal);

@@ -129,6 +129,9 @@ class FolderListings {
 
     // The listing of `folder`; nullptr when it cannot be listed (no such folder).
     const FolderListing* Listing(const std::string& folder);
+    // The listing of `folder` where this action has made it already; nullptr
+    // otherwise (nothing is listed).
+    const FolderListing* Listed(const std::string& folder) const;
     // The names of the listing's files that the pattern list matches (Files), and
     // of its sub-folders (FolderNames), in order; none when the folder cannot be
     // listed. A long listing is gone through on a thread of its own as well.

@@ -44,11 +44,11 @@ ParsedSession ParseSession(const SessionParseKey& key, FolderListings& listings)
 }
 
 SessionsParsedAhead::SessionsParsedAhead(std::vector<SessionParseKey> keys,
-                                         FolderListings& listings)
+                                         FolderListings& listings, bool unbounded)
     : keys_(std::move(keys)), listings_(listings), parsed_(keys_.size()) {
     const std::size_t threads = std::min<std::size_t>(
         {keys_.size(), kMostParsingThreads, std::max(1u, std::thread::hardware_concurrency())});
-    ahead_ = kAheadPerThread * std::max<std::size_t>(threads, 1);
+    ahead_ = unbounded ? keys_.size() : kAheadPerThread * std::max<std::size_t>(threads, 1);
     for (std::size_t t = 0; t < threads; ++t) {
         threads_.emplace_back([this] { Work(); });
     }
@@ -60,8 +60,14 @@ SessionsParsedAhead::~SessionsParsedAhead() {
         stop_ = true;
     }
     changed_.notify_all();
+    Finish();
+}
+
+void SessionsParsedAhead::Finish() {
     for (std::thread& thread : threads_) {
-        thread.join();
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
 }
 

@@ -45,12 +45,19 @@ ParsedSession ParseSession(const SessionParseKey& key, FolderListings& listings)
 // never more than a few ahead of the one taken last. Take them in order.
 class SessionsParsedAhead {
   public:
-    SessionsParsedAhead(std::vector<SessionParseKey> keys, FolderListings& listings);
+    // `unbounded`: every key is parsed as soon as a thread is free, however many
+    // wait to be taken.
+    SessionsParsedAhead(std::vector<SessionParseKey> keys, FolderListings& listings,
+                        bool unbounded = false);
     ~SessionsParsedAhead();
     SessionsParsedAhead(const SessionsParsedAhead&) = delete;
     SessionsParsedAhead& operator=(const SessionsParsedAhead&) = delete;
 
     std::size_t Size() const { return keys_.size(); }
+    const SessionParseKey& Key(std::size_t i) const { return keys_[i]; }
+    // Returns once every key is parsed (unbounded only): the threads have ended, and
+    // nothing of the listings is asked any more.
+    void Finish();
     // The parse of the i-th key, waited for; each is taken once, in order.
     ParsedSession Take(std::size_t i);
 
