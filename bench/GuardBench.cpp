@@ -97,9 +97,12 @@ const GuardFolder& SharedGuardFolder(int sourcesEach) {
 }
 
 // One click on the middle project, from the reading of its session to the filled
-// lists, with the folder listed afresh (a new action).
+// lists, with the folder listed afresh (a new action); with `listed`, the folder
+// listed first, as the command line lists it for its session list (the siblings
+// are then read beside the project).
 void BM_GuardScan(benchmark::State& state) {
     const bool guard = state.range(0) != 0;
+    const bool listed = state.range(2) != 0;
     const GuardFolder& folder = SharedGuardFolder(static_cast<int>(state.range(1)));
     orphanix::StdFileSystem fileSystem;
     orphanix::ScanRequest request;
@@ -111,19 +114,27 @@ void BM_GuardScan(benchmark::State& state) {
     request.guard = guard;
     int guarded = 0;
     for (auto _ : state) {
-        const orphanix::ScanResult result = orphanix::ScanFolder(request, fileSystem);
+        orphanix::FolderListings listings(fileSystem);
+        if (listed) {
+            listings.Listing(request.folder);
+        }
+        orphanix::ScanProgress silent;
+        const orphanix::ScanResult result = orphanix::ScanFolder(request, listings, silent);
         guarded = result.other.ListCount() - result.other.CheckableCount();
         benchmark::DoNotOptimize(result.other.ListCount());
     }
     state.counters["guarded"] = guarded;
-    state.SetLabel(guard ? "guard on" : "guard off");
+    state.SetLabel(std::string(guard ? "guard on" : "guard off") +
+                   (listed ? ", listed first" : ""));
 }
 BENCHMARK(BM_GuardScan)
-    ->ArgNames({"guard", "sources"})
-    ->Args({0, 100})
-    ->Args({1, 100})
-    ->Args({0, 1'000})
-    ->Args({1, 1'000})
+    ->ArgNames({"guard", "sources", "listed"})
+    ->Args({0, 100, 0})
+    ->Args({1, 100, 0})
+    ->Args({0, 1'000, 0})
+    ->Args({1, 1'000, 0})
+    ->Args({0, 1'000, 1})
+    ->Args({1, 1'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

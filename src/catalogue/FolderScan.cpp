@@ -10,6 +10,7 @@
 #include "common/TextDecoding.h"
 #include "common/TextLines.h"
 #include "scan/SessionScan.h"
+#include "scan/SiblingSessions.h"
 
 namespace orphanix {
 
@@ -19,8 +20,8 @@ namespace {
 // were read already: those that could not be read are told and count as not read,
 // as the scan's own.
 void ReadForGuard(const ScanRequest& request, ScanResult& result, FolderListings& listings,
-                  ScanProgress& progress) {
-    SiblingReading reading = ReadSiblingSessions(request, listings, progress);
+                  ScanProgress& progress, SiblingsParsedAhead* ahead) {
+    SiblingReading reading = ReadSiblingSessions(request, listings, progress, ahead);
     for (ScanDiagnostic& diagnostic : reading.diagnostics) {
         result.diagnostics.push_back(std::move(diagnostic));
     }
@@ -103,6 +104,11 @@ OtherFilesResult ListWith(const ScanRequest& request, UsedFileList& used, Folder
 
 ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
                       ScanProgress& progress) {
+    return ScanFolder(request, listings, progress, std::nullopt);
+}
+
+ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings, ScanProgress& progress,
+                      std::optional<ParsedSession> selectedParsed) {
     ScanResult result;
     result.recordFolder = request.recordFolder;
     result.extraFolder = request.extraFolder;
@@ -116,10 +122,20 @@ ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings,
         // folder's, perhaps another project's) would list that project's files.
         result.recordFolder.clear();
     }
+    // The siblings of a folder listed already are parsed beside the scan's own
+    // sessions; nothing of the listings is asked from aside once these are read.
+    const std::unique_ptr<SiblingsParsedAhead> siblings =
+        request.guard ? SiblingsParsedAhead::Start(request, listings) : nullptr;
     SessionScan sessions(request, listings, progress, result);
+    if (selectedParsed) {
+        sessions.TakeParsed(std::move(*selectedParsed));
+    }
     result.complete = sessions.ReadAll();
+    if (siblings != nullptr) {
+        siblings->Finish();
+    }
     if (result.complete && !result.cancelled && request.guard) {
-        ReadForGuard(request, result, listings, progress);
+        ReadForGuard(request, result, listings, progress, siblings.get());
     }
     if (result.complete && !result.cancelled) {
         ListAfterReading(request, result, listings, progress, sessions.LastExtension());

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include "common/UsedFileList.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderListings.h"
+
+#include "scan/ParsedSession.h"
 #include "scan/ScanProgress.h"
 #include "scan/ScanRequest.h"
 #include "scan/ScanResult.h"
@@ -15,6 +18,10 @@ namespace orphanix {
 // the request and the file system alone: calls on different folders may run on
 // several threads at once, each with listings of its own.
 ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings, ScanProgress& progress);
+// The same with the selected session parsed before (SelectedSessionKey): the scan
+// takes that parse where it would parse the file the same way.
+ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings, ScanProgress& progress,
+                      std::optional<ParsedSession> selectedParsed);
 ScanResult ScanFolder(const ScanRequest& request, const FileSystem& fileSystem);
 
 // The files of the added folder once more into a finished scan (the option was

@@ -44,7 +44,7 @@ bool IsHelp(const std::string& argument) {
 }
 
 int RunCommand(const std::string& command, ArgumentList& list, FileSystem& fileSystem,
-               std::ostream& out, std::ostream& err) {
+               std::ostream& out, std::ostream& err, ListsAtEnd lists) {
     if (IsHelp(command)) {
         PrintUsage(out);
         return kExitOk;
@@ -61,7 +61,7 @@ int RunCommand(const std::string& command, ArgumentList& list, FileSystem& fileS
         return RunReadCommand(list, fileSystem, out);
     }
     if (command == "scan") {
-        return RunScanCommand(list, fileSystem, out, err);
+        return RunScanCommand(list, fileSystem, out, err, lists);
     }
     if (command == "move") {
         return RunMoveCommand(list, fileSystem, out, err);
@@ -81,7 +81,7 @@ int RunCommand(const std::string& command, ArgumentList& list, FileSystem& fileS
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& arguments, FileSystem& fileSystem,
-                   std::ostream& out, std::ostream& err) {
+                   std::ostream& out, std::ostream& err, ListsAtEnd lists) {
     ArgumentList list(arguments);
     if (list.AtEnd()) {
         PrintUsage(err);
@@ -89,7 +89,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, FileSystem& fileSy
     }
     int code = kExitOk;
     try {
-        code = RunCommand(list.Take(), list, fileSystem, out, err);
+        code = RunCommand(list.Take(), list, fileSystem, out, err, lists);
     } catch (const UsageError& error) {
         err << "orphanix-cli: " << error.text << "\nTry 'orphanix-cli --help'.\n";
         return kExitUsage;

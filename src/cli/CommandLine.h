@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ListsAtEnd.h"
 #include "platform/FileSystem.h"
 
 namespace orphanix {
@@ -20,6 +21,6 @@ inline constexpr int kExitUsage = 2;
 // Runs orphanix-cli with `arguments` (without the program name). Everything meant
 // for `out` is flushed before it returns; a failed write is exit code 1.
 int RunCommandLine(const std::vector<std::string>& arguments, FileSystem& fileSystem,
-                   std::ostream& out, std::ostream& err);
+                   std::ostream& out, std::ostream& err, ListsAtEnd lists = ListsAtEnd::Freed);
 
 }  // namespace orphanix

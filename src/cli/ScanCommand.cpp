@@ -2,6 +2,7 @@
 #include "cli/ScanCommand.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,24 @@ bool ReportFailures(const MainWindowState& state, const std::vector<Message>& me
     return critical;
 }
 
+// The session named on the command line, a text session that is a plain file,
+// parsed as the scan would parse it if it is among the folder's sessions (which
+// the listing's statuses tell, later); nothing otherwise.
+std::optional<ParsedSession> ParseNamedSession(const ScanOptions& options, const ScanTarget& target,
+                                               FolderListings& listings) {
+    if (!target.session || options.all) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> named{*target.session};
+    const std::optional<SessionParseKey> key =
+        SelectedSessionKey(RequestFromOptions(options, target, named, listings.Files()));
+    // A name that is no plain file (a pipe would never end) is left to the scan.
+    if (!key || !listings.Files().Status(key->fullPath).IsFile()) {
+        return std::nullopt;
+    }
+    return ParseSession(*key, listings);
+}
+
 }  // namespace
 
 ScanRequest RequestFromOptions(const ScanOptions& options, const ScanTarget& target,
@@ -142,6 +161,10 @@ CommandLineScan RunScan(const ScanOptions& options, const ScanTarget& target,
     everySession.folder = target.folder;
     everySession.kind = target.kind;
     everySession.allSessions = true;
+    // The folder is listed first: its statuses are read on threads of their own
+    // while the session named is parsed here.
+    listings.Listing(target.folder);
+    std::optional<ParsedSession> selectedParsed = ParseNamedSession(options, target, listings);
     std::vector<std::string> sessions = SessionNamesOf(everySession, listings);
     CommandLineScan scan;
     scan.request = RequestFromOptions(options, target, sessions, listings.Files());
@@ -150,7 +173,7 @@ CommandLineScan RunScan(const ScanOptions& options, const ScanTarget& target,
         SelectSession(scan.window, scan.request.session);
         SetScanParams(scan.window);
         ScanProgress silent;
-        ScanResult result = ScanFolder(scan.request, listings, silent);
+        ScanResult result = ScanFolder(scan.request, listings, silent, std::move(selectedParsed));
         scan.messages = MessagesFor(result.diagnostics);
         ApplyScanResult(scan.window, std::move(result), QLocale::system());
     }
@@ -161,21 +184,28 @@ CommandLineScan RunScan(const ScanOptions& options, const ScanTarget& target,
 }
 
 int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, ListsAtEnd lists) {
     const ScanOptions options = ParseScanOptions(arguments);
     if (options.help) {
         out << ScanUsage();
         return kExitOk;
     }
     const ScanTarget target = ResolveScanTarget(options, fileSystem);
-    FolderListings listings(fileSystem);
-    const CommandLineScan scan = RunScan(options, target, listings);
+    auto listings = std::make_unique<FolderListings>(fileSystem);
+    auto scan = std::make_unique<const CommandLineScan>(RunScan(options, target, *listings));
     if (options.text) {
-        WriteScanReportText(out, scan.window, scan.messages);
+        WriteScanReportText(out, scan->window, scan->messages);
     } else {
-        WriteScanReportJson(out, scan.window, scan.messages);
+        WriteScanReportJson(out, scan->window, scan->messages);
     }
-    return ReportFailures(scan.window, scan.messages, err) ? kExitFailed : kExitOk;
+    const bool failed = ReportFailures(scan->window, scan->messages, err);
+    if (lists == ListsAtEnd::LeftToExit) {
+        // Deliberately never freed: the process ends once the report is flushed.
+        out.flush();
+        static_cast<void>(scan.release());
+        static_cast<void>(listings.release());
+    }
+    return failed ? kExitFailed : kExitOk;
 }
 
 }  // namespace orphanix

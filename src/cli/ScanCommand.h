@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ArgumentList.h"
+#include "cli/ListsAtEnd.h"
 #include "cli/ScanArguments.h"
 #include "common/MessageBox.h"
 #include "platform/FileSystem.h"
@@ -18,8 +19,9 @@ namespace orphanix {
 // shown as the main window shows it, printed as JSON (or as text with --text).
 // Returns 0, or 1 (with a line on `err` for each) when a session could not be
 // read or a critical message was raised; usage errors are thrown.
+// With ListsAtEnd::LeftToExit the scan's lists are never freed (the process ends).
 int RunScanCommand(ArgumentList& arguments, const FileSystem& fileSystem, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, ListsAtEnd lists = ListsAtEnd::Freed);
 
 // A scan as the command line runs it, and what the window would show for it.
 struct CommandLineScan {

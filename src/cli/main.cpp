@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     }
 #endif
     orphanix::StdFileSystem fileSystem;
-    int code = orphanix::RunCommandLine(arguments, fileSystem, std::cout, std::cerr);
+    int code = orphanix::RunCommandLine(arguments, fileSystem, std::cout, std::cerr,
+                                        orphanix::ListsAtEnd::LeftToExit);
     // What the stream passed on may still wait in the C library's buffer.
     if (std::fflush(stdout) != 0 && code == orphanix::kExitOk) {
         std::cerr << "orphanix-cli: cannot write to standard output\n";

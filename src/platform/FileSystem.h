@@ -15,6 +15,7 @@ namespace orphanix {
 
 class FolderHandle;
 class PackedFolder;
+class PendingStatuses;
 struct HeldFile;
 struct ListedFile;
 
@@ -95,6 +96,12 @@ class FileSystem {
     // false when the folder cannot be listed. By default ListFolder's entries are
     // packed; a file system that reads folders itself fills the packed form directly.
     virtual bool ListFolderPacked(const std::string& folder, PackedFolder& out) const;
+    // ListFolderPacked whose statuses may still be read into `out` on threads of their
+    // own when it returns: the names are in, sorted; the statuses are in once
+    // `statuses` has waited. `out` must stay where it is until then. By default the
+    // listing is ListFolderPacked's, whole at once.
+    virtual bool ListFolderPackedAside(const std::string& folder, PackedFolder& out,
+                                       PendingStatuses& statuses) const;
 
     virtual std::optional<std::int64_t> FileSize(const std::string& path) const = 0;
 

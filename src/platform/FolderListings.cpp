@@ -13,6 +13,20 @@
 namespace orphanix {
 
 FolderListing::FolderListing(PackedFolder entries) : entries_(std::move(entries)) {
+    Index();
+}
+
+std::unique_ptr<FolderListing> FolderListing::Read(const FileSystem& fileSystem,
+                                                   const std::string& folder) {
+    auto listing = std::make_unique<FolderListing>();
+    if (!fileSystem.ListFolderPackedAside(folder, listing->entries_, listing->statuses_)) {
+        return nullptr;
+    }
+    listing->Index();  // from the names alone, beside the status calls
+    return listing;
+}
+
+void FolderListing::Index() {
     index_.Reserve(entries_.Size());
     for (std::size_t i = 0; i < entries_.Size(); ++i) {
         index_.Append(FlatTextIndex::Hash(entries_.NameAt(i)));
@@ -20,6 +34,7 @@ FolderListing::FolderListing(PackedFolder entries) : entries_(std::move(entries)
 }
 
 std::optional<ListedEntry> FolderListing::Find(std::string_view name) const {
+    WaitForStatuses();
     const std::int64_t at = index_.Find(name, FlatTextIndex::Hash(name),
                                         [this](std::size_t i) { return entries_.NameAt(i); });
     if (at < 0) {
@@ -82,6 +97,7 @@ ListedEntries FolderListing::Files(const std::string& pattern) const {
     const bool everything = pattern == "*.*";
     const std::optional<std::vector<std::string>> endings =
         everything ? std::nullopt : PlainEndings(pattern);
+    WaitForStatuses();
     std::vector<std::uint32_t> files;
     if (everything) {
         files.reserve(entries_.Size());
@@ -102,6 +118,7 @@ ListedEntries FolderListing::Files(const std::string& pattern) const {
 }
 
 std::vector<std::string> FolderListing::FolderNames() const {
+    WaitForStatuses();
     std::vector<std::string> names;
     for (std::size_t i = 0; i < entries_.Size(); ++i) {
         if (!entries_.HiddenAt(i) && entries_.TypeAt(i) == FileStatus::Type::Folder) {
@@ -148,12 +165,14 @@ void FolderListings::Forget() {
 std::unique_ptr<FolderListing> FolderListings::ListFolder(const std::string& folder) {
     // The window waits for the listing, repainting meanwhile, until the listing,
     // its index made, is back.
+    // Without a window the caller goes on while the statuses are read: the first
+    // reader of an entry waits for them. The window's own thread never waits so.
     return Aside([this, &folder]() -> std::unique_ptr<FolderListing> {
-        PackedFolder entries;
-        if (!fileSystem_.ListFolderPacked(folder, entries)) {
-            return nullptr;
+        std::unique_ptr<FolderListing> listing = FolderListing::Read(fileSystem_, folder);
+        if (listing != nullptr && yield_ != nullptr) {
+            listing->WaitForStatuses();
         }
-        return std::make_unique<FolderListing>(std::move(entries));
+        return listing;
     });
 }
 
@@ -192,6 +211,11 @@ const FolderListing* FolderListings::Listing(const std::string& folder) {
     const FolderListing* result = listing.get();
     folders_.emplace(std::move(key), std::move(listing));
     return result;
+}
+
+const FolderListing* FolderListings::Listed(const std::string& folder) const {
+    const auto found = folders_.find(LexicallyNormal(folder));
+    return found == folders_.end() ? nullptr : found->second.get();
 }
 
 FileStatus FolderListings::Status(const std::string& path) {

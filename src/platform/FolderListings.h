@@ -69,9 +69,19 @@ class FolderListing {
     explicit FolderListing(PackedFolder entries);
     explicit FolderListing(const std::vector<FolderEntry>& entries)
         : FolderListing(PackedFolder::From(entries)) {}
+    // The listing of `folder`, indexed while its statuses may still be read on
+    // threads of their own (every reader of an entry waits for them); nullptr when
+    // the folder cannot be listed.
+    static std::unique_ptr<FolderListing> Read(const FileSystem& fileSystem,
+                                               const std::string& folder);
 
-    ListedEntries Entries() const { return ListedEntries(entries_); }
+    ListedEntries Entries() const {
+        WaitForStatuses();
+        return ListedEntries(entries_);
+    }
     std::size_t Count() const { return entries_.Size(); }
+    // Returns once every entry's status is in.
+    void WaitForStatuses() const { statuses_.Wait(); }
     // The entry with exactly this name, or nothing.
     std::optional<ListedEntry> Find(std::string_view name) const;
 
@@ -84,8 +94,12 @@ class FolderListing {
     std::vector<std::string> FolderNames() const;
 
   private:
+    void Index();
+
     PackedFolder entries_;
     FlatTextIndex index_;
+    // Declared after the entries they are read into: they are waited for first.
+    mutable PendingStatuses statuses_;
 };
 
 // The folders one user action has listed. Every folder is read from the disk once
@@ -115,6 +129,9 @@ class FolderListings {
 
     // The listing of `folder`; nullptr when it cannot be listed (no such folder).
     const FolderListing* Listing(const std::string& folder);
+    // The listing of `folder` where this action has made it already; nullptr
+    // otherwise (nothing is listed).
+    const FolderListing* Listed(const std::string& folder) const;
     // The names of the listing's files that the pattern list matches (Files), and
     // of its sub-folders (FolderNames), in order; none when the folder cannot be
     // listed. A long listing is gone through on a thread of its own as well.

@@ -127,4 +127,23 @@ bool FileSystem::ListFolderPacked(const std::string& folder, PackedFolder& out) 
     return true;
 }
 
+bool FileSystem::ListFolderPackedAside(const std::string& folder, PackedFolder& out,
+                                       PendingStatuses& statuses) const {
+    (void)statuses;
+    return ListFolderPacked(folder, out);
+}
+
+void PendingStatuses::Hold(std::vector<std::thread> readers) {
+    readers_ = std::move(readers);
+}
+
+void PendingStatuses::Wait() {
+    std::call_once(joined_, [this] {
+        for (std::thread& reader : readers_) {
+            reader.join();
+        }
+        readers_.clear();
+    });
+}
+
 }  // namespace orphanix

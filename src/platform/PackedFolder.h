@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/FileIdentity.h"
@@ -75,6 +77,25 @@ class PackedFolder {
 
     std::string names_;
     std::vector<Entry> entries_;
+};
+
+// The statuses of a listing being read on threads of their own. Wait() returns
+// once every one is in, and may be called from any thread, any number of times; the
+// object waits before it goes.
+class PendingStatuses {
+  public:
+    PendingStatuses() = default;
+    ~PendingStatuses() { Wait(); }
+    PendingStatuses(const PendingStatuses&) = delete;
+    PendingStatuses& operator=(const PendingStatuses&) = delete;
+
+    // Takes on the threads that read the statuses.
+    void Hold(std::vector<std::thread> readers);
+    void Wait();
+
+  private:
+    std::once_flag joined_;
+    std::vector<std::thread> readers_;
 };
 
 }  // namespace orphanix

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -275,47 +276,68 @@ void ReadStatuses(int descriptor, PackedFolder& entries, std::size_t first, std:
     }
 }
 
-// The statuses of a large folder are read by a few threads at once: one status
-// call a file is most of a listing's time, and the calls do not wait on each other.
-void ReadAllStatuses(int descriptor, PackedFolder& entries) {
-    constexpr std::size_t kEntriesPerThread = 2048;
-    constexpr std::size_t kMaxThreads = 4;
-    const std::size_t wanted = entries.Size() / kEntriesPerThread;
-    const std::size_t threads =
-        std::min({wanted, kMaxThreads, std::size_t{std::thread::hardware_concurrency()}});
-    if (threads < 2) {
-        ReadStatuses(descriptor, entries, 0, entries.Size());
-        return;
-    }
+constexpr std::size_t kEntriesPerStatusThread = 2048;
+constexpr std::size_t kMostStatusThreads = 4;
+
+// How many threads read the statuses of `entries` entries.
+std::size_t StatusThreadsFor(std::size_t entries) {
+    return std::min({entries / kEntriesPerStatusThread, kMostStatusThreads,
+                     std::size_t{std::thread::hardware_concurrency()}});
+}
+
+// Threads that read the statuses of shares of `entries` beside each other, the
+// first `skipped` shares left out; each keeps the open folder it reads in.
+std::vector<std::thread> StartStatusReaders(const std::shared_ptr<DIR>& directory,
+                                            PackedFolder& entries, std::size_t threads,
+                                            std::size_t skipped) {
     const std::size_t share = (entries.Size() + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
+    std::vector<std::thread> readers;
+    for (std::size_t t = skipped; t < threads; ++t) {
         const std::size_t first = std::min(entries.Size(), t * share);
         const std::size_t last = std::min(entries.Size(), first + share);
-        helpers.emplace_back(ReadStatuses, descriptor, std::ref(entries), first, last);
+        readers.emplace_back([directory, &entries, first, last] {
+            ReadStatuses(::dirfd(directory.get()), entries, first, last);
+        });
     }
-    ReadStatuses(descriptor, entries, 0, std::min(entries.Size(), share));
+    return readers;
+}
+
+// The statuses of a large folder are read by a few threads at once: one status
+// call a file is most of a listing's time, and the calls do not wait on each other.
+void ReadAllStatuses(const std::shared_ptr<DIR>& directory, PackedFolder& entries) {
+    const std::size_t threads = StatusThreadsFor(entries.Size());
+    if (threads < 2) {
+        ReadStatuses(::dirfd(directory.get()), entries, 0, entries.Size());
+        return;
+    }
+    std::vector<std::thread> helpers = StartStatusReaders(directory, entries, threads, 1);
+    const std::size_t share = (entries.Size() + threads - 1) / threads;
+    ReadStatuses(::dirfd(directory.get()), entries, 0, std::min(entries.Size(), share));
     for (std::thread& helper : helpers) {
         helper.join();
     }
 }
 
-// The names first, in one pass over the folder, straight into the packed block;
-// then the status of each.
-bool ReadFolder(const fs::path& folder, PackedFolder& entries) {
-    DIR* directory = ::opendir(folder.c_str());
+// The names, in one pass over the folder, straight into the packed block; the
+// folder stays open for the status calls. Nothing when it cannot be opened.
+std::shared_ptr<DIR> ReadNames(const fs::path& folder, PackedFolder& entries) {
+    std::shared_ptr<DIR> directory(::opendir(folder.c_str()), [](DIR* open) {
+        if (open != nullptr) {
+            ::closedir(open);
+        }
+    });
     if (directory == nullptr) {
-        return false;
+        return nullptr;
     }
     // The folder's own size hints at its names' bytes (a disk's folder holds them
     // with a few more; a memory file system tells a small multiple of the count).
     struct stat own {};
-    if (::fstat(::dirfd(directory), &own) == 0 && own.st_size > 0) {
+    if (::fstat(::dirfd(directory.get()), &own) == 0 && own.st_size > 0) {
         constexpr std::size_t kMostHinted = std::size_t{256} << 20;
         const auto hint = std::min(static_cast<std::size_t>(own.st_size), kMostHinted);
         entries.Reserve(0, hint);
     }
-    while (const dirent* item = ::readdir(directory)) {
+    while (const dirent* item = ::readdir(directory.get())) {
         const std::string_view name(item->d_name);
         if (name == "." || name == "..") {
             continue;
@@ -323,9 +345,7 @@ bool ReadFolder(const fs::path& folder, PackedFolder& entries) {
         entries.Append(name, name.front() == '.');
     }
     entries.Trim();
-    ReadAllStatuses(::dirfd(directory), entries);
-    ::closedir(directory);
-    return true;
+    return directory;
 }
 
 #else
@@ -405,9 +425,11 @@ bool StdFileSystem::ListFolderPacked(const std::string& folder, PackedFolder& ou
     }
     PackedFolder entries;
 #ifndef _WIN32
-    if (!ReadFolder(native, entries)) {
+    const std::shared_ptr<DIR> directory = ReadNames(native, entries);
+    if (directory == nullptr) {
         return false;
     }
+    ReadAllStatuses(directory, entries);
 #else
     const auto read = ReadFolder(native);
     if (!read) {
@@ -418,6 +440,34 @@ bool StdFileSystem::ListFolderPacked(const std::string& folder, PackedFolder& ou
     SortPackedByName(entries);
     out = std::move(entries);
     return true;
+}
+
+bool StdFileSystem::ListFolderPackedAside(const std::string& folder, PackedFolder& out,
+                                          PendingStatuses& statuses) const {
+#ifndef _WIN32
+    const fs::path native = ToNativePath(folder);
+    if (folder.empty() || !Rooted(native)) {
+        return false;
+    }
+    PackedFolder entries;
+    const std::shared_ptr<DIR> directory = ReadNames(native, entries);
+    if (directory == nullptr) {
+        return false;
+    }
+    // Sorted first, so that the threads fill each entry where it stays.
+    SortPackedByName(entries);
+    out = std::move(entries);
+    const std::size_t threads = StatusThreadsFor(out.Size());
+    if (threads < 2) {
+        ReadStatuses(::dirfd(directory.get()), out, 0, out.Size());
+        return true;
+    }
+    statuses.Hold(StartStatusReaders(directory, out, threads, 0));
+    return true;
+#else
+    (void)statuses;
+    return ListFolderPacked(folder, out);
+#endif
 }
 
 bool StdFileSystem::FileExists(const std::string& path) const {

@@ -43,6 +43,8 @@ class StdFileSystem final : public FileSystem {
     FileStatus Status(const std::string& path) const override;
     std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) const override;
     bool ListFolderPacked(const std::string& folder, PackedFolder& out) const override;
+    bool ListFolderPackedAside(const std::string& folder, PackedFolder& out,
+                               PendingStatuses& statuses) const override;
     std::optional<std::int64_t> FileSize(const std::string& path) const override;
     std::optional<std::string> ReadAll(const std::string& path,
                                        std::string* error = nullptr) const override;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "common/PathText.h"
 #include "common/TextDecoding.h"
@@ -22,6 +23,10 @@ std::size_t RequiredExtensionLength(SessionKind kind) {
 
 std::string WithSeparator(std::string folder) {
     return AddBackslash(folder);
+}
+
+bool HasSessionExtension(const std::string& fullPath, SessionKind kind) {
+    return CodePointCount(ExtensionOf(fullPath)) == RequiredExtensionLength(kind);
 }
 
 }  // namespace
@@ -52,34 +57,93 @@ SessionScan::SessionScan(const ScanRequest& request, FolderListings& listings,
       sessionFolder_(WithSeparator(request.folder)),
       resolver_(request.folder, request.trimFolders, result.recordFolder, result.used, listings) {}
 
+std::optional<SessionParseKey> SelectedSessionKey(const ScanRequest& request) {
+    if (request.kind == SessionKind::Ses || request.session.empty()) {
+        return std::nullopt;
+    }
+    SessionParseKey key;
+    key.kind = request.kind;
+    key.sessionFolder = WithSeparator(request.folder);
+    key.fullPath = key.sessionFolder + request.session;
+    key.checkAllFiles = request.allSessions;
+    // The scan's record folder as it starts (see ScanFolder).
+    if (!(request.kind == SessionKind::Rpp && request.allSessions)) {
+        key.recordFolder = request.recordFolder;
+    }
+    return key;
+}
+
 bool SessionScan::ReadAll() {
-    for (const std::string& name : SessionNamesOf(request_, listings_)) {
+    const std::vector<std::string> names = SessionNamesOf(request_, listings_);
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (progress_.Cancelled()) {
             result_.cancelled = true;
             break;
         }
-        const std::string fullPath = sessionFolder_ + name;
+        const std::string fullPath = sessionFolder_ + names[i];
         lastExtension_ = ExtensionOf(fullPath);
         if (request_.kind != SessionKind::Ses) {
             ReadTextFile(fullPath);
+            if (parsedAhead_ == nullptr && i + 1 < names.size()) {
+                ParseAheadFrom(names, i);
+            }
         } else if (!ReadBinaryFile(fullPath)) {
             return false;
         }
     }
+    // Any parse still running ahead is stopped and waited for.
+    parsedAhead_.reset();
     return true;
 }
 
+SessionParseKey SessionScan::KeyFor(const std::string& fullPath) const {
+    SessionParseKey key;
+    key.fullPath = fullPath;
+    key.kind = request_.kind;
+    key.sessionFolder = sessionFolder_;
+    key.checkAllFiles = request_.allSessions;
+    key.recordFolder = result_.recordFolder;
+    return key;
+}
+
+void SessionScan::ParseAheadFrom(const std::vector<std::string>& names, std::size_t at) {
+    // Each is parsed with the record folder as it stands now; one that a session
+    // before it changes again is parsed once more when its turn comes.
+    std::vector<SessionParseKey> keys;
+    for (std::size_t i = at + 1; i < names.size(); ++i) {
+        const std::string fullPath = sessionFolder_ + names[i];
+        if (HasSessionExtension(fullPath, request_.kind)) {
+            keys.push_back(KeyFor(fullPath));
+        }
+    }
+    nextAhead_ = 0;
+    parsedAhead_ = std::make_unique<SessionsParsedAhead>(std::move(keys), listings_);
+}
+
+ParsedSession SessionScan::ParsedFor(const SessionParseKey& key) {
+    if (parsedBefore_) {
+        std::optional<ParsedSession> before = std::exchange(parsedBefore_, std::nullopt);
+        if (before->key == key) {
+            return std::move(*before);
+        }
+    }
+    if (parsedAhead_ != nullptr && nextAhead_ < parsedAhead_->Size()) {
+        ParsedSession ahead = parsedAhead_->Take(nextAhead_++);
+        if (ahead.key == key) {
+            return ahead;
+        }
+    }
+    return ParseSession(key, listings_);
+}
+
 void SessionScan::ReadTextFile(const std::string& fullPath) {
-    if (CodePointCount(ExtensionOf(fullPath)) != RequiredExtensionLength(request_.kind)) {
+    if (!HasSessionExtension(fullPath, request_.kind)) {
         result_.sessions.push_back({fullPath, request_.kind, SessionStatus::Skipped});
         return;
     }
     result_.sessions.push_back({fullPath, request_.kind, SessionStatus::Read});
     progress_.ReadingSession(fullPath);
-    std::vector<Reference> references;
-    if (const auto bytes = ReadSessionBytes(fullPath)) {
-        references = ReadTextSession(fullPath, *bytes);
-    }
+    std::vector<Reference> references = ApplyParsed(ParsedFor(KeyFor(fullPath)));
     result_.used.Reserve(references.size());
     std::size_t added = 0;
     for (Reference& reference : references) {
@@ -92,33 +156,20 @@ void SessionScan::ReadTextFile(const std::string& fullPath) {
     ApplyNoMediaRule();
 }
 
-std::optional<std::string> SessionScan::ReadSessionBytes(const std::string& fullPath) {
-    std::string error;
-    auto bytes = listings_.Files().ReadAll(fullPath, &error);
-    if (!bytes) {
-        Tell(SessionUnreadable(error, fullPath));
-    }
-    return bytes;
-}
-
-std::vector<Reference> SessionScan::ReadTextSession(const std::string& fullPath,
-                                                    const std::string& bytes) {
-    TextReaderContext context;
-    context.sessionFolder = sessionFolder_;
-    context.checkAllFiles = request_.allSessions;
-    context.recordFolder = result_.recordFolder;
-    context.folderExists = [this](const std::string& path) { return listings_.FolderExists(path); };
-    TextReaderResult read;
-    try {
-        read = ImportTextSession(request_.kind, bytes, context);
-    } catch (const std::exception& failure) {
-        // Only running out of memory can escape a reader; the file is then skipped.
-        Tell(SessionUnreadable(failure.what(), fullPath));
+std::vector<Reference> SessionScan::ApplyParsed(ParsedSession parsed) {
+    const std::string& fullPath = parsed.key.fullPath;
+    if (parsed.unreadable) {
+        Tell(SessionUnreadable(*parsed.unreadable, fullPath));
         return {};
     }
-    result_.recordFolder = std::move(read.recordFolder);
-    TellAll(read.diagnostics, fullPath);
-    return std::move(read.references);
+    if (parsed.readerFailure) {
+        // Only running out of memory can escape a reader; the file is then skipped.
+        Tell(SessionUnreadable(*parsed.readerFailure, fullPath));
+        return {};
+    }
+    result_.recordFolder = std::move(parsed.read.recordFolder);
+    TellAll(parsed.read.diagnostics, fullPath);
+    return std::move(parsed.read.references);
 }
 
 bool SessionScan::ReadBinaryFile(const std::string& fullPath) {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FolderListings.h"
 #include "readers/ReaderResult.h"
+#include "scan/ParsedSession.h"
 #include "scan/ReferenceResolver.h"
 #include "scan/ScanProgress.h"
 #include "scan/ScanRequest.h"
@@ -18,6 +20,10 @@ namespace orphanix {
 // in the folder, or the selected one (none when none is selected).
 std::vector<std::string> SessionNamesOf(const ScanRequest& request, FolderListings& listings);
 
+// How the scan of `request` parses its selected session, a text session, when it
+// comes to it first; nothing for the binary kind or where none is selected.
+std::optional<SessionParseKey> SelectedSessionKey(const ScanRequest& request);
+
 // Reads the sessions of a request into the used-media list of `result`, with
 // their diagnostics, the record folder a Reaper project names and the binary
 // session's version and file list. The other files are the catalogue's.
@@ -26,6 +32,9 @@ class SessionScan {
     SessionScan(const ScanRequest& request, FolderListings& listings, ScanProgress& progress,
                 ScanResult& result);
 
+    // A session parsed before the scan began: taken when the scan parses that file
+    // the same way, dropped otherwise.
+    void TakeParsed(ParsedSession parsed) { parsedBefore_ = std::move(parsed); }
     // Reads every session; false when a failure stopped the scan.
     bool ReadAll();
     // The extension of the last session file the scan came to.
@@ -33,11 +42,18 @@ class SessionScan {
 
   private:
     void ReadTextFile(const std::string& fullPath);
+    SessionParseKey KeyFor(const std::string& fullPath) const;
+    // The parse of the session: one made before or beside, where it was made the same
+    // way, or one made now.
+    ParsedSession ParsedFor(const SessionParseKey& key);
+    // Starts parsing the text sessions after the one at `at` of `names` on threads of
+    // their own, with the record folder as it stands now.
+    void ParseAheadFrom(const std::vector<std::string>& names, std::size_t at);
     // False when the scan must stop at once (a failure escaped the binary reader).
     bool ReadBinaryFile(const std::string& fullPath);
 
-    std::optional<std::string> ReadSessionBytes(const std::string& fullPath);
-    std::vector<Reference> ReadTextSession(const std::string& fullPath, const std::string& bytes);
+    // Tells what the parse found and takes its record folder; its references.
+    std::vector<Reference> ApplyParsed(ParsedSession parsed);
     void Tell(ScanDiagnostic diagnostic);
     void TellAll(const std::vector<ReaderDiagnostic>& diagnostics, const std::string& fullPath);
     void MarkNotRead(const std::string& fullPath);
@@ -53,6 +69,9 @@ class SessionScan {
     std::string sessionFolder_;  // with a trailing separator
     ReferenceResolver resolver_;
     std::string lastExtension_;
+    std::optional<ParsedSession> parsedBefore_;
+    std::unique_ptr<SessionsParsedAhead> parsedAhead_;
+    std::size_t nextAhead_ = 0;  // the next of parsedAhead_ to take
 };
 
 }  // namespace orphanix

@@ -74,7 +74,8 @@ std::optional<SiblingFile> SiblingOf(const std::string& folder, std::string_view
 // The folder's session files but the scan's own, and the backups, in the order of
 // the listing, which is looked through once (a folder of 100,000 files is never
 // matched against one pattern after another); then the backup folder's backups.
-std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListings& listings) {
+std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListings& listings,
+                                        bool withBackupFolder = true) {
     std::vector<SiblingFile> files;
     const FolderListing* listing = listings.Listing(request.folder);
     if (listing == nullptr) {
@@ -104,7 +105,7 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
         }
     }
     if (const FolderListing* inside =
-            backupFolder.empty() ? nullptr : listings.Listing(backupFolder)) {
+            backupFolder.empty() || !withBackupFolder ? nullptr : listings.Listing(backupFolder)) {
         AddBackslash(backupFolder);
         for (const ListedEntry& entry : inside->Files("*.rpp-bak")) {
             files.push_back({backupFolder + std::string(entry.name), std::string(entry.name),
@@ -169,6 +170,19 @@ class SessionFolderLookup {
     std::string prefix_;  // the folder's text without its trailing separator
 };
 
+// How the guard parses a text sibling.
+SessionParseKey SiblingParseKey(const ScanRequest& request, const std::string& path,
+                                SessionKind kind) {
+    SessionParseKey key;
+    key.fullPath = path;
+    key.kind = kind;
+    key.sessionFolder = request.folder;
+    AddBackslash(key.sessionFolder);
+    key.recordFolder =
+        KindRow(kind).auditionKind ? std::string(kAuditionRecordFolder) : request.folder;
+    return key;
+}
+
 // What one sibling gave: its status, the files it uses (an identity, or a
 // normalised path where none is known), and why it counts as not read.
 struct SiblingOutcome {
@@ -182,8 +196,12 @@ struct SiblingOutcome {
 class SiblingReader {
   public:
     SiblingReader(const ScanRequest& request, FolderListings& listings,
-                  const SessionFolderLookup& lookup)
-        : request_(request), listings_(listings), lookup_(lookup), folder_(request.folder) {
+                  const SessionFolderLookup& lookup, SiblingsParsedAhead* ahead)
+        : request_(request),
+          listings_(listings),
+          lookup_(lookup),
+          ahead_(ahead),
+          folder_(request.folder) {
         AddBackslash(folder_);
     }
 
@@ -191,6 +209,13 @@ class SiblingReader {
         SiblingOutcome outcome;
         outcome_ = &outcome;
         file_ = &file;
+        if (file.kind != SessionKind::Ses && ahead_ != nullptr) {
+            if (std::optional<ParsedSession> parsed =
+                    ahead_->Take(SiblingParseKey(request_, file.path, file.kind))) {
+                UseParsed(*parsed);
+                return outcome;
+            }
+        }
         std::string error;
         const auto bytes = listings_.Files().ReadAll(file.path, &error);
         if (!bytes) {
@@ -211,16 +236,36 @@ class SiblingReader {
     }
 
   private:
+    // What a parse made ahead found, told and resolved as a parse made here would be.
+    void UseParsed(ParsedSession& parsed) {
+        if (parsed.unreadable) {
+            Tell(SessionUnreadable(*parsed.unreadable, file_->path));
+            return;
+        }
+        if (parsed.readerFailure) {
+            Tell(SessionUnreadable(*parsed.readerFailure, file_->path));
+            return;
+        }
+        try {
+            UseText(parsed.read);
+        } catch (const std::exception& failure) {
+            Tell(SessionUnreadable(failure.what(), file_->path));
+        }
+    }
+
     void ReadText(const std::string& bytes) {
-        const SessionKindRow& row = KindRow(file_->kind);
+        const SessionParseKey key = SiblingParseKey(request_, file_->path, file_->kind);
         TextReaderContext context;
-        context.sessionFolder = folder_;
-        context.recordFolder =
-            row.auditionKind ? std::string(kAuditionRecordFolder) : request_.folder;
+        context.sessionFolder = key.sessionFolder;
+        context.recordFolder = key.recordFolder;
         context.folderExists = [this](const std::string& path) {
             return listings_.FolderExists(path);
         };
         TextReaderResult read = ImportTextSession(file_->kind, bytes, context);
+        UseText(read);
+    }
+
+    void UseText(TextReaderResult& read) {
         TellAll(read.diagnostics);
         const ReferenceResolver resolver(request_.folder, request_.trimFolders, read.recordFolder,
                                          noEntries_, listings_);
@@ -296,6 +341,7 @@ class SiblingReader {
     const ScanRequest& request_;
     FolderListings& listings_;
     const SessionFolderLookup& lookup_;
+    SiblingsParsedAhead* ahead_;
     std::string folder_;  // with a trailing separator
     const SiblingFile* file_ = nullptr;
     SiblingOutcome* outcome_ = nullptr;
@@ -308,13 +354,14 @@ class SiblingReader {
 std::vector<std::optional<SiblingOutcome>> ReadAllOf(const std::vector<SiblingFile>& files,
                                                      const ScanRequest& request,
                                                      FolderListings& listings,
-                                                     ScanProgress& progress) {
+                                                     ScanProgress& progress,
+                                                     SiblingsParsedAhead* ahead) {
     const SessionFolderLookup lookup(request, listings);
     std::vector<std::optional<SiblingOutcome>> outcomes(files.size());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     auto work = [&] {
-        SiblingReader reader(request, listings, lookup);
+        SiblingReader reader(request, listings, lookup, ahead);
         for (std::size_t i = next++; i < files.size() && !stop; i = next++) {
             outcomes[i] = reader.Read(files[i]);
         }
@@ -464,8 +511,46 @@ void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
     }
 }
 
+SiblingsParsedAhead::SiblingsParsedAhead(std::vector<SessionParseKey> keys,
+                                         FolderListings& listings)
+    : parsed_(std::move(keys), listings, true) {
+    for (std::size_t i = 0; i < parsed_.Size(); ++i) {
+        byPath_.emplace(parsed_.Key(i).fullPath, i);
+    }
+}
+
+std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanRequest& request,
+                                                                FolderListings& listings) {
+    if (listings.Listed(request.folder) == nullptr) {
+        return nullptr;
+    }
+    std::vector<SessionParseKey> keys;
+    for (const SiblingFile& file : SiblingFilesOf(request, listings, false)) {
+        if (file.kind != SessionKind::Ses) {
+            keys.push_back(SiblingParseKey(request, file.path, file.kind));
+        }
+    }
+    if (keys.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<SiblingsParsedAhead>(std::move(keys), listings);
+}
+
+std::optional<ParsedSession> SiblingsParsedAhead::Take(const SessionParseKey& key) {
+    const auto found = byPath_.find(key.fullPath);
+    if (found == byPath_.end()) {
+        return std::nullopt;
+    }
+    // Each sibling is read once: taken once.
+    ParsedSession parsed = parsed_.Take(found->second);
+    if (!(parsed.key == key)) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
-                                   ScanProgress& progress) {
+                                   ScanProgress& progress, SiblingsParsedAhead* ahead) {
     SiblingReading out;
     const std::vector<SiblingFile> files = SiblingFilesOf(request, listings);
     if (files.empty()) {
@@ -477,7 +562,7 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
     }
     progress.ReadingSession(files.front().path);
     std::vector<std::optional<SiblingOutcome>> outcomes =
-        ReadAllOf(files, request, listings, progress);
+        ReadAllOf(files, request, listings, progress, ahead);
     std::size_t sessionUses = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (outcomes[i] && !files[i].backup) {

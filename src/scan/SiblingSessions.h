@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "common/OtherFileList.h"
 #include "common/TextHash.h"
 #include "platform/FolderListings.h"
+#include "scan/ParsedSession.h"
 #include "scan/ScanProgress.h"
 #include "scan/ScanRequest.h"
 #include "scan/ScanResult.h"
@@ -97,12 +99,34 @@ struct SiblingReading {
     bool cancelled = false;
 };
 
+// The text siblings of a session folder that is listed already, read and parsed on
+// threads of their own while the scan reads its own sessions; the guard resolves
+// them where it always did. The backup folder's backups are left to the guard.
+class SiblingsParsedAhead {
+  public:
+    // Nothing when the folder is not listed yet (the guard lists it where it did).
+    static std::unique_ptr<SiblingsParsedAhead> Start(const ScanRequest& request,
+                                                      FolderListings& listings);
+    // Returns once every sibling is parsed: nothing of the listings is asked from
+    // the threads any more.
+    void Finish() { parsed_.Finish(); }
+    // The parse of the sibling `key` names, where it was parsed that same way.
+    std::optional<ParsedSession> Take(const SessionParseKey& key);
+
+    SiblingsParsedAhead(std::vector<SessionParseKey> keys, FolderListings& listings);
+
+  private:
+    SessionsParsedAhead parsed_;
+    std::unordered_map<std::string, std::size_t> byPath_;
+};
+
 // Reads every session file of the five kinds in the request's folder but the
 // scan's own sessions, and the editors' backups beside them (*.rpp-bak,
 // Backups/*.rpp-bak, *.veg.bak); their references are resolved as the scan's are.
 // The folder's listing is the one the scan lists its other files from; the files
 // are read on a few threads over it, and `progress` is called on this one only.
+// Siblings parsed `ahead` (finished) are taken from there.
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
-                                   ScanProgress& progress);
+                                   ScanProgress& progress, SiblingsParsedAhead* ahead = nullptr);
 
 }  // namespace orphanix

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fakes/ForwardingFileSystem.h"
@@ -150,6 +152,66 @@ TEST(PackedFolderTest, TheRealListingMatchesItsOwningForm) {
                                                std::string(255, 'x')}));
     EXPECT_TRUE(packed.HiddenAt(0));
     EXPECT_EQ(packed.At(2).status.size, 2);
+}
+
+// A listing whose statuses are read on threads of their own while its names are
+// indexed: every reader sees the same entries and statuses as the whole listing,
+// from several threads at once, and a fake's listing is whole at once.
+TEST(PackedFolderTest, AListingReadAsideMatchesTheWholeOne) {
+    const test::TempFolder folder;
+    for (int i = 0; i < 9'000; ++i) {
+        folder.Write("Take " + std::to_string(i) + ".wav", std::string(i % 7, 'x'));
+    }
+    folder.Write("Sub/inner.wav");
+    const std::string path = folder.Path().string();
+    const StdFileSystem files;
+    PackedFolder whole;
+    ASSERT_TRUE(files.ListFolderPacked(path, whole));
+    const std::unique_ptr<FolderListing> aside = FolderListing::Read(files, path);
+    ASSERT_NE(aside, nullptr);
+    EXPECT_EQ(aside->Count(), whole.Size());
+    std::vector<std::thread> readers;
+    std::vector<int> mismatches(4, 0);
+    for (std::size_t t = 0; t < mismatches.size(); ++t) {
+        readers.emplace_back([&, t] {
+            for (std::size_t i = t; i < whole.Size(); i += mismatches.size()) {
+                const std::optional<ListedEntry> found = aside->Find(whole.NameAt(i));
+                const ListedEntry expected = whole.At(i);
+                if (!found || found->status.size != expected.status.size ||
+                    found->status.identity != expected.status.identity ||
+                    found->status.type != expected.status.type) {
+                    ++mismatches[t];
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+    std::vector<FolderEntry> listed;
+    for (const ListedEntry& entry : aside->Entries()) {
+        listed.push_back({std::string(entry.name), entry.hidden, entry.status});
+    }
+    ExpectSame(listed, whole);
+    EXPECT_EQ(FolderListing::Read(files, path + "/none"), nullptr);
+
+    class Fake final : public test::ForwardingFileSystem {
+      public:
+        std::optional<std::vector<FolderEntry>> ListFolder(
+            const std::string& asked) const override {
+            if (asked != "/songs") {
+                return std::nullopt;
+            }
+            return std::vector<FolderEntry>{EntryOf("b.wav", FileStatus::Type::File, 2),
+                                            EntryOf("a.wav", FileStatus::Type::File, 1)};
+        }
+    };
+    const Fake fake;
+    const std::unique_ptr<FolderListing> faked = FolderListing::Read(fake, "/songs");
+    ASSERT_NE(faked, nullptr);
+    EXPECT_EQ(faked->Entries()[0].name, "b.wav");  // in the fake's order, as before
+    EXPECT_EQ(faked->Find("a.wav")->status.size, 1);
 }
 
 }  // namespace

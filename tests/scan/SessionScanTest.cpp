@@ -4,9 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "catalogue/FolderScan.h"
+#include "common/PathText.h"
+#include "platform/StdFileSystem.h"
+#include "readers/ImportRPP.h"
 #include "scan/ScanFixtures.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
@@ -376,6 +382,78 @@ INSTANTIATE_TEST_SUITE_P(ScanDriver, ReaperRecordFolder,
                                          RecordCase{"Absolute", "{F}Audio", "{F}Audio"},
                                          RecordCase{"Missing", "Gone", "{F}"}),
                          test::CaseName());
+
+// Across all the projects of a folder, parsed several at once: the used media, the
+// messages and the record folder come in the order of the projects, as one project
+// after another gives them, where a project's record path changes the record folder
+// that the ones after it start from.
+TEST(ScanDriver, AllProjectsParsedTogetherGiveWhatOneAfterAnotherGives) {
+    TempFolder folder;
+    folder.Write("Audio/take.wav");
+    folder.Write("Other/take.wav");
+    std::vector<std::string> projects;
+    for (int i = 0; i < 14; ++i) {
+        const std::string take = "take " + std::to_string(100 + i) + ".wav";
+        std::string project = RppProject({take, "shared.wav"}, i == 3  ? "Audio"
+                                                               : i > 3 ? "Other"
+                                                                       : "");
+        if (i == 6) {
+            project.pop_back();
+            project.pop_back();  // cut short inside the project
+        }
+        if (i == 9) {
+            project = "not a project";
+        }
+        const std::string name = "p" + std::to_string(100 + i) + ".rpp";
+        folder.Write(name, project);
+        folder.Write(take);
+        projects.push_back(project);
+    }
+    const StdFileSystem files;
+    ScanRequest request;
+    request.folder = folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.allSessions = true;
+    request.session = "p100.rpp";
+    const ScanResult result = ScanFolder(request, files);
+
+    std::string sessionFolder = request.folder;
+    AddBackslash(sessionFolder);
+    TextReaderContext context;
+    context.sessionFolder = sessionFolder;
+    context.checkAllFiles = true;
+    context.folderExists = [](const std::string& path) {
+        return std::filesystem::is_directory(path);
+    };
+    std::vector<std::string> texts;
+    std::vector<std::string> troubled;
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        const TextReaderResult read = ImportRPP(projects[i], context);
+        context.recordFolder = read.recordFolder;
+        for (const Reference& reference : read.references) {
+            if (std::find(texts.begin(), texts.end(), reference.text) == texts.end()) {
+                texts.push_back(reference.text);
+            }
+        }
+        if (!read.diagnostics.empty()) {
+            troubled.push_back(sessionFolder + "p" + std::to_string(100 + i) + ".rpp");
+        }
+    }
+    ASSERT_NE(context.recordFolder, sessionFolder);  // the record folder moved on the way
+    EXPECT_EQ(result.recordFolder, context.recordFolder);
+    std::vector<std::string> used;
+    for (const UsedEntry& entry : result.used.Entries()) {
+        used.push_back(entry.text);
+    }
+    EXPECT_EQ(used, texts);
+    std::vector<std::string> told;
+    for (const ScanDiagnostic& diagnostic : result.diagnostics) {
+        told.push_back(diagnostic.session);
+    }
+    EXPECT_EQ(told, troubled);
+    ASSERT_EQ(result.sessions.size(), projects.size());
+    EXPECT_EQ(result.sessions[13].path, sessionFolder + "p113.rpp");
+}
 
 }  // namespace
 }  // namespace orphanix

@@ -176,7 +176,8 @@ TEST(SiblingGuard, ASessionUseWinsOverABackupUse) {
     g.folder.Write("Main.rpp-bak", test::RppProject({"Both.wav"}));
     g.folder.Write("Alt.rpp", test::RppProject({"Both.wav"}));
     g.folder.Write("Both.wav", "b");
-    const OtherEntry& both = GuardFolder::Entry(g.Scan(), "Both.wav");
+    const ScanResult result = g.Scan();
+    const OtherEntry& both = GuardFolder::Entry(result, "Both.wav");
     EXPECT_EQ(both.GuardedBy(), "Alt.rpp");
     EXPECT_TRUE(both.BackupUse().empty());
 }
@@ -403,6 +404,51 @@ TEST(SiblingGuard, AnotherLetterCaseOnACaseBlindDiskGuardsTheFile) {
             EXPECT_FALSE(IsGuarded(GuardFolder::Entry(result, "Free.wav")));
         }
     }
+}
+
+// The folder listed before the scan (as the command line lists it): the siblings
+// are parsed beside the scan's own session, and guard, tell and count as not read
+// exactly as when the guard lists the folder itself.
+TEST(SiblingGuard, SiblingsParsedBesideTheScanGuardAsBefore) {
+    GuardFolder g;
+    for (int i = 0; i < 12; ++i) {
+        const std::string take = "Take" + std::to_string(i) + ".wav";
+        g.folder.Write("Alt" + std::to_string(i) + ".rpp", test::RppProject({take, "Free.wav"}));
+        g.folder.Write(take, "t");
+    }
+    g.folder.Write("Broken.rpp", "not a project\n");
+    const std::string whole = test::RppProject({"Cut.wav"});
+    g.folder.Write("Cut.rpp", whole.substr(0, whole.size() - 2));
+    g.folder.Write("Cut.wav", "c");
+    g.folder.Write("Other.sesx", test::SesxSession({g.folder.Text() + "Main.wav"}));
+    g.folder.Write("Main.rpp-bak", test::RppProject({"Old.wav"}));
+    g.folder.Write("Old.wav", "o");
+    g.folder.Write("Backups/Main-1.rpp-bak", test::RppProject({"Older.wav"}));
+    g.folder.Write("Older.wav", "o");
+
+    auto marks = [](const ScanResult& result) {
+        std::vector<std::string> out;
+        for (const OtherEntry& entry : result.other.Entries()) {
+            out.push_back(entry.Text() + "|" + entry.GuardedBy() + "|" +
+                          std::to_string(entry.GuardedByMore()) + "|" + entry.BackupUse());
+        }
+        for (const ScanDiagnostic& diagnostic : result.diagnostics) {
+            out.push_back(diagnostic.session + "|" + diagnostic.text);
+        }
+        for (const std::string& path : result.sessionsNotRead) {
+            out.push_back("not read " + path);
+        }
+        for (const SessionRead& sibling : result.siblings) {
+            out.push_back(sibling.path + "|" + std::to_string(static_cast<int>(sibling.status)));
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = marks(g.Scan());
+    FolderListings listings(g.fileSystem);
+    ASSERT_NE(listings.Listing(g.folder.Path().string()), nullptr);
+    ScanProgress silent;
+    EXPECT_EQ(marks(ScanFolder(g.Request(), listings, silent)), expected);
+    EXPECT_EQ(GuardFolder::Entry(g.Scan(), "Free.wav").GuardedByMore(), 11);
 }
 
 }  // namespace
