@@ -50,8 +50,12 @@ void ApplyOtherFiles(MainWindowState& state, OtherFilesResult&& out) {
     state.UnlistedOthers = std::move(out.unlisted);
 }
 
-void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale) {
+void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale,
+                     std::optional<int> missingUsed) {
     state.UsedFiles.Adopt(std::move(result.used));
+    if (missingUsed) {
+        NoteMissingCount(state, *missingUsed);
+    }
     if (state.UsedFiles.NoMedia()) {
         state.UsedFrame.caption = "0 " + state.UsedFrameCaption;
     }
@@ -123,15 +127,19 @@ void ScanView::Scan(bool addFolderAgain, bool keepChecks) {
     state_.UnlistedOthers = {};
     const ScanRequest request = RequestFromControls(state_);
     ScanResult result;
+    int missingUsed = 0;
+    // What the lists not shown yet need is done where they were built: the checks
+    // kept, the count of the missing media.
     RunCore([&](ScanProgress& progress) {
         result = ScanFolder(request, listings_, progress);
         if (addFolderAgain && result.complete) {
             AddFolderFiles(request, result, listings_, progress);
         }
-        kept.ApplyTo(result.other);  // a list not shown yet: its checks set where it was built
+        kept.ApplyTo(result.other);
+        missingUsed = MissingCount(result.used);
     });
     const std::vector<Message> messages = MessagesFor(result.diagnostics);
-    ApplyScanResult(state_, std::move(result), locale_);
+    ApplyScanResult(state_, std::move(result), locale_, missingUsed);
     dialogs_.SetBusyPointer(false);
     for (const Message& message : messages) {
         dialogs_.ShowMessage(message);
