@@ -8,8 +8,9 @@ namespace orphanix {
 
 namespace {
 
-// Rows measured in one turn of the event loop: a few milliseconds' work.
-constexpr int kSliceRows = 32'768;
+// Rows measured in one turn of the event loop: a millisecond's work or two, which
+// shares its turn with the lists' layout batches.
+constexpr int kSliceRows = 8'192;
 
 }  // namespace
 

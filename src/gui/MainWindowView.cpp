@@ -512,10 +512,9 @@ void MainWindowView::RenderFiles() {
     if (shownFolder_ != state.SESDir.path || shownFolderCount_ != state.SESDir.items.size()) {
         const QSignalBlocker foldersBlocker(w.folders);
         w.folders->clear();
-        const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+        const QIcon& folderIcon = FolderIcons().folder;
         if (QDir(QString::fromStdString(state.SESDir.path)).cdUp()) {
-            auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent),
-                                           QStringLiteral(".."), w.folders);
+            auto* up = new QListWidgetItem(FolderIcons().parent, QStringLiteral(".."), w.folders);
             up->setData(Qt::UserRole, kParentFolder);
             up->setToolTip(QStringLiteral("The parent folder"));
         }
@@ -549,6 +548,22 @@ void MainWindowView::RenderFiles() {
         shownSessionRevision_ = state.SESFile.Revision();
     }
     w.sessions->setCurrentRow(state.SESFile.ListIndex());
+}
+
+const MainWindowView::FolderListIcons& MainWindowView::FolderIcons() {
+    // The style reads its icons from their image files each time it is asked.
+    if (!folderIcons_) {
+        folderIcons_ = FolderListIcons{style()->standardIcon(QStyle::SP_DirIcon),
+                                       style()->standardIcon(QStyle::SP_FileDialogToParent)};
+    }
+    return *folderIcons_;
+}
+
+void MainWindowView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange) {
+        folderIcons_.reset();  // the next folder shown takes the new style's
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindowView::RenderUsed() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,7 @@ class MainWindowView final : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -81,6 +83,12 @@ class MainWindowView final : public QMainWindow {
     void ConnectOptions();
     void ConnectMove();
     void ConnectMenus();
+    struct FolderListIcons {
+        QIcon folder;
+        QIcon parent;
+    };
+    // The folder list's icons, made once for the style.
+    const FolderListIcons& FolderIcons();
     void RenderFiles();
     void RenderUsed();
     void RenderOthers();
@@ -103,6 +111,7 @@ class MainWindowView final : public QMainWindow {
     MainWindowWidgets widgets_;
     std::unique_ptr<UsedFilesModel> usedModel_;
     std::unique_ptr<OtherFilesModel> otherModel_;
+    std::optional<FolderListIcons> folderIcons_;
     bool running_ = false;
     bool unloaded_ = false;
     // What the session and folder lists show, to fill them only when it changed.

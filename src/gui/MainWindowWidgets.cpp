@@ -43,12 +43,16 @@ QToolButton* FolderToolButton(QWidget* parent, const QString& toolTip) {
 }
 
 // A list of 100,000 rows: one row height for all, no per-item widgets. A million
-// rows are laid out in batches between turns of the event loop.
+// rows are laid out in batches between turns of the event loop, each a few
+// milliseconds' work (the first comes with the first paint). The scroll bar
+// counts pixels: counted in rows it would copy every row laid out so far at
+// each batch.
 QListView* MediaList(QWidget* parent) {
     auto* list = new QListView(parent);
     list->setUniformItemSizes(true);
     list->setLayoutMode(QListView::Batched);
-    list->setBatchSize(32'768);
+    list->setBatchSize(8'192);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

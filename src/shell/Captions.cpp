@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kBytesPicture = "###,###,###,##0";
 constexpr const char* kMegabytesPicture = "###,##0.00";
 
-std::string UsedFrameCaptionText(const MainWindowState& state) {
+std::string UsedFrameCaptionText(const MainWindowState& state, int missing) {
     const UsedFileList& used = state.UsedFiles;
     const int count = used.ListCount();
     if (used.NoMedia()) {
@@ -24,7 +24,7 @@ std::string UsedFrameCaptionText(const MainWindowState& state) {
         return state.UsedFrameCaption;
     }
     std::string counted = std::to_string(count) + " " + state.UsedFrameCaption;
-    if (const int missing = MissingCount(used); missing > 0) {
+    if (missing > 0) {
         counted += " - " + std::to_string(missing) + " missing";
     }
     if (state.CheckAllFiles) {
@@ -53,6 +53,17 @@ int MissingCount(const UsedFileList& used) {
     return missing;
 }
 
+int CountedMissing(MainWindowState& state) {
+    if (state.UsedMissing.revision != state.UsedFiles.Revision()) {
+        NoteMissingCount(state, MissingCount(state.UsedFiles));
+    }
+    return state.UsedMissing.count;
+}
+
+void NoteMissingCount(MainWindowState& state, int missing) {
+    state.UsedMissing = {state.UsedFiles.Revision(), missing};
+}
+
 std::string UnlistedText(const MainWindowState& state, const QLocale& locale) {
     const UnlistedFiles& unlisted = state.UnlistedOthers;
     if (unlisted.count == 0 || state.SubFolderCheck.Checked() || !state.SubFolderCheck.visible) {
@@ -78,7 +89,7 @@ bool KeptByExclusions(const MainWindowState& state, const OtherEntry& entry) {
 }
 
 void UpdateSelCounter(MainWindowState& state, const QLocale& locale) {
-    state.UsedFrame.caption = UsedFrameCaptionText(state);
+    state.UsedFrame.caption = UsedFrameCaptionText(state, CountedMissing(state));
     state.UnusedFrame.caption = UnusedFrameCaptionText(state);
     state.UnlistedLabel.caption = UnlistedText(state, locale);
     UpdateSizes(state, locale);

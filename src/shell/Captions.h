@@ -12,6 +12,11 @@ namespace orphanix {
 void UpdateSelCounter(MainWindowState& state, const QLocale& locale);
 // How many used entries name a file that does not exist.
 int MissingCount(const UsedFileList& used);
+// The same for the window's used list, counted again only when the list changed
+// since; `NoteMissingCount` gives the count of a list just taken, made where the
+// list was built.
+int CountedMissing(MainWindowState& state);
+void NoteMissingCount(MainWindowState& state, int missing);
 // The line under the other files that tells of the added folder's files not
 // listed, empty when there are none or the option is on.
 std::string UnlistedText(const MainWindowState& state, const QLocale& locale);

@@ -32,6 +32,13 @@ struct MainWindowState {
     // Used media.
     Frame UsedFrame;
     UsedFileList UsedFiles;
+    // How many used entries are missing, as counted at a revision of the list: the
+    // counters do not walk a list of a million entries again at every click.
+    struct MissingTally {
+        std::uint64_t revision = ~std::uint64_t{0};
+        int count = 0;
+    };
+    MissingTally UsedMissing;
     CheckBox ScanAll;
     CheckBox IgnoreFoldersCheck;
     Label SESVersionLabel;

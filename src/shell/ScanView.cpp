@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/ScanView.h"
 
+#include <algorithm>
+
 #include "catalogue/FolderScan.h"
 #include "shell/Captions.h"
 #include "shell/KeptChecks.h"
@@ -28,6 +30,17 @@ class WindowProgress final : public ScanProgress {
     Yield& yield_;
 };
 
+// The namesakes that a listing over a copy of the used media found for missing
+// files, noted in the list itself.
+void TakeFoundPlaces(UsedFileList& shown, const UsedFileList& listed) {
+    const int count = std::min(shown.ListCount(), listed.ListCount());
+    for (int i = 0; i < count; ++i) {
+        if (listed.At(i).foundAt != shown.At(i).foundAt) {
+            shown.SetFoundAt(i, listed.At(i).foundAt);
+        }
+    }
+}
+
 }  // namespace
 
 void ApplyOtherFiles(MainWindowState& state, OtherFilesResult&& out) {
@@ -37,8 +50,12 @@ void ApplyOtherFiles(MainWindowState& state, OtherFilesResult&& out) {
     state.UnlistedOthers = std::move(out.unlisted);
 }
 
-void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale) {
+void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale,
+                     std::optional<int> missingUsed) {
     state.UsedFiles.Adopt(std::move(result.used));
+    if (missingUsed) {
+        NoteMissingCount(state, *missingUsed);
+    }
     if (state.UsedFiles.NoMedia()) {
         state.UsedFrame.caption = "0 " + state.UsedFrameCaption;
     }
@@ -110,15 +127,19 @@ void ScanView::Scan(bool addFolderAgain, bool keepChecks) {
     state_.UnlistedOthers = {};
     const ScanRequest request = RequestFromControls(state_);
     ScanResult result;
+    int missingUsed = 0;
+    // What the lists not shown yet need is done where they were built: the checks
+    // kept, the count of the missing media.
     RunCore([&](ScanProgress& progress) {
         result = ScanFolder(request, listings_, progress);
         if (addFolderAgain && result.complete) {
             AddFolderFiles(request, result, listings_, progress);
         }
+        kept.ApplyTo(result.other);
+        missingUsed = MissingCount(result.used);
     });
-    kept.ApplyTo(result.other);
     const std::vector<Message> messages = MessagesFor(result.diagnostics);
-    ApplyScanResult(state_, std::move(result), locale_);
+    ApplyScanResult(state_, std::move(result), locale_, missingUsed);
     dialogs_.SetBusyPointer(false);
     for (const Message& message : messages) {
         dialogs_.ShowMessage(message);
@@ -137,9 +158,18 @@ void ScanView::ListChosenFolder() {
 void ScanView::ListOthersAgain(const OthersListing& list) {
     const KeptChecks kept = KeptChecks::Of(state_.UnusedFiles);
     dialogs_.SetBusyPointer(true);
-    WindowProgress progress(state_, yield_);
-    OtherFilesResult out = list(RequestFromControls(state_), state_.UsedFiles, listings_, progress);
-    kept.ApplyTo(out.other);
+    const ScanRequest request = RequestFromControls(state_);
+    // The listing notes where a missing file's namesake was found: on a thread of
+    // its own it notes that in a copy of the used media, which the window's list
+    // takes afterwards, so the list on screen is never changed from that thread.
+    UsedFileList used = state_.UsedFiles;
+    used.SetObserver(nullptr);
+    OtherFilesResult out;
+    RunCore([&](ScanProgress& progress) {
+        out = list(request, used, listings_, progress);
+        kept.ApplyTo(out.other);
+    });
+    TakeFoundPlaces(state_.UsedFiles, used);
     ApplyOtherFiles(state_, std::move(out));
     UpdateSelCounter(state_, locale_);
     dialogs_.SetBusyPointer(false);

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <functional>
+#include <optional>
 
 #include "platform/Dialogs.h"
 #include "platform/FolderListings.h"
@@ -16,8 +17,10 @@ namespace orphanix {
 
 // Puts a scan's result into the window: both lists, the record and added
 // folders, the version, the sessions not read. The counters follow when the scan
-// came to its end.
-void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale);
+// came to its end; `missingUsed` is the used list's count of missing entries
+// where it was made already.
+void ApplyScanResult(MainWindowState& state, ScanResult&& result, const QLocale& locale,
+                     std::optional<int> missingUsed = std::nullopt);
 
 // Puts the other files listed again into the window, with the folders the listing
 // went by.

@@ -290,10 +290,9 @@ TEST_F(ListModelsOtherTest, AHundredThousandRowsComeInOneInsertion) {
     EXPECT_LT(measured, kCount / 2);  // the rest waits for the loop
     EXPECT_EQ(At(model, 0, Qt::SizeHintRole).toSize(), QSize(33 + 4, 16));
 
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    for (int turn = 0; turn < 100 && measured < kCount; ++turn) {
+        QCoreApplication::processEvents();  // a slice a turn
+    }
     EXPECT_GE(measured, kCount);
     EXPECT_LE(measured, kCount + static_cast<int>(OtherFileList::kLongestKept));
     EXPECT_EQ(laidOut.count(), 0);  // the longest text was the widest
@@ -334,7 +333,7 @@ TEST_F(ListModelsOtherTest, AWiderShorterTextInALongListWidensTheRows) {
     const int longest = static_cast<int>(("take-" + std::to_string(kCount - 1) + ".wav").size());
     EXPECT_EQ(At(model, 0, Qt::SizeHintRole).toSize(), QSize(longest + 4, 16));
     fillLong(kCount);  // a reset before the slices are through
-    for (int turn = 0; turn < 10 && laidOut.isEmpty(); ++turn) {
+    for (int turn = 0; turn < 100 && laidOut.isEmpty(); ++turn) {
         QCoreApplication::processEvents();
     }
     ASSERT_EQ(laidOut.count(), 1);

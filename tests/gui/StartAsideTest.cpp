@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -60,6 +63,16 @@ class HeldListing final : public test::ForwardingFileSystem {
         return ForwardingFileSystem::ListFolder(folder);
     }
 
+    // Notes the threads that read files (the guard reads the folder's other sessions).
+    std::optional<std::string> ReadAll(const std::string& path,
+                                       std::string* error = nullptr) const override {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            readingThreads.push_back(std::this_thread::get_id());
+        }
+        return ForwardingFileSystem::ReadAll(path, error);
+    }
+
     // Whether a listing is waiting to be let go.
     bool Waiting() const {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -79,6 +92,7 @@ class HeldListing final : public test::ForwardingFileSystem {
     }
 
     mutable std::vector<std::thread::id> threads;
+    mutable std::vector<std::thread::id> readingThreads;
 
   private:
     const std::thread::id windowThread_ = std::this_thread::get_id();
@@ -232,6 +246,96 @@ TEST_F(StartAside, ACloseDuringTheScanIsRefusedAndTheWindowClosesWholeAfterIt) {
     EXPECT_THAT(OtherFiles(), testing::Contains("Old Take.wav"));
     EXPECT_TRUE(view.close());
     EXPECT_FALSE(view.isVisible());
+}
+
+// The other files listed again for the used media as they stand (another media
+// type, a folder chosen for the record folder): listed on a thread of their own
+// as the scan is, busy meanwhile with the input dropped, the checks kept.
+class ListedAgainAside : public StartAside {
+  protected:
+    ListedAgainAside() {
+        folder.Write("Notes.txt", "n");
+        folder.Write("Takes/Take 2.wav", "t");
+    }
+
+    // The session open and "Old Take.wav" checked.
+    MainWindowView& StartWithCheck() {
+        MainWindowView& view = Start();
+        WhileListingWaits([] {});
+        view.OpenAtStart(folder.Text() + "Song.rpp");
+        const std::vector<std::string> others = OtherFiles();
+        const auto checked = std::find(others.begin(), others.end(), "Old Take.wav");
+        EXPECT_NE(checked, others.end());
+        app->Window().SetOtherSelected(static_cast<int>(checked - others.begin()), true);
+        view.Render();
+        return view;
+    }
+
+    // Runs `command` (which lists the folder again) with its listing held; expects
+    // it listed aside while the window was busy and dropped a tab click.
+    void ListAside(MainWindowView& view, const std::function<void()>& command) {
+        files.threads.clear();
+        files.readingThreads.clear();
+        const int tab = view.Widgets().kindTabs->currentIndex();
+        bool busyWhileListing = false;
+        WhileListingWaits([&] {
+            busyWhileListing = view.Running();
+            test::ClickTab(*view.Widgets().kindTabs, tab == 0 ? 1 : 0);
+        });
+        command();
+
+        EXPECT_TRUE(busyWhileListing) << "listed on the window's thread";
+        ASSERT_FALSE(files.threads.empty());
+        for (const std::thread::id& thread : files.threads) {
+            EXPECT_NE(thread, std::this_thread::get_id());
+        }
+        // The listing's own work (here the guard's reading of the other session)
+        // runs beside the window's loop as well.
+        ASSERT_FALSE(files.readingThreads.empty());
+        for (const std::thread::id& thread : files.readingThreads) {
+            EXPECT_NE(thread, std::this_thread::get_id()) << "read on the window's thread";
+        }
+        EXPECT_FALSE(view.Running());
+        EXPECT_EQ(view.Widgets().kindTabs->currentIndex(), tab);
+    }
+
+    bool Checked(const std::string& name) {
+        const OtherFileList& others = app->Window().State().UnusedFiles;
+        for (int i = 0; i < others.ListCount(); ++i) {
+            if (others.List(i) == name) {
+                return others.Selected(i);
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ListedAgainAside, AnotherMediaTypeListsTheOtherFilesAside) {
+    MainWindowView& view = StartWithCheck();
+    ASSERT_THAT(OtherFiles(), testing::Contains("Notes.txt"));
+
+    ListAside(view, [&] { emit view.Widgets().fileTypes->activated(1); });  // "*.wav"
+
+    EXPECT_EQ(app->Window().State().FileTypesCombo.listIndex, 1);
+    EXPECT_THAT(OtherFiles(), testing::ElementsAre("Old Take.wav"));
+    EXPECT_TRUE(Checked("Old Take.wav"));
+    EXPECT_EQ(view.Widgets().otherList->model()->rowCount(), 1);
+}
+
+TEST_F(ListedAgainAside, AChosenRecordFolderListsItsFilesAside) {
+    MainWindowView& view = StartWithCheck();
+    view.Run([&] { app->Window().SetAddSubFolder(true); });
+    ASSERT_TRUE(app->Window().State().SubFolderCheck.Checked());
+    picker.answer = folder.Text() + "Takes";
+
+    ListAside(view, [&] { view.Widgets().subFolderButton->click(); });
+
+    EXPECT_EQ(app->Window().State().SubFolderName.text, folder.Text() + "Takes");
+    EXPECT_THAT(OtherFiles(), testing::IsSupersetOf({std::string("Old Take.wav"),
+                                                     folder.Text() + "Takes/Take 2.wav"}));
+    EXPECT_TRUE(Checked("Old Take.wav"));
+    EXPECT_EQ(view.Widgets().otherList->model()->rowCount(),
+              app->Window().State().UnusedFiles.ListCount());
 }
 
 }  // namespace

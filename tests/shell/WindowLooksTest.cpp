@@ -46,6 +46,29 @@ TEST(WindowLooks, MissingUsedFilesAreCountedInTheCaptionAndTellWhereTheyWereLook
               "/old/place/Moved.wav\nFound at " + folder.Text() + "Moved.wav");
 }
 
+TEST(WindowLooks, TheMissingCountFollowsAnEntryWhoseFileCameBack) {
+    TempFolder folder;
+    folder.Write("Vocals.wav", "v");
+    folder.Write("Old Take.wav", "o");
+    folder.Write("Song.rpp", RppProject({"Vocals.wav", "Gone.wav"}));
+    TestWindow window(folder.Text());
+    window.SelectKind(SessionKind::Rpp);
+    window.Click("Song.rpp");
+    const MainWindowState& state = window.State();
+    ASSERT_EQ(state.UsedFrame.caption, "Song.rpp: 2 " + state.UsedFrameCaption + " - 1 missing");
+
+    // The file is back and its entry clicked: the next counter shows it found.
+    folder.Write("Gone.wav", "g");
+    window.window.ToggleUsed(1);
+    window.window.ClickOther(window.UnusedIndex("Old Take.wav"));
+    EXPECT_EQ(state.UsedFrame.caption, "Song.rpp: 2 " + state.UsedFrameCaption);
+
+    // Gone again: a new scan counts it missing.
+    std::filesystem::remove(folder.Path() / "Gone.wav");
+    window.Click("Song.rpp");
+    EXPECT_EQ(state.UsedFrame.caption, "Song.rpp: 2 " + state.UsedFrameCaption + " - 1 missing");
+}
+
 TEST(WindowLooks, NoMissingFileLeavesTheCaptionAsItWas) {
     TempFolder folder;
     folder.Write("Vocals.wav", "v");
