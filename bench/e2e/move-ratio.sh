@@ -20,7 +20,9 @@
 # Nothing is dropped from the page cache: a warm-up pair comes first, and `sync`
 # before every timed command keeps one side's (or the copying's) pending writes out
 # of the other's time. The baseline writes a 100-byte file per take into the trash
-# folder's info/ folder, as the trash's information file is.
+# folder's info/ folder, as the trash's information file is. Beside the table, each
+# case's processor seconds (user and system, medians) tell work from waiting on the
+# disk, whose writeback makes single wall times swing.
 #
 # Cases (target: move/baseline ratio):
 #   1  2,000 files of 1 MB, --select all, into an empty folder            <= 1.2
@@ -87,16 +89,22 @@ fresh_run() {
 
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 
+# Processor seconds (user + system) of the commands timed by the shell's `time`
+# into $work/cpu, the line written by TIMEFORMAT below.
+TIMEFORMAT='%U %S'
+cpu_seconds() { awk '{ print $1 + $2 }' "$work/cpu"; }
+
 # time_move: microseconds of the move of every unused file of the fresh session;
-# its JSON goes to $work/move.json, its exit status to $work/status.
+# its JSON goes to $work/move.json, its exit status to $work/status, its processor
+# seconds to $work/cpu.
 time_move() {
     local start elapsed status=0
     fresh_run
     start=$(now_us)
-    HOME=$run/home XDG_DATA_HOME=$run/home/.local/share XDG_CONFIG_HOME=$run/home/.config \
+    { time HOME=$run/home XDG_DATA_HOME=$run/home/.local/share XDG_CONFIG_HOME=$run/home/.config \
         XDG_CACHE_HOME=$run/home/.cache \
         "$cli" move "$run/session" Song.rpp --to "$run/quarantine" --select all \
-        --on-exists yes --json >"$work/move.json" || status=$?
+        --on-exists yes --json >"$work/move.json" 2>&3 || status=$?; } 3>&2 2>"$work/cpu"
     elapsed=$(($(now_us) - start))
     echo "$status" >"$work/status"
     echo "$elapsed"
@@ -104,21 +112,24 @@ time_move() {
 
 # time_baseline: microseconds of cp of the takes into a new folder, mv of the
 # originals into a trash folder beside it, and a 100-byte file per take written into
-# the trash's info/ folder (by the shell itself: one create and write each).
+# the trash's info/ folder (by the shell itself: one create and write each); its
+# processor seconds go to $work/cpu.
 time_baseline() {
     local start elapsed take record
     fresh_run
     printf -v record '%0100d' 0
     start=$(now_us)
-    mkdir -p "$run/quarantine" "$run/trash/files" "$run/trash/info"
-    (
-        cd "$run/session"
-        printf '%s\0' 'Take '*.wav | xargs -0 cp -t "$run/quarantine" --
-        for take in 'Take '*.wav; do
-            printf '%s' "$record" >"$run/trash/info/$take.trashinfo"
-        done
-        printf '%s\0' 'Take '*.wav | xargs -0 mv -t "$run/trash/files" --
-    )
+    { time {
+        mkdir -p "$run/quarantine" "$run/trash/files" "$run/trash/info"
+        (
+            cd "$run/session"
+            printf '%s\0' 'Take '*.wav | xargs -0 cp -t "$run/quarantine" --
+            for take in 'Take '*.wav; do
+                printf '%s' "$record" >"$run/trash/info/$take.trashinfo"
+            done
+            printf '%s\0' 'Take '*.wav | xargs -0 mv -t "$run/trash/files" --
+        )
+    } 2>&3; } 3>&2 2>"$work/cpu"
     elapsed=$(($(now_us) - start))
     echo "$elapsed"
 }
@@ -140,6 +151,7 @@ check_move() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 results=()
+cpu_lines=()
 failed=0
 
 # run_case NAME COUNT KB TARGET: paired runs of one case; appends its row to results.
@@ -150,16 +162,21 @@ run_case() {
     time_move >/dev/null
     check_move "$count"
     time_baseline >/dev/null
-    local -a moves=() baselines=() ratios=()
+    local -a moves=() baselines=() ratios=() move_cpus=() baseline_cpus=()
     local i move baseline
     for ((i = 0; i < pairs; ++i)); do
         move=$(time_move)
+        move_cpus+=("$(cpu_seconds)")
         check_move "$count"
         baseline=$(time_baseline)
+        baseline_cpus+=("$(cpu_seconds)")
         moves+=("$move")
         baselines+=("$baseline")
         ratios+=("$(awk -v m="$move" -v b="$baseline" 'BEGIN { print m / b }')")
     done
+    cpu_lines+=("$(printf '%s: processor seconds (user + system), orphanix %.3f, baseline %.3f' \
+        "$name" "$(printf '%s\n' "${move_cpus[@]}" | median)" \
+        "$(printf '%s\n' "${baseline_cpus[@]}" | median)")")
     rm -rf "$run" "$template"
     local move_s baseline_s ratio verdict
     move_s=$(printf '%s\n' "${moves[@]}" | median)
@@ -187,6 +204,7 @@ echo
 printf '%-22s | %11s | %10s | %6s | %6s | %s\n' case "orphanix s" "baseline s" ratio target result
 printf '%s\n' "${results[@]}"
 echo "(seconds and ratio: medians of $pairs alternating pairs)"
+printf '%s\n' "${cpu_lines[@]}"
 echo
 echo "disk: $(df -P "$parent" | awk 'NR == 2 { print $1 }'), $(stat -f -c %T "$parent")"
 ((failed == 0))
