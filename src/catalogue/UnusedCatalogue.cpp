@@ -2,6 +2,7 @@
 #include "catalogue/UnusedCatalogue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -118,14 +119,19 @@ void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
     // (UsedFileIndex::Accept), none of which a test reads.
     const std::size_t helpers = OrderedBlocks::HelpersFor(files.size(), mostHelpers_);
     std::vector<ListedFileTest> tests(helpers + 1, ListedFileTest(keys));
-    std::vector<Verdict> verdicts(helpers > 0 ? files.size() : 0);
+    // One byte a file: the index of a missing entry's namesake, rare, is looked up
+    // again below.
+    constexpr std::int8_t kNamesake = 0;
+    std::vector<std::int8_t> verdicts(helpers > 0 ? files.size() : 0);
     std::optional<OrderedBlocks> blocks;
     if (helpers > 0) {
         blocks.emplace(files.size(), helpers,
                        [&](std::size_t participant, std::size_t first, std::size_t last) {
                            ListedFileTest& test = tests[participant];
                            for (std::size_t i = first; i < last; ++i) {
-                               verdicts[i] = test.Of(files[i]);
+                               const Verdict verdict = test.Of(files[i]);
+                               verdicts[i] =
+                                   verdict >= 0 ? kNamesake : static_cast<std::int8_t>(verdict);
                            }
                        });
     }
@@ -145,7 +151,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
         Verdict verdict = kStaged;
         if (blocks) {
             blocks->WaitFor(i);
-            verdict = verdicts[i];
+            verdict = verdicts[i] == kNamesake ? tests.front().Of(file) : verdicts[i];
         } else {
             verdict = tests.front().Of(file);
         }
