@@ -20,6 +20,8 @@ struct IgnoreRule {
     static IgnoreRule Name(std::string name);
 
     // `upperFileName` is `fileName` upper-cased, which the caller has at hand.
+    // Reads the rule only (the pattern is matched afresh, with no cache), so several
+    // threads may ask at once.
     bool Ignores(std::string_view fileName, std::string_view upperFileName) const;
 };
 

@@ -2,15 +2,18 @@
 #include "catalogue/UnusedCatalogue.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "catalogue/ListedFileTest.h"
+#include "catalogue/OrderedBlocks.h"
 #include "catalogue/PeakFiles.h"
 #include "common/FilePattern.h"
-#include "common/NameForms.h"
 #include "common/NormalPath.h"
 #include "common/PathText.h"
 #include "common/TextCase.h"
 #include "common/TextLines.h"
-#include "scan/FolderTrim.h"
 #include "scan/MediaTypes.h"
 #include "scan/SessionScan.h"
 
@@ -18,31 +21,14 @@ namespace orphanix {
 
 namespace {
 
-// Two plain searches: the character-set search costs a pass over the set per byte.
-bool HoldsSeparator(std::string_view name) {
-    return name.find('\\') != std::string_view::npos || name.find('/') != std::string_view::npos;
-}
-
-// Whether an upper-cased name ends in "." and the upper-cased extension.
-bool HasExtension(std::string_view upperName, std::string_view upperExtension) {
-    return upperName.size() > upperExtension.size() && upperName.ends_with(upperExtension) &&
-           upperName[upperName.size() - upperExtension.size() - 1] == '.';
-}
-
-// The path of a listed file: its folder's normal form, one separator, the name.
-std::string ListedPath(const std::string& normalFolder, std::string_view name) {
-    std::string path = normalFolder;
+// The path of a listed file, into `path`: its folder's normal form, one separator,
+// the name.
+void ListedPath(const std::string& normalFolder, std::string_view name, std::string& path) {
+    path.assign(normalFolder);
     if (path.empty() || path.back() != kNativeSeparator) {
         path.push_back(kNativeSeparator);
     }
-    return path.append(name);
-}
-
-// The composed form of a comparison key, or the key itself where it has no other.
-void LooseKeyOrKey(const std::string& key, std::string& loose) {
-    if (!UsedFileIndex::LooseKey(key, loose)) {
-        loose.assign(key);
-    }
+    path.append(name);
 }
 
 }  // namespace
@@ -107,48 +93,52 @@ void UnusedCatalogue::FillUnused(const std::string& mpath, const std::string& sF
     }
 }
 
-UnusedCatalogue::CandidateTexts UnusedCatalogue::Candidates(const std::string& mpath,
-                                                            const std::string& sFolder,
-                                                            bool fullPathFolder,
-                                                            const std::string& name) const {
-    CandidateTexts texts;
-    texts.compared = fullPathFolder ? EntryText(sFolder, name) : mpath + EntryText(sFolder, name);
-    if (request_.trimFolders) {
-        texts.compared = TrimFolders(recordFolder_, request_.folder, texts.compared);
-    }
-    texts.comparedAgain = TrimFolders(recordFolder_, request_.folder, texts.compared);
-    return texts;
-}
-
 void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
     usedIndex_.Update(used_);
-    // A listed name holds no separator, so every candidate of this pass is one
-    // folder part and the name: the folder part is shortened and keyed once.
-    CandidateTexts folderParts = Candidates(pass.mpath, pass.sFolder, pass.fullPathFolder, "x");
-    folderParts.compared.pop_back();
-    folderParts.comparedAgain.pop_back();
-    UsedKeys prefixes;
-    UsedFileIndex::ComparisonKey(folderParts.compared, prefixes.compared);
-    UsedFileIndex::ComparisonKey(folderParts.comparedAgain, prefixes.comparedAgain);
-    // The folder parts' composed forms, for names that are not found as they stand.
-    UsedKeys loosePrefixes;
-    LooseKeyOrKey(prefixes.compared, loosePrefixes.compared);
-    LooseKeyOrKey(prefixes.comparedAgain, loosePrefixes.comparedAgain);
-    const bool loosePrefixesDiffer = loosePrefixes.compared != prefixes.compared ||
-                                     loosePrefixes.comparedAgain != prefixes.comparedAgain;
+    ListedFolderKeys::Where where{pass.mpath,           pass.sFolder,  pass.fullPathFolder,
+                                  request_.trimFolders, recordFolder_, request_.folder};
+    const ListedFolderKeys keys(std::move(where), pass.listedFolder, usedIndex_, *pass.ignore,
+                                kindRow_.auditionKind, kindRow_.peaks.extension);
 
     // At least the files that no used entry can account for will be staged: room
     // for them at once spares the list its growth by copies at 100,000 files.
     const auto usedCount = static_cast<std::size_t>(used_.ListCount());
     other_.Reserve(files.size() - std::min(files.size(), usedCount));
+    // The names of one folder differ, so their texts do where the text is the name:
+    // a list that held nothing before holds none of them yet. (Nothing is staged
+    // between passes: each fill commits.)
+    const bool textsMayRepeat = !pass.sFolder.empty() || other_.ListCount() > 0;
 
-    const std::string peakExtension = UpperCase(kindRow_.peaks.extension);
-    UsedKeys keys;
-    UsedKeys looseKeys;
-    std::string nameKey;
-    std::string looseNameKey;
+    // The tests of a long listing run on helper threads block by block, ahead of the
+    // loop below, which takes their verdicts in listing order and does on this
+    // thread, in that order, all that depends on what came before: the found-at
+    // notes, the duplicate tests and the staging, the guard's marks, the progress.
+    // While the helpers run, they read the listing, `keys` and the used index, none
+    // of which changes until `blocks` has joined them: the loop below writes only
+    // the other-files list, the used list's found-at notes and the index's revision
+    // (UsedFileIndex::Accept), none of which a test reads.
+    const std::size_t helpers = OrderedBlocks::HelpersFor(files.size(), mostHelpers_);
+    std::vector<ListedFileTest> tests(helpers + 1, ListedFileTest(keys));
+    // One byte a file: the index of a missing entry's namesake, rare, is looked up
+    // again below.
+    constexpr std::int8_t kNamesake = 0;
+    std::vector<std::int8_t> verdicts(helpers > 0 ? files.size() : 0);
+    std::optional<OrderedBlocks> blocks;
+    if (helpers > 0) {
+        blocks.emplace(files.size(), helpers,
+                       [&](std::size_t participant, std::size_t first, std::size_t last) {
+                           ListedFileTest& test = tests[participant];
+                           for (std::size_t i = first; i < last; ++i) {
+                               const Verdict verdict = test.Of(files[i]);
+                               verdicts[i] =
+                                   verdict >= 0 ? kNamesake : static_cast<std::int8_t>(verdict);
+                           }
+                       });
+    }
+
+    std::string path = keys.pathPrefix;
     std::size_t done = 0;
-    for (const ListedEntry& file : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         // A pass over 100,000 files takes a good part of a second.
         if ((++done & 4095) == 0) {
             progress_.Step();
@@ -157,91 +147,44 @@ void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
                 break;
             }
         }
-        const std::string_view name = file.name;
-        // A listed name holds no separator, so its comparison key is its upper case.
-        UsedFileIndex::ComparisonKey(name, nameKey);
-        if (HasExtension(nameKey, peakExtension)) {
-            continue;
-        }
-        if (HoldsSeparator(name)) {
-            const CandidateTexts texts =
-                Candidates(pass.mpath, pass.sFolder, pass.fullPathFolder, std::string(name));
-            UsedFileIndex::ComparisonKey(texts.compared, keys.compared);
-            UsedFileIndex::ComparisonKey(texts.comparedAgain, keys.comparedAgain);
+        const ListedEntry file = files[i];
+        Verdict verdict = kStaged;
+        if (blocks) {
+            blocks->WaitFor(i);
+            verdict = verdicts[i] == kNamesake ? tests.front().Of(file) : verdicts[i];
         } else {
-            keys.compared.assign(prefixes.compared).append(nameKey);
-            keys.comparedAgain.assign(prefixes.comparedAgain).append(nameKey);
+            verdict = tests.front().Of(file);
         }
-        if (IsUsedByText(keys)) {
+        if (verdict == kKeptOut) {
             continue;
         }
-        // Then as a person sees the name: its composed form (the ASCII test keeps
-        // this to the names that have another form).
-        if (!UsedFileIndex::LooseKey(nameKey, looseNameKey)) {
-            looseNameKey.clear();
-        }
-        bool otherForm = false;
-        if (HoldsSeparator(name)) {
-            LooseKeyOrKey(keys.compared, looseKeys.compared);
-            LooseKeyOrKey(keys.comparedAgain, looseKeys.comparedAgain);
-            otherForm = looseKeys.compared != keys.compared ||
-                        looseKeys.comparedAgain != keys.comparedAgain;
-        } else if (!looseNameKey.empty() || loosePrefixesDiffer) {
-            const std::string& looseName = looseNameKey.empty() ? nameKey : looseNameKey;
-            looseKeys.compared.assign(loosePrefixes.compared).append(looseName);
-            looseKeys.comparedAgain.assign(loosePrefixes.comparedAgain).append(looseName);
-            otherForm = true;
-        }
-        if (otherForm && IsUsedByText(looseKeys)) {
+        path.resize(keys.pathPrefix.size());
+        path.append(file.name);
+        if (verdict >= 0) {
+            NoteFoundAt(verdict, path);
             continue;
         }
-        std::string path = ListedPath(pass.listedFolder, name);
-        if (IsUsedAsFile(path, file, nameKey, looseNameKey) ||
-            pass.ignore->Ignores(name, nameKey)) {
-            continue;
-        }
-        StageEntry(pass, file, std::move(path));
+        StageEntry(pass, file, path, textsMayRepeat);
     }
 }
 
-bool UnusedCatalogue::IsUsedByText(const UsedKeys& keys) const {
-    if (usedIndex_.HasEntryWithFolder(keys.compared)) {
-        return true;
-    }
-    // A used bare name names a file of the session folder (the scan tests it there),
-    // so it is compared with the candidate shortened (again). Reaper and Vegas always
-    // did this; for the other kinds it keeps a file that the used list shows from
-    // being offered for moving as well.
-    return (kindRow_.auditionKind && usedIndex_.HasBareEntry(keys.compared)) ||
-           usedIndex_.HasBareEntry(keys.comparedAgain);
-}
-
-bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const ListedEntry& file,
-                                   const std::string& nameKey, const std::string& looseNameKey) {
-    if (usedIndex_.IsUsedFile(path, file.status.identity)) {
-        return true;
-    }
-    // The editor finds a missing file by its name when a project has moved; so
-    // must the collection, or the file it would find is offered for moving.
-    const int missing = usedIndex_.MissingEntryWithName(nameKey, looseNameKey);
-    if (missing < 0) {
-        return false;
-    }
+void UnusedCatalogue::NoteFoundAt(int missing, const std::string& path) {
+    // The first file found under the missing entry's name is where it is.
     if (used_.At(missing).foundAt.empty()) {
         used_.SetFoundAt(missing, path);
         usedIndex_.Accept(used_);
     }
-    return true;
 }
 
-void UnusedCatalogue::StageEntry(const Pass& pass, const ListedEntry& file, std::string path) {
+void UnusedCatalogue::StageEntry(const Pass& pass, const ListedEntry& file, std::string_view path,
+                                 bool textMayRepeat) {
     OtherEntry entry;
     entry.SetText(EntryText(pass.sFolder, file.name));
     entry.SetPath(path, &lastFolder_);
     entry.size = file.status.size;
     entry.identity = file.status.identity;
     entry.modified = file.status.modified;
-    if (other_.Contains(entry.Text()) || other_.HoldsFile(entry)) {
+    if ((textMayRepeat && other_.Contains(entry.Text())) || other_.HoldsFile(entry)) {
         return;
     }
     if (guard_ != nullptr) {
@@ -256,16 +199,17 @@ void UnusedCatalogue::PeakPass(const Pass& pass, const ListedEntries& peakFiles,
     }
     const PeakRule& rule = kindRow_.peaks;
     usedIndex_.Update(used_);
+    std::string path;
     for (const ListedEntry& peakFile : peakFiles) {
         if (keepPeaks && usedIndex_.KeepsPeakStem(PeakStem(peakFile.name, rule), rule)) {
             continue;
         }
-        std::string path = ListedPath(pass.listedFolder, peakFile.name);
+        ListedPath(pass.listedFolder, peakFile.name, path);
         // A session may name a peak file as media; that file is used all the same.
         if (usedIndex_.IsUsedFile(path, peakFile.status.identity)) {
             continue;
         }
-        StageEntry(pass, peakFile, std::move(path));
+        StageEntry(pass, peakFile, path, true);
     }
 }
 

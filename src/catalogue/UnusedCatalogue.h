@@ -51,23 +51,17 @@ class UnusedCatalogue {
     // The guard's marks go on every entry listed from now on; nullptr for none.
     void SetGuard(const SessionGuard* guard) { guard_ = guard; }
 
+    // How many threads besides the caller may test the files of a long listing
+    // (kMostHelpers unless set; 0 tests them all on the calling thread). The list
+    // is the same either way.
+    static constexpr std::size_t kMostHelpers = 3;
+    void SetMostHelpers(std::size_t most) { mostHelpers_ = most; }
+
   private:
     bool RecordFolderMode();
     IgnoreRule IgnoreRuleFor(std::string pattern) const;
     // Every "*.rpp" whatever the kind, as it always was.
     IgnoreRule ReaperIgnore() const { return IgnoreRuleFor("*.rpp"); }
-    // What a listed file is compared in with the used entries: its path (shortened
-    // when folders are ignored), and that shortened (again) for used bare names.
-    struct CandidateTexts {
-        std::string compared;
-        std::string comparedAgain;
-    };
-    CandidateTexts Candidates(const std::string& mpath, const std::string& sFolder,
-                              bool fullPathFolder, const std::string& name) const;
-    struct UsedKeys {
-        std::string compared;
-        std::string comparedAgain;
-    };
     struct Pass {
         std::string mpath;
         std::string sFolder;
@@ -76,13 +70,12 @@ class UnusedCatalogue {
         const IgnoreRule* ignore = nullptr;
     };
     void MainPass(const Pass& pass, const ListedEntries& files);
-    bool IsUsedByText(const UsedKeys& keys) const;
-    // Whether the listed file is used as a file: by identity, or as the namesake of
-    // a missing used entry (a moved project), which then notes where it was found.
-    bool IsUsedAsFile(const std::string& path, const ListedEntry& file, const std::string& nameKey,
-                      const std::string& looseNameKey);
-    // Stages the entry unless its text or its file is listed already.
-    void StageEntry(const Pass& pass, const ListedEntry& file, std::string path);
+    // Notes where the missing used entry was found, unless a file before did.
+    void NoteFoundAt(int missing, const std::string& path);
+    // Stages the entry unless its text (where `textMayRepeat`) or its file is
+    // listed already.
+    void StageEntry(const Pass& pass, const ListedEntry& file, std::string_view path,
+                    bool textMayRepeat);
     void PeakPass(const Pass& pass, const ListedEntries& peakFiles, bool keepPeaks);
 
     const ScanRequest& request_;
@@ -99,6 +92,7 @@ class UnusedCatalogue {
     const SessionGuard* guard_ = nullptr;
     PathFolder lastFolder_;  // the folder part of the last staged path, shared on
     bool cancelled_ = false;
+    std::size_t mostHelpers_ = kMostHelpers;
 };
 
 // A folder text and a name joined as the other-files entries are: the name alone

@@ -2,6 +2,7 @@
 #include "catalogue/UsedFileIndex.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/NameForms.h"
 #include "common/NormalPath.h"
@@ -23,6 +24,39 @@ bool UsedFileIndex::LooseKey(std::string_view key, std::string& loose) {
     return loose != key;
 }
 
+namespace {
+
+// Whether ParentFolderOf(text) is not empty, without making it.
+bool HasFolderPart(std::string_view text) {
+    return !ParentFolderOf(text).empty();
+}
+
+}  // namespace
+
+// Room for the keys at once: the sets would otherwise regrow by copies a few
+// times over a long list.
+// `hasFolder` becomes whether each entry's text has a folder part.
+void UsedFileIndex::ReserveTexts(const UsedFileList& usedFiles, std::vector<bool>& hasFolder) {
+    std::size_t withFolder = 0;
+    std::size_t bytesWithFolder = 0;
+    std::size_t bare = 0;
+    std::size_t bareBytes = 0;
+    hasFolder.clear();
+    hasFolder.reserve(usedFiles.Entries().size());
+    for (const UsedEntry& entry : usedFiles.Entries()) {
+        hasFolder.push_back(HasFolderPart(entry.text));
+        if (hasFolder.back()) {
+            ++withFolder;
+            bytesWithFolder += entry.text.size();
+        } else {
+            ++bare;
+            bareBytes += entry.text.size();
+        }
+    }
+    withFolder_.Reserve(withFolder, bytesWithFolder);
+    withoutFolder_.Reserve(bare, bareBytes);
+}
+
 void UsedFileIndex::Update(const UsedFileList& usedFiles) {
     if (list_ == &usedFiles && revision_ == usedFiles.Revision()) {
         return;
@@ -38,11 +72,13 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
     missingNames_.clear();
     looseMissingNames_.clear();
     identities_.Reserve(static_cast<std::size_t>(usedFiles.ListCount()));
+    std::vector<bool> hasFolder;
+    ReserveTexts(usedFiles, hasFolder);
     std::string key;
     for (int i = 0; i < usedFiles.ListCount(); ++i) {
         const UsedEntry& entry = usedFiles.At(i);
         ComparisonKey(entry.text, key);
-        FlatTextSet& texts = ParentFolderOf(entry.text).empty() ? withoutFolder_ : withFolder_;
+        FlatTextSet& texts = hasFolder[static_cast<std::size_t>(i)] ? withFolder_ : withoutFolder_;
         texts.Insert(key);
         for (const std::string& form : LooseFormsOfReference(key)) {
             texts.Insert(form);
@@ -68,7 +104,7 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
     }
 }
 
-bool UsedFileIndex::IsUsedFile(const std::string& normalPath, const FileIdentity& identity) const {
+bool UsedFileIndex::IsUsedFile(std::string_view normalPath, const FileIdentity& identity) const {
     return (identity.Known() && identities_.Contains(identity)) ||
            (!normalPaths_.Empty() && normalPaths_.Contains(normalPath));
 }

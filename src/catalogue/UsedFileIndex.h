@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "catalogue/PeakFiles.h"
 #include "common/FileIdentity.h"
@@ -24,7 +25,9 @@ namespace orphanix {
 // used entry is also known by its composed (NFC) form and, where it ends in dots or
 // spaces, by its text without them (NameForms); a listed name is looked up as it
 // stands first, then by its composed form. Rebuilt when the list's revision
-// changes.
+// changes. The const lookups read only (no cache, no lazy state), so several
+// threads may look up at once while nobody calls Update, Accept's writes aside
+// (Accept writes the revision alone, which no lookup reads).
 class UsedFileIndex {
   public:
     void Update(const UsedFileList& usedFiles);
@@ -41,12 +44,27 @@ class UsedFileIndex {
 
     // Whether a used entry with a folder part, or one without (a bare name), has
     // the comparison key `key`.
-    bool HasEntryWithFolder(const std::string& key) const { return withFolder_.Contains(key); }
-    bool HasBareEntry(const std::string& key) const { return withoutFolder_.Contains(key); }
+    bool HasEntryWithFolder(std::string_view key) const { return withFolder_.Contains(key); }
+    bool HasBareEntry(std::string_view key) const { return withoutFolder_.Contains(key); }
+    // The same for the key `prefix` + `rest` whose TextHash is `hash` (a listed
+    // file's key is its folder part's and its name's, and the folder part is hashed
+    // once for a whole folder).
+    bool HasEntryWithFolder(std::string_view prefix, std::string_view rest,
+                            std::size_t hash) const {
+        return withFolder_.ContainsJoined(prefix, rest, hash);
+    }
+    bool HasBareEntry(std::string_view prefix, std::string_view rest, std::size_t hash) const {
+        return withoutFolder_.ContainsJoined(prefix, rest, hash);
+    }
+    // Whether any lookup of the kind can succeed: most used lists hold entries of
+    // one kind only, and a lookup that cannot hit costs its hash all the same.
+    bool HasEntriesWithFolder() const { return !withFolder_.Empty(); }
+    bool HasBareEntries() const { return !withoutFolder_.Empty(); }
+    bool HasMissingEntries() const { return !missingNames_.empty(); }
 
     // Whether the file at `normalPath` (absolute, in its lexical normal form), of
     // identity `identity`, is a used file.
-    bool IsUsedFile(const std::string& normalPath, const FileIdentity& identity) const;
+    bool IsUsedFile(std::string_view normalPath, const FileIdentity& identity) const;
 
     // The first used entry that is missing on disk and whose file name has the
     // comparison key `nameKey`, or -1; failing that, the first whose file name is
@@ -55,10 +73,13 @@ class UsedFileIndex {
     int MissingEntryWithName(const std::string& nameKey, const std::string& looseNameKey) const;
 
     // Whether a used entry whose extension is one of the rule's audio extensions
-    // has the base name `stem` (any letter case).
+    // has the base name `stem` (any letter case). Builds its set at the first call:
+    // unlike the lookups above, it is not for several threads at once.
     bool KeepsPeakStem(std::string_view stem, const PeakRule& rule);
 
   private:
+    void ReserveTexts(const UsedFileList& usedFiles, std::vector<bool>& hasFolder);
+
     std::uint64_t revision_ = ~std::uint64_t{0};
     const UsedFileList* list_ = nullptr;
     FlatTextSet withFolder_;

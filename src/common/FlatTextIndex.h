@@ -38,6 +38,15 @@ class FlatTextIndex {
     // input can bring about, are compared in turn.
     template <typename TextAt>
     std::int64_t Find(std::string_view text, std::size_t hash, TextAt&& textAt) const {
+        return FindIf(
+            hash, [&](std::size_t position) { return std::string_view(textAt(position)) == text; });
+    }
+
+    // The same for a text that the caller tells by `isText(i)` (whether its text at
+    // position i is the one looked for) and whose hash it knows: a text in two parts
+    // is then looked up without being joined.
+    template <typename IsText>
+    std::int64_t FindIf(std::size_t hash, IsText&& isText) const {
         if (slots_.empty()) {
             return -1;
         }
@@ -47,7 +56,7 @@ class FlatTextIndex {
         }
         const std::uint32_t last = taken - 1;
         for (std::uint32_t position = next_[last];; position = next_[position]) {
-            if (std::string_view(textAt(std::size_t{position})) == text) {
+            if (isText(std::size_t{position})) {
                 return position;
             }
             if (position == last) {

@@ -29,6 +29,8 @@ std::uint64_t LoadLittleEndian(const unsigned char* bytes, std::size_t count) {
 
 class SipState {
   public:
+    SipState(std::uint64_t v0, std::uint64_t v1, std::uint64_t v2, std::uint64_t v3)
+        : v0_(v0), v1_(v1), v2_(v2), v3_(v3) {}
     explicit SipState(const HashKey& key)
         : v0_(key.k0 ^ 0x736f6d6570736575ULL),
           v1_(key.k1 ^ 0x646f72616e646f6dULL),
@@ -45,6 +47,13 @@ class SipState {
         v2_ ^= 0xFF;
         Rounds(rounds);
         return v0_ ^ v1_ ^ v2_ ^ v3_;
+    }
+
+    void Save(std::uint64_t (&v)[4]) const {
+        v[0] = v0_;
+        v[1] = v1_;
+        v[2] = v2_;
+        v[3] = v3_;
     }
 
   private:
@@ -101,6 +110,54 @@ std::uint64_t SipHash13(std::string_view bytes, const HashKey& key) {
                                (static_cast<std::uint64_t>(bytes.size()) << 56);
     state.Absorb(last, kCompressionRounds);
     return state.Finish(kFinalRounds);
+}
+
+TextHashPrefix::TextHashPrefix(std::string_view prefix)
+    : TextHashPrefix(prefix, ProcessHashKey()) {}
+
+TextHashPrefix::TextHashPrefix(std::string_view prefix, const HashKey& key)
+    : prefixSize_(prefix.size()) {
+    SipState state(key);
+    const auto* data = reinterpret_cast<const unsigned char*>(prefix.data());
+    const std::size_t whole = prefix.size() & ~std::size_t{7};
+    for (std::size_t at = 0; at < whole; at += 8) {
+        state.Absorb(LoadLittleEndian(data + at, 8), kCompressionRounds);
+    }
+    state.Save(v_);
+    tailBytes_ = prefix.size() - whole;
+    tail_ = LoadLittleEndian(data + whole, tailBytes_);
+}
+
+std::size_t TextHashPrefix::With(std::string_view rest) const {
+    SipState state(v_[0], v_[1], v_[2], v_[3]);
+    const auto* data = reinterpret_cast<const unsigned char*>(rest.data());
+    std::size_t left = rest.size();
+    // `carry` holds the `held` bytes not yet absorbed, the prefix's tail first.
+    std::uint64_t carry = tail_;
+    const std::size_t held = tailBytes_;
+    if (held == 0) {
+        for (; left >= 8; data += 8, left -= 8) {
+            state.Absorb(LoadLittleEndian(data, 8), kCompressionRounds);
+        }
+        carry = LoadLittleEndian(data, left);
+    } else {
+        const unsigned shift = static_cast<unsigned>(8 * held);
+        for (; left >= 8; data += 8, left -= 8) {
+            const std::uint64_t word = LoadLittleEndian(data, 8);
+            state.Absorb(carry | (word << shift), kCompressionRounds);
+            carry = word >> (64 - shift);
+        }
+        const std::uint64_t word = LoadLittleEndian(data, left);
+        if (held + left >= 8) {
+            state.Absorb(carry | (word << shift), kCompressionRounds);
+            carry = word >> (64 - shift);
+        } else {
+            carry |= word << shift;
+        }
+    }
+    const std::uint64_t size = prefixSize_ + rest.size();
+    state.Absorb(carry | (size << 56), kCompressionRounds);
+    return static_cast<std::size_t>(state.Finish(kFinalRounds));
 }
 
 const HashKey& ProcessHashKey() {

@@ -25,6 +25,26 @@ const HashKey& ProcessHashKey();
 std::size_t TextHash(std::string_view text);
 std::size_t TextHash(std::string_view text, const HashKey& key);
 
+// The TextHash of texts that all begin with one prefix, taken without going over
+// the prefix each time: the hash state after the prefix's whole 8-byte words is
+// kept, and each text's hash goes on from there. The values are exactly those of
+// TextHash(prefix + rest), under the same key, so the keyed hash keeps its
+// guarantee.
+class TextHashPrefix {
+  public:
+    explicit TextHashPrefix(std::string_view prefix);
+    TextHashPrefix(std::string_view prefix, const HashKey& key);
+
+    // TextHash of the prefix followed by `rest`.
+    std::size_t With(std::string_view rest) const;
+
+  private:
+    std::uint64_t v_[4] = {};    // the state after the prefix's whole words
+    std::uint64_t tail_ = 0;     // the prefix's bytes after them, little-endian
+    std::size_t tailBytes_ = 0;  // 0 to 7
+    std::size_t prefixSize_ = 0;
+};
+
 // TextHash as the Hash of unordered containers of std::string; with
 // std::equal_to<> they look texts up by std::string_view without a copy.
 struct TextHasher {

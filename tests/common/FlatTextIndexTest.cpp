@@ -158,6 +158,44 @@ TEST(TextHashTest, DependsOnTheKey) {
     EXPECT_EQ(FlatTextIndex::Hash("Take 1.wav"), TextHash("Take 1.wav"));
 }
 
+// A prefix hashed once and each rest after it: the very hash of the whole, for
+// every split of every length around the word boundaries, and bytes of any value.
+TEST(TextHashTest, PrefixGoesOnToTheHashOfTheWhole) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) {
+        bytes.push_back(static_cast<char>(i * 37 + 200));
+    }
+    const HashKey key{0x0123456789abcdefULL, 0xfedcba9876543210ULL};
+    for (std::size_t prefixSize = 0; prefixSize <= 19; ++prefixSize) {
+        const std::string_view prefix = std::string_view(bytes).substr(0, prefixSize);
+        const TextHashPrefix keyed(prefix, key);
+        const TextHashPrefix ofProcess(prefix);
+        for (std::size_t restSize = 0; restSize + prefixSize <= bytes.size(); ++restSize) {
+            const std::string_view whole = std::string_view(bytes).substr(0, prefixSize + restSize);
+            const std::string_view rest = whole.substr(prefixSize);
+            ASSERT_EQ(keyed.With(rest), TextHash(whole, key)) << prefixSize << " " << restSize;
+            ASSERT_EQ(ofProcess.With(rest), TextHash(whole)) << prefixSize << " " << restSize;
+        }
+    }
+}
+
+TEST(FlatTextSetTest, FindsAJoinedTextByItsHash) {
+    FlatTextSet set;
+    set.Reserve(3, 40);
+    for (const std::string_view text : {"/SONGS/TAKE 1.WAV", "TAKE 1.WAV", ""}) {
+        set.Insert(text);
+    }
+    const TextHashPrefix folder("/SONGS/");
+    EXPECT_TRUE(set.ContainsJoined("/SONGS/", "TAKE 1.WAV", folder.With("TAKE 1.WAV")));
+    EXPECT_TRUE(set.Contains("TAKE 1.WAV", TextHash("TAKE 1.WAV")));
+    EXPECT_TRUE(set.ContainsJoined("", "", TextHash("")));
+    // Texts that the same parts make, split elsewhere or one part short.
+    EXPECT_TRUE(set.ContainsJoined("/SONGS", "/TAKE 1.WAV", folder.With("TAKE 1.WAV")));
+    EXPECT_FALSE(set.ContainsJoined("/SONGS/", "TAKE 1.WA", folder.With("TAKE 1.WA")));
+    EXPECT_FALSE(set.ContainsJoined("/SONGS/", "TAKE 1.WAVE", folder.With("TAKE 1.WAVE")));
+    EXPECT_FALSE(set.ContainsJoined("/SONGS/", "", folder.With("")));
+}
+
 TEST(TextHashTest, TextHasherLooksUpByView) {
     const std::unordered_set<std::string, TextHasher, std::equal_to<>> names = {"Take 1.wav",
                                                                                 "Take 2.wav"};
