@@ -227,7 +227,7 @@ bool UnusedCatalogue::IsUsedAsFile(const std::string& path, const ListedEntry& f
     if (missing < 0) {
         return false;
     }
-    if (used_.At(missing).foundAt.empty()) {
+    if (used_.At(missing).FoundAt().empty()) {
         used_.SetFoundAt(missing, path);
         usedIndex_.Accept(used_);
     }
