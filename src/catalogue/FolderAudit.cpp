@@ -37,10 +37,10 @@ struct UsedFiles {
             if (!path.empty()) {
                 paths.insert(path);
             }
-            if (!entry.foundAt.empty()) {
-                paths.insert(LexicallyNormal(entry.foundAt));
+            if (!entry.FoundAt().empty()) {
+                paths.insert(LexicallyNormal(entry.FoundAt()));
             }
-            for (const FileIdentity& also : entry.alsoUses) {
+            for (const FileIdentity& also : entry.AlsoUses()) {
                 identities.insert(also);
             }
             if (entry.exists && entry.identity.Known()) {

@@ -170,7 +170,7 @@ void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
 
 void UnusedCatalogue::NoteFoundAt(int missing, const std::string& path) {
     // The first file found under the missing entry's name is where it is.
-    if (used_.At(missing).foundAt.empty()) {
+    if (used_.At(missing).FoundAt().empty()) {
         used_.SetFoundAt(missing, path);
         usedIndex_.Accept(used_);
     }

@@ -84,15 +84,15 @@ void UsedFileIndex::Update(const UsedFileList& usedFiles) {
             texts.Insert(form);
         }
         identities_.Insert(entry.identity);
-        for (const FileIdentity& identity : entry.alsoUses) {
+        for (const FileIdentity& identity : entry.AlsoUses()) {
             identities_.Insert(identity);
         }
         // Files that exist are known by identity; the path matters where none is known.
         if (!entry.path.empty() && !entry.identity.Known()) {
             normalPaths_.Insert(LexicallyNormal(entry.path));
         }
-        if (!entry.foundAt.empty()) {
-            normalPaths_.Insert(LexicallyNormal(entry.foundAt));
+        if (!entry.FoundAt().empty()) {
+            normalPaths_.Insert(LexicallyNormal(entry.FoundAt()));
         }
         if (!entry.exists) {
             ComparisonKey(FileNameOf(entry.text), key);

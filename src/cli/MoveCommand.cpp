@@ -122,7 +122,7 @@ void SelectEntries(MainWindowState& window, const MoveOptions& options) {
     for (int i = 0; i < list.ListCount(); ++i) {
         const OtherEntry& entry = list.At(i);
         // The name as the file system holds it: a '\' in it is no separator here.
-        const std::string name = SourceNameOf(MoveItem{i, entry.Text(), entry.Path()});
+        const std::string name = SourceNameOf(MoveItem{i, std::string(entry.Text()), entry.Path()});
         if (std::any_of(options.patterns.begin(), options.patterns.end(),
                         [&entry, &name](const std::string& pattern) {
                             return MatchesWildcard(entry.Text(), pattern) ||

@@ -17,7 +17,7 @@ constexpr int kFormat = 2;
 
 // A name that is not UTF-8 stands in its string as decoded for display; its exact
 // bytes follow under `key` so that a script can act on the file itself.
-void ExactBytesWhereNeeded(JsonWriter& json, std::string_view key, const std::string& text) {
+void ExactBytesWhereNeeded(JsonWriter& json, std::string_view key, std::string_view text) {
     if (!IsValidUtf8(text)) {
         json.Key(key).String(Base64(text));
     }
@@ -29,12 +29,12 @@ void WriteUsedEntry(JsonWriter& json, const UsedEntry& entry) {
     json.Key("checked").Bool(entry.exists);
     json.Key("path").String(entry.path);
     json.Key("exists").Bool(entry.exists);
-    if (!entry.foundAt.empty()) {
-        json.Key("found_at").String(entry.foundAt);
+    if (!entry.FoundAt().empty()) {
+        json.Key("found_at").String(entry.FoundAt());
     }
     ExactBytesWhereNeeded(json, "text_bytes", entry.text);
     ExactBytesWhereNeeded(json, "path_bytes", entry.path);
-    ExactBytesWhereNeeded(json, "found_at_bytes", entry.foundAt);
+    ExactBytesWhereNeeded(json, "found_at_bytes", entry.FoundAt());
     json.EndObject();
 }
 
@@ -77,7 +77,7 @@ void WriteOtherList(JsonWriter& json, const OtherFileList& list) {
     json.EndArray();
 }
 
-void WriteTextLine(std::ostream& out, bool checked, const std::string& text) {
+void WriteTextLine(std::ostream& out, bool checked, std::string_view text) {
     out << "  [" << (checked ? 'x' : ' ') << "] " << text << '\n';
 }
 
@@ -88,8 +88,8 @@ void WriteUsedText(std::ostream& out, const MainWindowState& state) {
     for (const UsedEntry& entry : state.UsedFiles.Entries()) {
         out << "  [" << (entry.exists ? 'x' : ' ') << "] " << entry.text
             << (entry.exists ? "" : " [missing]") << '\n';
-        if (!entry.foundAt.empty()) {
-            out << "      found at: " << entry.foundAt << '\n';
+        if (!entry.FoundAt().empty()) {
+            out << "      found at: " << entry.FoundAt() << '\n';
         }
     }
 }

@@ -38,8 +38,8 @@ std::string UsedEntryTip(const UsedEntry& entry) {
     if (entry.exists) {
         return tip;
     }
-    if (!entry.foundAt.empty()) {
-        return tip + "\nFound at " + entry.foundAt;
+    if (!entry.FoundAt().empty()) {
+        return tip + "\nFound at " + entry.FoundAt();
     }
     return tip + "\nMissing: not found at " + (entry.path.empty() ? tip : entry.path);
 }

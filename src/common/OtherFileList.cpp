@@ -2,6 +2,9 @@
 #include "common/OtherFileList.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "common/NormalPath.h"
 
@@ -13,9 +16,63 @@ const std::string kNoMark;
 
 }  // namespace
 
+OtherEntry::OtherEntry(const OtherEntry& other)
+    : size(other.size),
+      identity(other.identity),
+      modified(other.modified),
+      folder_(other.folder_),
+      mark_(other.mark_),
+      shared_(other.shared_),
+      selected(other.selected) {
+    OwnText(other.Text());
+}
+
+OtherEntry::OtherEntry(OtherEntry&& other) noexcept
+    : size(other.size),
+      identity(other.identity),
+      modified(other.modified),
+      text_(std::exchange(other.text_, nullptr)),
+      folder_(std::move(other.folder_)),
+      mark_(std::move(other.mark_)),
+      textSize_(std::exchange(other.textSize_, 0)),
+      shared_(std::exchange(other.shared_, 0)),
+      ownsText_(std::exchange(other.ownsText_, false)),
+      selected(other.selected) {}
+
+OtherEntry& OtherEntry::operator=(const OtherEntry& other) {
+    if (this != &other) {
+        OwnText(other.Text());
+        size = other.size;
+        identity = other.identity;
+        modified = other.modified;
+        folder_ = other.folder_;
+        mark_ = other.mark_;
+        shared_ = other.shared_;
+        selected = other.selected;
+    }
+    return *this;
+}
+
+OtherEntry& OtherEntry::operator=(OtherEntry&& other) noexcept {
+    if (this != &other) {
+        FreeText();
+        size = other.size;
+        identity = other.identity;
+        modified = other.modified;
+        text_ = std::exchange(other.text_, nullptr);
+        folder_ = std::move(other.folder_);
+        mark_ = std::move(other.mark_);
+        textSize_ = std::exchange(other.textSize_, 0);
+        shared_ = std::exchange(other.shared_, 0);
+        ownsText_ = std::exchange(other.ownsText_, false);
+        selected = other.selected;
+    }
+    return *this;
+}
+
 std::string OtherEntry::Path() const {
     std::string path;
-    const std::string_view end = std::string_view(text_).substr(sharedFrom_);
+    const std::string_view end = Text().substr(textSize_ - shared_);
     path.reserve((folder_ ? folder_->size() : 0) + end.size());
     if (folder_) {
         path.append(*folder_);
@@ -23,22 +80,24 @@ std::string OtherEntry::Path() const {
     return path.append(end);
 }
 
-void OtherEntry::SetText(std::string text) {
+void OtherEntry::SetText(std::string_view text) {
     const std::string path = Path();
-    text_ = std::move(text);
+    OwnText(text);
     SetPath(path);
 }
 
 void OtherEntry::SetPath(std::string_view path, PathFolder* lastFolder) {
     // The longest end that the path shares with the text (a name at least, where
-    // the text is the listed name).
+    // the text is the listed name), as far as its count fits.
+    const std::string_view text = Text();
     std::size_t shared = 0;
-    const std::size_t most = std::min(path.size(), text_.size());
-    while (shared < most && path[path.size() - 1 - shared] == text_[text_.size() - 1 - shared]) {
+    const std::size_t most = std::min(
+        {path.size(), text.size(), std::size_t{std::numeric_limits<std::uint16_t>::max()}});
+    while (shared < most && path[path.size() - 1 - shared] == text[text.size() - 1 - shared]) {
         ++shared;
     }
     const std::string_view folder = path.substr(0, path.size() - shared);
-    sharedFrom_ = static_cast<std::uint32_t>(text_.size() - shared);
+    shared_ = static_cast<std::uint16_t>(shared);
     if (lastFolder != nullptr && *lastFolder && **lastFolder == folder) {
         folder_ = *lastFolder;
         return;
@@ -47,6 +106,36 @@ void OtherEntry::SetPath(std::string_view path, PathFolder* lastFolder) {
     if (lastFolder != nullptr) {
         *lastFolder = folder_;
     }
+}
+
+void OtherEntry::BorrowText(std::string_view stored) {
+    FreeText();
+    text_ = stored.data();
+    textSize_ = static_cast<std::uint32_t>(stored.size());
+}
+
+void OtherEntry::OwnText(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("OtherEntry: text too long");
+    }
+    char* copy = nullptr;
+    if (!text.empty()) {
+        copy = new char[text.size()];
+        std::memcpy(copy, text.data(), text.size());
+    }
+    FreeText();
+    text_ = copy;
+    textSize_ = static_cast<std::uint32_t>(text.size());
+    ownsText_ = copy != nullptr;
+}
+
+void OtherEntry::FreeText() {
+    if (ownsText_) {
+        delete[] text_;
+    }
+    text_ = nullptr;
+    textSize_ = 0;
+    ownsText_ = false;
 }
 
 const std::string& OtherEntry::GuardedBy() const {

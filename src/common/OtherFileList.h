@@ -33,28 +33,35 @@ using PathFolder = SharedRecord<std::string>;
 
 // A file of the session folders that no scanned session uses. Its path is kept as
 // a folder part shared by the entries of its folder and the end of its text, so an
-// entry holds one text of its own.
+// entry holds one text of its own. An entry built alone owns its text; a list keeps
+// the texts of its entries in its own arena (BorrowText). A copy always owns its
+// text; a moved entry keeps where its text is.
 class OtherEntry {
   public:
     OtherEntry() = default;
-    OtherEntry(std::string text, std::string_view path, std::int64_t bytes = 0,
+    OtherEntry(std::string_view text, std::string_view path, std::int64_t bytes = 0,
                bool checked = false, FileIdentity file = {}, std::int64_t modifiedAt = 0)
-        : size(bytes),
-          identity(file),
-          modified(modifiedAt),
-          text_(std::move(text)),
-          selected(checked) {
+        : size(bytes), identity(file), modified(modifiedAt), selected(checked) {
+        OwnText(text);
         SetPath(path);
     }
+    OtherEntry(const OtherEntry& other);
+    OtherEntry(OtherEntry&& other) noexcept;
+    OtherEntry& operator=(const OtherEntry& other);
+    OtherEntry& operator=(OtherEntry&& other) noexcept;
+    ~OtherEntry() { FreeText(); }
 
     // As the list shows it: a name, a sub-folder and a name, or a full path.
-    const std::string& Text() const { return text_; }
+    std::string_view Text() const { return {text_, textSize_}; }
     // The file, absolute; exactly the path it was given.
     std::string Path() const;
     // Both keep the other as it was. `lastFolder` (optional) is a folder part to
     // share when the path's is the same, and becomes the entry's own.
-    void SetText(std::string text);
+    void SetText(std::string_view text);
     void SetPath(std::string_view path, PathFolder* lastFolder = nullptr);
+    // For the list that holds the entry: its text is now `stored` (the same bytes),
+    // which the list keeps for as long as the entry.
+    void BorrowText(std::string_view stored);
 
     // A guarded entry is never selected, counted, sized or moved.
     bool Guarded() const { return mark_ && !mark_->guardedBy.empty(); }
@@ -70,15 +77,21 @@ class OtherEntry {
 
   private:
     void SetMark(UseMark mark);
+    // Makes a copy of `text` the entry's own (`text` may be the entry's text).
+    void OwnText(std::string_view text);
+    void FreeText();
 
-    std::string text_;
-    PathFolder folder_;             // the path up to its end shared with the text
-    SharedRecord<UseMark> mark_;    // none for most entries
-    std::uint32_t sharedFrom_ = 0;  // where the path's end begins in the text
+    const char* text_ = nullptr;
+    PathFolder folder_;           // the path up to its end shared with the text
+    SharedRecord<UseMark> mark_;  // none for most entries
+    std::uint32_t textSize_ = 0;
+    std::uint16_t shared_ = 0;  // how many of the text's last bytes end the path too
+    bool ownsText_ = false;
 
   public:
-    bool selected = false;  // last, in the room the 32-bit offset leaves
+    bool selected = false;  // last, in the room the sizes leave
 };
+static_assert(sizeof(void*) < 8 || sizeof(OtherEntry) == 64);
 
 // Whether the guard keeps the entry's file where it is.
 inline bool IsGuarded(const OtherEntry& entry) {

@@ -14,6 +14,7 @@
 
 #include "common/FlatTextIndex.h"
 #include "common/ListObserver.h"
+#include "common/TextArena.h"
 
 namespace orphanix {
 
@@ -22,20 +23,48 @@ namespace orphanix {
 // as one insertion (Commit) while its duplicate tests already see every staged
 // entry; an exact-text index; a current entry; a revision number that every
 // change bumps. Staged entries sit in the list's own array behind the listed ones,
-// so that a commit moves no entry.
+// so that a commit moves no entry. An entry that can borrow its text (BorrowText)
+// has it kept in the list's arena instead of a string of its own.
 template <typename Entry>
 class StagedList {
   public:
+    StagedList() = default;
+    // A copy keeps the texts in an arena of its own.
+    StagedList(const StagedList& other)
+        : listed_(other.listed_),
+          index_(other.index_),
+          longest_(other.longest_),
+          listIndex_(other.listIndex_),
+          observer_(other.observer_),
+          revision_(other.revision_) {
+        entries_.reserve(other.entries_.size());
+        for (const Entry& entry : other.entries_) {
+            entries_.push_back(entry);
+            KeepText(entries_.back());
+        }
+    }
+    StagedList(StagedList&&) noexcept = default;
+    StagedList& operator=(const StagedList& other) {
+        if (this != &other) {
+            StagedList copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    StagedList& operator=(StagedList&&) noexcept = default;
+    ~StagedList() = default;
+
     int ListCount() const { return static_cast<int>(listed_); }
     const Entry& At(int index) const { return entries_[Checked(index)]; }
-    const std::string& List(int index) const { return TextOf(At(index)); }
+    // The entry's text: a view of it for entries whose texts the list keeps.
+    decltype(auto) List(int index) const { return TextOf(At(index)); }
     // The listed entries (the staged ones left out).
     std::span<const Entry> Entries() const { return {entries_.data(), listed_}; }
 
     // Whether an entry (listed or staged) has exactly this text.
     bool Contains(std::string_view text) const {
         return index_.Find(text, FlatTextIndex::Hash(text),
-                           [this](std::size_t i) -> const std::string& { return TextAt(i); }) >= 0;
+                           [this](std::size_t i) -> std::string_view { return TextAt(i); }) >= 0;
     }
 
     int ListIndex() const { return listIndex_; }
@@ -74,6 +103,7 @@ class StagedList {
     void ClearEntries() {
         Notify(&ListObserver::AboutToReset);
         entries_.clear();
+        texts_.Clear();
         listed_ = 0;
         index_.Clear();
         longest_.clear();
@@ -85,6 +115,7 @@ class StagedList {
     void Stage(Entry entry) {
         KeepIfLongest(TextOf(entry).size(), StagedAndListedCount());
         index_.Append(FlatTextIndex::Hash(TextOf(entry)));
+        KeepText(entry);
         entries_.push_back(std::move(entry));
         ++revision_;
     }
@@ -109,6 +140,7 @@ class StagedList {
         built.CommitStaged();
         Notify(&ListObserver::AboutToReset);
         entries_ = std::move(built.entries_);
+        texts_ = std::move(built.texts_);
         listed_ = entries_.size();
         built.entries_.clear();
         built.listed_ = 0;
@@ -155,14 +187,25 @@ class StagedList {
         }
     }
 
-    const std::string& TextAt(std::size_t position) const { return TextOf(entries_[position]); }
+    std::string_view TextAt(std::size_t position) const { return TextOf(entries_[position]); }
 
     // An entry's text: a field of some kinds of entry, an accessor of others.
-    static const std::string& TextOf(const Entry& entry) {
+    static decltype(auto) TextOf(const Entry& entry) {
         if constexpr (requires { entry.Text(); }) {
             return entry.Text();
         } else {
-            return entry.text;
+            return (entry.text);
+        }
+    }
+
+    static constexpr bool kKeepsTexts = requires(Entry & entry, std::string_view text) {
+        entry.BorrowText(text);
+    };
+
+    // Moves the text of an entry that can borrow it into the arena.
+    void KeepText(Entry& entry) {
+        if constexpr (kKeepsTexts) {
+            entry.BorrowText(texts_.Add(entry.Text()));
         }
     }
 
@@ -174,6 +217,7 @@ class StagedList {
         return static_cast<std::size_t>(index);
     }
 
+    TextArena texts_;             // the texts of entries that borrow them
     std::vector<Entry> entries_;  // the listed entries, then the staged ones
     std::size_t listed_ = 0;
     FlatTextIndex index_;

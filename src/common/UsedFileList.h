@@ -2,26 +2,67 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/FileIdentity.h"
+#include "common/SharedRecord.h"
 #include "common/StagedList.h"
 
 namespace orphanix {
 
+// What a few used entries note beside their file (most have none).
+struct UsedEntryNotes {
+    std::string foundAt;
+    std::vector<FileIdentity> alsoUses;
+};
+
 // A media file that a scanned session uses.
 struct UsedEntry {
+    UsedEntry() = default;
+    UsedEntry(std::string shown, std::string file, bool found = false,
+              FileIdentity fileIdentity = {})
+        : text(std::move(shown)), path(std::move(file)), exists(found), identity(fileIdentity) {}
+
     std::string text;  // as the list shows it (the resolved reference)
     std::string path;  // the file it names, absolute; empty when it names no place here
     bool exists = false;
     FileIdentity identity;  // of the existing file
+
     // A missing file's namesake found in a listed folder (the project was moved),
     // absolute; empty when none was found.
-    std::string foundAt{};
+    const std::string& FoundAt() const { return notes_ ? notes_->foundAt : NoNotes().foundAt; }
+    void SetFoundAt(std::string where) {
+        UsedEntryNotes notes = Notes();
+        notes.foundAt = std::move(where);
+        SetNotes(std::move(notes));
+    }
     // Other files the reference may name as well (its bytes as written where
     // they are not UTF-8, a name before trimming): used all the same.
-    std::vector<FileIdentity> alsoUses{};
+    const std::vector<FileIdentity>& AlsoUses() const {
+        return notes_ ? notes_->alsoUses : NoNotes().alsoUses;
+    }
+    void AddAlsoUse(FileIdentity file) {
+        UsedEntryNotes notes = Notes();
+        notes.alsoUses.push_back(file);
+        SetNotes(std::move(notes));
+    }
+
+  private:
+    static const UsedEntryNotes& NoNotes() {
+        static const UsedEntryNotes none;
+        return none;
+    }
+    UsedEntryNotes Notes() const { return notes_ ? *notes_ : UsedEntryNotes{}; }
+    void SetNotes(UsedEntryNotes notes) {
+        const bool none = notes.foundAt.empty() && notes.alsoUses.empty();
+        notes_ =
+            none ? SharedRecord<UsedEntryNotes>() : SharedRecord<UsedEntryNotes>(std::move(notes));
+    }
+
+    SharedRecord<UsedEntryNotes> notes_;  // shared by copies, none for most entries
 };
+static_assert(sizeof(void*) < 8 || sizeof(UsedEntry) == 96);
 
 // The used-media list: one entry per used file, in order of first appearance,
 // unique by text. "No media files found" is a state of the list (it then holds
@@ -62,7 +103,7 @@ class UsedFileList : public StagedList<UsedEntry> {
         Touched(index, index);
     }
     void SetFoundAt(int index, std::string path) {
-        Mutable(index).foundAt = std::move(path);
+        Mutable(index).SetFoundAt(std::move(path));
         Touched(index, index);
     }
 

@@ -18,8 +18,9 @@ MoveOrder MoveOrderFrom(const std::string& sessionFolder, const std::string& ses
     for (int i = 0; i < other.ListCount(); ++i) {
         const OtherEntry& entry = other.At(i);
         if (entry.selected) {
-            order.items.push_back({i, entry.Text(), entry.Path(), entry.identity, entry.size,
-                                   entry.modified, entry.GuardedBy(), entry.BackupUse()});
+            order.items.push_back({i, std::string(entry.Text()), entry.Path(), entry.identity,
+                                   entry.size, entry.modified, entry.GuardedBy(),
+                                   entry.BackupUse()});
         }
     }
     order.sessionFolder = sessionFolder;

@@ -7,13 +7,13 @@ FileIdentitySet UsedFileIdentities(const UsedFileList& used, const FileSystem* f
     FileIdentitySet identities;
     for (const UsedEntry& entry : used.Entries()) {
         identities.Insert(entry.identity);
-        for (const FileIdentity& other : entry.alsoUses) {
+        for (const FileIdentity& other : entry.AlsoUses()) {
             identities.Insert(other);
         }
         if (fileSystem == nullptr) {
             continue;
         }
-        for (const std::string* path : {&entry.path, &entry.foundAt}) {
+        for (const std::string* path : {&entry.path, &entry.FoundAt()}) {
             if (!path->empty()) {
                 const FileStatus status = fileSystem->Status(*path);
                 if (status.IsFile()) {

@@ -119,7 +119,7 @@ std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& refere
         if (entry.exists) {
             const FileStatus status = path.empty() ? FileStatus{} : listings_.Status(path);
             if (status.IsFile() && status.identity != entry.identity) {
-                entry.alsoUses.push_back(status.identity);
+                entry.AddAlsoUse(status.identity);
             }
         } else {
             TryPath(path, entry);

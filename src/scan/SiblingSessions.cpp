@@ -313,7 +313,7 @@ class SiblingReader {
                                      ? LexicallyNormal(entry->path)
                                      : std::string();
         outcome_->uses.emplace_back(entry->identity, std::move(normalPath));
-        for (const FileIdentity& identity : entry->alsoUses) {
+        for (const FileIdentity& identity : entry->AlsoUses()) {
             outcome_->uses.emplace_back(identity, std::string());
         }
     }

@@ -35,8 +35,8 @@ class WindowProgress final : public ScanProgress {
 void TakeFoundPlaces(UsedFileList& shown, const UsedFileList& listed) {
     const int count = std::min(shown.ListCount(), listed.ListCount());
     for (int i = 0; i < count; ++i) {
-        if (listed.At(i).foundAt != shown.At(i).foundAt) {
-            shown.SetFoundAt(i, listed.At(i).foundAt);
+        if (listed.At(i).FoundAt() != shown.At(i).FoundAt()) {
+            shown.SetFoundAt(i, listed.At(i).FoundAt());
         }
     }
 }

@@ -72,7 +72,7 @@ class WindowOverFolder {
     }
 
     UsedEntry UsedEntryFor(const std::string& text, const FileSystem& fileSystem) const {
-        UsedEntry entry{text, {}, false, {}, {}};
+        UsedEntry entry{text, {}, false, {}};
         const std::string path = IsRootedPath(text) ? text : Dir() + text;
         if (fileSystem.RootExists(path)) {
             entry.path = LexicallyNormal(path);

@@ -25,10 +25,10 @@ std::vector<std::string> Described(const ScanResult& result) {
     std::vector<std::string> lines;
     for (const UsedEntry& entry : result.used.Entries()) {
         lines.push_back("used " + entry.text + " | " + entry.path + " | " +
-                        (entry.exists ? "exists" : "missing") + " | " + entry.foundAt);
+                        (entry.exists ? "exists" : "missing") + " | " + entry.FoundAt());
     }
     for (const OtherEntry& entry : result.other.Entries()) {
-        lines.push_back("other " + entry.Text() + " | " + entry.Path() + " | " +
+        lines.push_back("other " + std::string(entry.Text()) + " | " + entry.Path() + " | " +
                         std::to_string(entry.size));
     }
     for (const ScanDiagnostic& diagnostic : result.diagnostics) {

@@ -90,11 +90,11 @@ class LongFolder {
 
         std::vector<std::string> lines;
         for (const OtherEntry& entry : out.other.Entries()) {
-            lines.push_back(entry.Text() + " | " + entry.Path() + " | " +
+            lines.push_back(std::string(entry.Text()) + " | " + entry.Path() + " | " +
                             std::to_string(entry.size) + " | " + entry.GuardedBy());
         }
         for (const UsedEntry& entry : used.Entries()) {
-            lines.push_back("used " + entry.text + " found at " + entry.foundAt);
+            lines.push_back("used " + entry.text + " found at " + entry.FoundAt());
         }
         lines.push_back("steps " + std::to_string(progress.steps) +
                         (catalogue.Cancelled() ? " cancelled" : ""));

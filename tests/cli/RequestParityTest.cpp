@@ -49,7 +49,7 @@ std::vector<std::string> TextsAndPaths(const List& list) {
         if constexpr (std::is_same_v<List, UsedFileList>) {
             lines.push_back(entry.text + " | " + entry.path);
         } else {
-            lines.push_back(entry.Text() + " | " + entry.Path());
+            lines.push_back(std::string(entry.Text()) + " | " + entry.Path());
         }
     }
     return lines;

@@ -27,7 +27,7 @@ UsedEntry Used(std::string text, bool exists, std::string foundAt = {}) {
     UsedEntry entry;
     entry.text = std::move(text);
     entry.exists = exists;
-    entry.foundAt = std::move(foundAt);
+    entry.SetFoundAt(std::move(foundAt));
     return entry;
 }
 

@@ -160,7 +160,7 @@ class StartAside : public testing::Test {
         std::vector<std::string> names;
         const MainWindowState& state = app->Window().State();
         for (int i = 0; i < state.UnusedFiles.ListCount(); ++i) {
-            names.push_back(state.UnusedFiles.List(i));
+            names.emplace_back(state.UnusedFiles.List(i));
         }
         return names;
     }

@@ -429,7 +429,7 @@ TEST(SiblingGuard, SiblingsParsedBesideTheScanGuardAsBefore) {
     auto marks = [](const ScanResult& result) {
         std::vector<std::string> out;
         for (const OtherEntry& entry : result.other.Entries()) {
-            out.push_back(entry.Text() + "|" + entry.GuardedBy() + "|" +
+            out.push_back(std::string(entry.Text()) + "|" + entry.GuardedBy() + "|" +
                           std::to_string(entry.GuardedByMore()) + "|" + entry.BackupUse());
         }
         for (const ScanDiagnostic& diagnostic : result.diagnostics) {

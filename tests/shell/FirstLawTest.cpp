@@ -57,7 +57,7 @@ struct Window {
     Texts Unused() const {
         Texts texts;
         for (const auto& entry : window.State().UnusedFiles.Entries()) {
-            texts.push_back(entry.Text());
+            texts.emplace_back(entry.Text());
         }
         return texts;
     }
@@ -206,7 +206,7 @@ TEST(FirstLawMovedProject, TheUsedEntryNotesWhereItsFileWasFound) {
     ASSERT_TRUE(window.window.ClickSession("Song.rpp"));
     ASSERT_EQ(window.Used().ListCount(), 1);
     EXPECT_FALSE(window.Used().Exists(0));
-    EXPECT_EQ(window.Used().At(0).foundAt, folder.Text() + "take.wav");
+    EXPECT_EQ(window.Used().At(0).FoundAt(), folder.Text() + "take.wav");
 }
 
 TEST(FirstLawMovedProject, TheSesxEntryShowsItsRelativePathChecked) {

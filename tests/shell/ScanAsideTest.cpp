@@ -88,7 +88,7 @@ class ScanAside : public testing::Test {
             lists.used.push_back(state.UsedFiles.List(i));
         }
         for (int i = 0; i < state.UnusedFiles.ListCount(); ++i) {
-            lists.other.push_back(state.UnusedFiles.List(i));
+            lists.other.emplace_back(state.UnusedFiles.List(i));
         }
         return lists;
     }

@@ -55,7 +55,7 @@ TEST_P(TabClick, AppliesTheKindsRowAndRefreshesTheSessionList) {
     settings.activeFileTab = c.kind == SessionKind::Veg ? 1 : 5;
     TestWindow window(start.Path().string(), settings);
     window.window.OpenFolder(proj.Path().string());
-    window.State().UsedFiles.Add({"left over", {}, false, {}, {}});
+    window.State().UsedFiles.Add({"left over", {}, false, {}});
     window.State().UnusedFiles.Stage({"left over", proj.Text() + "left over", 0, false, {}});
     window.State().UnusedFiles.Commit();
 

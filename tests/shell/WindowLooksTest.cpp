@@ -213,7 +213,7 @@ class CountersAndChecks : public testing::Test {
         std::vector<std::string> checked;
         for (const OtherEntry& entry : window.State().UnusedFiles.Entries()) {
             if (entry.selected) {
-                checked.push_back(entry.Text());
+                checked.emplace_back(entry.Text());
             }
         }
         return checked;

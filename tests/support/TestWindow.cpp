@@ -16,7 +16,7 @@ template <typename List>
 std::vector<std::string> Texts(const List& list) {
     std::vector<std::string> texts;
     for (int i = 0; i < list.ListCount(); ++i) {
-        texts.push_back(list.List(i));
+        texts.emplace_back(list.List(i));
     }
     return texts;
 }
