@@ -179,7 +179,12 @@ void UnusedCatalogue::NoteFoundAt(int missing, const std::string& path) {
 void UnusedCatalogue::StageEntry(const Pass& pass, const ListedEntry& file, std::string_view path,
                                  bool textMayRepeat) {
     OtherEntry entry;
-    entry.SetText(EntryText(pass.sFolder, file.name));
+    // A file of the listed folder itself is shown by its name: no joined text to make.
+    if (pass.sFolder.empty()) {
+        entry.SetText(file.name);
+    } else {
+        entry.SetText(EntryText(pass.sFolder, file.name));
+    }
     entry.SetPath(path, &lastFolder_);
     entry.size = file.status.size;
     entry.identity = file.status.identity;
