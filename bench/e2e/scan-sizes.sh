@@ -9,9 +9,9 @@
 #
 # ROUNDS (default 5) rounds of scan, find and lower bound in turn; each ratio is
 # the median of the rounds' ratios. SIZES defaults to "5000 50000 300000 1000000".
-# Peak memory is one more scan under GNU time, in bytes a file after the
-# session's own size and the program's own floor (the peak of a scan of a
-# folder that holds only an empty project). The project names every fifth file. Folders are made below
+# Peak memory is the median of ROUNDS more scans under GNU time, in bytes a file
+# after the session's own size and the program's own floor (the median peak of
+# scans of a folder that holds only an empty project). The project names every fifth file. Folders are made below
 # /dev/shm (tmpfs) and below $ORPHANIX_DISK_TMP (default /var/tmp, a disk when
 # /var/tmp is one), and removed at exit; ORPHANIX_SIZES_NO_TMPFS=1 leaves tmpfs
 # out (a tmpfs without inodes for a million files).
@@ -36,9 +36,20 @@ trap 'rm -rf "$work_root" "${places[@]:-}"' EXIT
 lower_bound=$work_root/lower-bound
 cc -O2 -o "$lower_bound" "$script_dir/lower-bound.c"
 
+# One run's peak varies by some 100 KB, 20 bytes a file at 5k: each peak is the
+# median of a few runs.
+median_peak_kb() {
+    local runs=$1 peaks=() run
+    shift
+    for ((run = 0; run < runs; ++run)); do
+        peaks+=("$(peak_kb "$@")")
+    done
+    median "${peaks[@]}"
+}
+
 floor_folder=$work_root/floor
 "$script_dir/make-scan-folder.sh" "$floor_folder" 0 5
-floor_kb=$(peak_kb "$cli" scan --json "$floor_folder" Song.rpp)
+floor_kb=$(median_peak_kb 5 "$cli" scan --json "$floor_folder" Song.rpp)
 
 places=()
 [[ -z ${ORPHANIX_SIZES_NO_TMPFS:-} && -d /dev/shm && -w /dev/shm ]] && places+=("$(mktemp -d /dev/shm/orphanix-sizes.XXXXXX)")
@@ -72,7 +83,7 @@ for place in "${places[@]}"; do
         done
         report "scan/find $label" "$(median "${by_find[@]}")" 1.3
         report "scan/lower-bound $label" "$(median "${by_bound[@]}")" 2
-        kb=$(peak_kb "$cli" scan --json "$folder" Song.rpp)
+        kb=$(median_peak_kb "$rounds" "$cli" scan --json "$folder" Song.rpp)
         per_file=$(awk -v kb="$kb" -v floor="$floor_kb" -v s="$session_bytes" -v n="$count" \
             'BEGIN { printf "%.0f", ((kb - floor) * 1024 - s) / n }')
         report "scan bytes/file $label" "$per_file" 250

@@ -276,8 +276,11 @@ void ReadStatuses(int descriptor, PackedFolder& entries, std::size_t first, std:
     }
 }
 
-constexpr std::size_t kEntriesPerStatusThread = 2048;
-constexpr std::size_t kMostStatusThreads = 4;
+// A status call costs a few microseconds and a thread's start some tens, so a
+// folder of a few thousand files already gains from several threads; past eight
+// the calls gain no more.
+constexpr std::size_t kEntriesPerStatusThread = 512;
+constexpr std::size_t kMostStatusThreads = 8;
 
 // How many threads read the statuses of `entries` entries.
 std::size_t StatusThreadsFor(std::size_t entries) {
