@@ -160,8 +160,12 @@ void OtherEntry::SetBackupUse(std::string_view by) {
 }
 
 void OtherEntry::SetMark(UseMark mark) {
+    mark_ = MarkOf(std::move(mark));
+}
+
+SharedRecord<UseMark> OtherEntry::MarkOf(UseMark mark) {
     const bool none = mark.guardedBy.empty() && mark.guardedByMore == 0 && mark.backupUse.empty();
-    mark_ = none ? SharedRecord<UseMark>() : SharedRecord<UseMark>(std::move(mark));
+    return none ? SharedRecord<UseMark>() : SharedRecord<UseMark>(std::move(mark));
 }
 
 void OtherFileList::Clear() {

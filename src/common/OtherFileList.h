@@ -70,6 +70,11 @@ class OtherEntry {
     const std::string& BackupUse() const;
     void SetGuardedBy(std::string_view by, int more = 0);
     void SetBackupUse(std::string_view by);
+    // A mark that many entries can share: what SetGuardedBy and SetBackupUse would
+    // give an entry without a mark, made once. `ShareMark` gives it to an entry.
+    static SharedRecord<UseMark> MarkOf(UseMark mark);
+    bool Marked() const { return static_cast<bool>(mark_); }
+    void ShareMark(const SharedRecord<UseMark>& mark) { mark_ = mark; }
 
     std::int64_t size = 0;  // as read when the list was filled
     FileIdentity identity;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <map>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -455,6 +456,7 @@ void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::stri
             ++counted.more;
         }
         counted.lastUser = user;
+        counted.mark = -1;  // made again by ShareMarks
     };
     if (identity.Known()) {
         const auto index = static_cast<std::size_t>(uses.byIdentity.FindOrAdd(identity));
@@ -499,15 +501,59 @@ const SessionGuard::Counted* SessionGuard::Find(const Uses& uses, const OtherEnt
     return nullptr;
 }
 
+template <typename MakeMark>
+void SessionGuard::ShareMarksOf(Uses& uses, MakeMark make) {
+    // Few users and few counts of more: one mark serves many files.
+    std::map<std::pair<int, int>, int> made;
+    auto share = [&](Counted& counted) {
+        const auto [at, added] =
+            made.try_emplace({counted.firstUser, counted.more}, static_cast<int>(marks_.size()));
+        if (added) {
+            marks_.push_back(OtherEntry::MarkOf(
+                make(userNames_[static_cast<std::size_t>(counted.firstUser)], counted.more)));
+        }
+        counted.mark = at->second;
+    };
+    for (Counted& counted : uses.counts) {
+        share(counted);
+    }
+    for (auto& [path, counted] : uses.byPath) {
+        share(counted);
+    }
+}
+
+void SessionGuard::ShareMarks() {
+    ShareMarksOf(sessions_, [](const std::string& by, int more) {
+        UseMark mark;
+        mark.guardedBy = by;
+        mark.guardedByMore = more;
+        return mark;
+    });
+    ShareMarksOf(backups_, [](const std::string& by, int) {
+        UseMark mark;
+        mark.backupUse = by;
+        return mark;
+    });
+}
+
 void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
     if (IsSessionFileName(name)) {
         entry.SetGuardedBy(name);
         return;
     }
+    // A shared mark is what the setters would give an entry that has none.
     if (const Counted* use = Find(sessions_, entry)) {
-        entry.SetGuardedBy(userNames_[static_cast<std::size_t>(use->firstUser)], use->more);
+        if (use->mark >= 0 && !entry.Marked()) {
+            entry.ShareMark(marks_[static_cast<std::size_t>(use->mark)]);
+        } else {
+            entry.SetGuardedBy(userNames_[static_cast<std::size_t>(use->firstUser)], use->more);
+        }
     } else if (const Counted* backup = Find(backups_, entry)) {
-        entry.SetBackupUse(userNames_[static_cast<std::size_t>(backup->firstUser)]);
+        if (backup->mark >= 0 && !entry.Marked()) {
+            entry.ShareMark(marks_[static_cast<std::size_t>(backup->mark)]);
+        } else {
+            entry.SetBackupUse(userNames_[static_cast<std::size_t>(backup->firstUser)]);
+        }
     }
 }
 
@@ -593,6 +639,7 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
             out.diagnostics.push_back(std::move(diagnostic));
         }
     }
+    out.guard.ShareMarks();
     return out;
 }
 

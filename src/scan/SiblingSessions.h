@@ -37,6 +37,9 @@ class SessionGuard {
                        const std::string& name);
     void AddBackupUse(const FileIdentity& identity, const std::string& normalPath, int user,
                       const std::string& name);
+    // Once every use is added: makes each distinct mark once, for Mark to share
+    // between the entries it marks. Without it, Mark makes one for each entry.
+    void ShareMarks();
 
     // The guard's marks on an entry about to be listed, whose file is named `name`:
     // every session file of the five kinds guards itself (it names itself); a file
@@ -51,6 +54,7 @@ class SessionGuard {
         int firstUser = -1;
         int more = 0;
         int lastUser = -1;
+        int mark = -1;  // in marks_, once shared
     };
     // Known identities to the index of their count: a flat open-addressing table of
     // indexes beside the identities in the order they came. Every listed file is
@@ -82,11 +86,16 @@ class SessionGuard {
     void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath, int user,
              const std::string& name);
     static const Counted* Find(const Uses& uses, const OtherEntry& entry);
+    // Gives each count of `uses` the index of its mark in marks_, made from `make`
+    // (the first user and the number of more) once for each distinct one.
+    template <typename MakeMark>
+    void ShareMarksOf(Uses& uses, MakeMark make);
 
     // The file name of each user, by its index.
     std::vector<std::string> userNames_;
     Uses sessions_;
     Uses backups_;
+    std::vector<SharedRecord<UseMark>> marks_;
 };
 
 // What the guard read: the uses, the files it read (siblings and backups), and

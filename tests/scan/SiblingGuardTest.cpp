@@ -451,5 +451,57 @@ TEST(SiblingGuard, SiblingsParsedBesideTheScanGuardAsBefore) {
     EXPECT_EQ(GuardFolder::Entry(g.Scan(), "Free.wav").GuardedByMore(), 11);
 }
 
+// Marks made once and shared between entries say for each entry what marks made
+// one by one say: the first user, the count of more, the backup; an entry marked
+// already keeps what it had beside the new mark.
+TEST(SiblingGuard, SharedMarksAreTheMarksMadeOneByOne) {
+    auto fill = [](SessionGuard& guard) {
+        guard.AddSessionUse({1, 10}, "", 0, "A.rpp");
+        guard.AddSessionUse({1, 11}, "", 0, "A.rpp");
+        guard.AddSessionUse({1, 10}, "", 1, "B.rpp");
+        guard.AddSessionUse({1, 12}, "", 1, "B.rpp");
+        guard.AddSessionUse({}, "/Folder/Gone.wav", 2, "C.rpp");
+        guard.AddBackupUse({1, 13}, "", 3, "A.rpp-bak");
+        guard.AddBackupUse({1, 10}, "", 3, "A.rpp-bak");
+    };
+    SessionGuard oneByOne;
+    fill(oneByOne);
+    SessionGuard shared;
+    fill(shared);
+    shared.ShareMarks();
+    struct Case {
+        FileIdentity identity;
+        std::string path;
+        bool markedBefore = false;
+    };
+    const std::vector<Case> cases{{{1, 10}, "/Folder/Ten.wav"},
+                                  {{1, 11}, "/Folder/Eleven.wav"},
+                                  {{1, 12}, "/Folder/Twelve.wav"},
+                                  {{1, 13}, "/Folder/Thirteen.wav"},
+                                  {{}, "/Folder/gone.wav"},
+                                  {{1, 14}, "/Folder/Free.wav"},
+                                  {{1, 13}, "/Folder/Thirteen.wav", true},
+                                  {{1, 12}, "/Folder/Twelve.wav", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        OtherEntry first(FileNameOf(c.path), c.path, 1, false, c.identity);
+        OtherEntry second = first;
+        if (c.markedBefore) {
+            first.SetGuardedBy("Earlier.rpp", 3);
+            second.SetGuardedBy("Earlier.rpp", 3);
+        }
+        oneByOne.Mark(first, FileNameOf(c.path));
+        shared.Mark(second, FileNameOf(c.path));
+        EXPECT_EQ(second.GuardedBy(), first.GuardedBy());
+        EXPECT_EQ(second.GuardedByMore(), first.GuardedByMore());
+        EXPECT_EQ(second.BackupUse(), first.BackupUse());
+        EXPECT_EQ(IsGuarded(second), IsGuarded(first));
+    }
+    OtherEntry ten("Ten.wav", "/Folder/Ten.wav", 1, false, {1, 10});
+    shared.Mark(ten, "Ten.wav");
+    EXPECT_EQ(ten.GuardedBy(), "A.rpp");
+    EXPECT_EQ(ten.GuardedByMore(), 1);
+}
+
 }  // namespace
 }  // namespace orphanix
