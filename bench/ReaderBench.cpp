@@ -201,7 +201,7 @@ constexpr std::size_t kSmallBinarySession = 4u << 20;
 constexpr std::size_t kLargeBinarySession = 8 * kSmallBinarySession;
 
 // The binary reader at two sizes, 4 MB and 8x that: its time must grow with its
-// input (at most 9x the time for 8x the bytes).
+// input (at most 9x the time for 8x the bytes; BM_Ses_ReaderGrowth gives the figure).
 void BM_Ses_ReaderSized(benchmark::State& state) {
     RunReader(state, SizedBinarySession(static_cast<std::size_t>(state.range(0))),
               ReadBinarySession, true);
