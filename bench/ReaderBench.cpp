@@ -11,8 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -181,22 +183,70 @@ void BM_Ses_Reader(benchmark::State& state) {
         true);
 }
 
-// The binary reader at two sizes, 4 MB and 8x that: its time must grow with its
-// input (at most 9x the time for 8x the bytes).
-void BM_Ses_ReaderSized(benchmark::State& state) {
-    static std::map<std::int64_t, std::string> inputs;
-    const std::int64_t size = state.range(0);
+// The binary reader's generated sessions of `size` bytes, each made once, on first use.
+const std::string& SizedBinarySession(std::size_t size) {
+    static std::map<std::size_t, std::string> inputs;
     auto found = inputs.find(size);
     if (found == inputs.end()) {
-        found = inputs.emplace(size, orphanix::bench::BinarySession(static_cast<std::size_t>(size)))
-                    .first;
+        found = inputs.emplace(size, orphanix::bench::BinarySession(size)).first;
     }
-    RunReader(
-        state, found->second,
-        [](const std::string& bytes) {
-            return orphanix::ImportSES(bytes, {}, false).sessionFileList.size();
-        },
-        true);
+    return found->second;
+}
+
+std::size_t ReadBinarySession(const std::string& bytes) {
+    return orphanix::ImportSES(bytes, {}, false).sessionFileList.size();
+}
+
+constexpr std::size_t kSmallBinarySession = 4u << 20;
+constexpr std::size_t kLargeBinarySession = 8 * kSmallBinarySession;
+
+// The binary reader at two sizes, 4 MB and 8x that: its time must grow with its
+// input (at most 9x the time for 8x the bytes; BM_Ses_ReaderGrowth gives the figure).
+void BM_Ses_ReaderSized(benchmark::State& state) {
+    RunReader(state, SizedBinarySession(static_cast<std::size_t>(state.range(0))),
+              ReadBinarySession, true);
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The processor time of one read, its result given back inside the time as in
+// RunReader, and the freed memory handed back outside it.
+double TimedRead(benchmark::State& state, const std::string& bytes) {
+    const double start = ThreadSeconds();
+    benchmark::DoNotOptimize(ReadBinarySession(bytes));
+    const double seconds = ThreadSeconds() - start;
+    GiveBackFreedMemory(state);
+    return seconds;
+}
+
+// The growth of BM_Ses_ReaderSized as one figure, robust to a busy machine: each
+// iteration reads the large session and the small one right after each other (in
+// turns, which first), and "growth" is the median over the iterations of the
+// large read's time over the small one's. Two rows timed apart let a busy
+// stretch fall on one size alone, and the large row, of a few iterations only,
+// is thrown off the most.
+void BM_Ses_ReaderGrowth(benchmark::State& state) {
+    const std::string& small = SizedBinarySession(kSmallBinarySession);
+    const std::string& large = SizedBinarySession(kLargeBinarySession);
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double smallSeconds = 0;
+        double largeSeconds = 0;
+        if (ratios.size() % 2 == 0) {
+            smallSeconds = TimedRead(state, small);
+            largeSeconds = TimedRead(state, large);
+        } else {
+            largeSeconds = TimedRead(state, large);
+            smallSeconds = TimedRead(state, small);
+        }
+        ratios.push_back(largeSeconds / smallSeconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["growth"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
 
 // 200,000 entities, and a 47 MB line of them.
@@ -256,7 +306,11 @@ BENCHMARK(BM_Veg_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Veg_Reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ses_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ses_Reader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ses_ReaderSized)->Arg(4 << 20)->Arg(32 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ses_ReaderSized)
+    ->Arg(static_cast<std::int64_t>(kSmallBinarySession))
+    ->Arg(static_cast<std::int64_t>(kLargeBinarySession))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ses_ReaderGrowth)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SesxEntityLine_Baseline)
     ->Arg(kShortEntityLine)
     ->Arg(kLongEntityLine)

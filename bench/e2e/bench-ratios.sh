@@ -32,7 +32,7 @@ if ! command -v jq >/dev/null; then
 fi
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_ReaderSized|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
+filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_Reader(Sized|Growth)|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
     --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
@@ -53,8 +53,9 @@ for kind in Rpp Sesx Xml Veg Ses; do
     report "reader $kind / baseline" \
         "$(ratio "$(reader "BM_${kind}_Reader")" "$(reader "BM_${kind}_Baseline")")" 3
 done
-report "reader Ses 8x input / 1x, time" \
-    "$(ratio "$(reader BM_Ses_ReaderSized/33554432)" "$(reader BM_Ses_ReaderSized/4194304)")" 9
+# The growth is the median of reads of both sizes in turns (BM_Ses_ReaderGrowth),
+# not a ratio of two rows timed apart.
+report "reader Ses 8x input / 1x, time" "$(ratio "$(row BM_Ses_ReaderGrowth/iterations:9 growth)" 1)" 9
 report "collection 100k / listing" "$(ratio "$(row BM_Collection)" "$(row BM_ListFiles_Baseline)")" 3
 report "full scan 100k / listing" "$(ratio "$(row BM_FullScan)" "$(row BM_ListFiles_Baseline)")" 4
 exit 0

@@ -118,21 +118,25 @@ std::string DecodedId(std::string_view id) {
     return DecodeText(id);
 }
 
-// Fills the entry of a stored name in place: the name decoded and cut to its first
-// 255 characters, with its bytes (cut alike) when they are not valid UTF-8.
-void FillEntry(SessionFileEntry& entry, std::int32_t index, std::string_view name,
-               std::string_view id) {
-    entry.Index = index;
-    entry.ChunkId = DecodedId(id);
-    if (IsValidUtf8(name)) {
-        entry.FileName = std::string(FirstCodePoints(name, kMaxNameLength));
-    } else {
+// The entry of a stored name: the name decoded and cut to its first 255
+// characters, with its bytes (cut alike) when they are not valid UTF-8. A list
+// that emplaces it constructs its element from the conversion's result in place:
+// each field is written once where it stays, and no blank entry is zero-filled
+// first, as emplacing an empty entry and assigning its fields would do.
+struct StoredName {
+    std::int32_t index;
+    std::string_view name;
+    std::string_view id;
+
+    operator SessionFileEntry() const {
+        if (IsValidUtf8(name)) {
+            return {index, std::string(FirstCodePoints(name, kMaxNameLength)), DecodedId(id)};
+        }
         // Windows-1252 gives one character per byte.
         const std::string_view kept = name.substr(0, kMaxNameLength);
-        entry.FileName = Windows1252ToUtf8(kept);
-        entry.RawFileName = std::string(kept);
+        return {index, Windows1252ToUtf8(kept), DecodedId(id), std::string(kept)};
     }
-}
+};
 
 std::string OffsetText(std::int64_t offset) {
     return std::to_string(offset);
@@ -291,7 +295,7 @@ bool SesWalk::ReadFileList(std::int64_t position, std::int32_t size, std::int64_
         }
         const std::string_view kept = NonZeroBytes(*field, scratch);
         const auto keptLength = static_cast<std::int64_t>(kept.size());
-        FillEntry(result_.sessionFileList.emplace_back(), *index, kept, id);
+        result_.sessionFileList.emplace_back(StoredName{*index, kept, id});
         // The editors write the name, one zero byte and nothing else into the field;
         // the next entry is found from the name, whatever the field length said.
         const std::int64_t step = 16 + keptLength + 1 + trailerLength;
