@@ -170,8 +170,21 @@ void JsonWriter::Flush() {
     }
 }
 
+namespace {
+
+// A stream gets the text in blocks of about this size; the text held never grows
+// past the room reserved for it unless one value is longer than the rest of it, so
+// the block is never copied to a larger one.
+constexpr std::size_t kBlock = 16 * 1024;
+constexpr std::size_t kRoom = 2 * kBlock;
+
+}  // namespace
+
+JsonWriter::JsonWriter(std::ostream& sink) : sink_(&sink) {
+    text_.reserve(kRoom);
+}
+
 void JsonWriter::FlushWhenFull() {
-    constexpr std::size_t kBlock = 64 * 1024;
     if (text_.size() >= kBlock) {
         Flush();
     }

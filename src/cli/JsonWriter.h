@@ -21,7 +21,7 @@ namespace orphanix {
 class JsonWriter {
   public:
     JsonWriter() = default;
-    explicit JsonWriter(std::ostream& sink) : sink_(&sink) {}
+    explicit JsonWriter(std::ostream& sink);
     ~JsonWriter() { Flush(); }
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;

@@ -13,6 +13,11 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
 #include "common/FilePattern.h"
 #include "common/KeyOrder.h"
 #include "common/PathText.h"
@@ -321,6 +326,32 @@ void ReadAllStatuses(const std::shared_ptr<DIR>& directory, PackedFolder& entrie
     }
 }
 
+// The room a folder's listing is given at once, from the folder's own size: a
+// disk's folder holds its names with a few bytes more each, so its size is about
+// their bytes; Linux's memory file system tells 20 bytes an entry (the two dots
+// included), so the count itself, and 32 bytes a name is room for most names an
+// editor gives its takes. The growth of a listing by copies, and then its trim,
+// cost a few thousand files' status calls.
+struct ListingRoom {
+    std::size_t entries = 0;
+    std::size_t nameBytes = 0;
+};
+
+ListingRoom RoomForFolder([[maybe_unused]] int descriptor, std::int64_t folderSize) {
+    constexpr std::size_t kMostHinted = std::size_t{256} << 20;
+    const auto size = std::min(static_cast<std::size_t>(folderSize), kMostHinted);
+#if defined(__linux__)
+    struct statfs mounted {};
+    if (::fstatfs(descriptor, &mounted) == 0 && mounted.f_type == TMPFS_MAGIC) {
+        constexpr std::size_t kBytesAnEntry = 20;
+        constexpr std::size_t kNameBytesGuessed = 32;
+        const std::size_t count = size / kBytesAnEntry;
+        return {count, count * kNameBytesGuessed};
+    }
+#endif
+    return {0, size};
+}
+
 // The names, in one pass over the folder, straight into the packed block; the
 // folder stays open for the status calls. Nothing when it cannot be opened.
 std::shared_ptr<DIR> ReadNames(const fs::path& folder, PackedFolder& entries) {
@@ -332,13 +363,10 @@ std::shared_ptr<DIR> ReadNames(const fs::path& folder, PackedFolder& entries) {
     if (directory == nullptr) {
         return nullptr;
     }
-    // The folder's own size hints at its names' bytes (a disk's folder holds them
-    // with a few more; a memory file system tells a small multiple of the count).
     struct stat own {};
     if (::fstat(::dirfd(directory.get()), &own) == 0 && own.st_size > 0) {
-        constexpr std::size_t kMostHinted = std::size_t{256} << 20;
-        const auto hint = std::min(static_cast<std::size_t>(own.st_size), kMostHinted);
-        entries.Reserve(0, hint);
+        const ListingRoom room = RoomForFolder(::dirfd(directory.get()), own.st_size);
+        entries.Reserve(room.entries, room.nameBytes);
     }
     while (const dirent* item = ::readdir(directory.get())) {
         const std::string_view name(item->d_name);

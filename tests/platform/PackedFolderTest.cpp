@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -153,6 +157,46 @@ TEST(PackedFolderTest, TheRealListingMatchesItsOwningForm) {
     EXPECT_TRUE(packed.HiddenAt(0));
     EXPECT_EQ(packed.At(2).status.size, 2);
 }
+
+#if defined(__linux__)
+// A folder on Linux's memory file system is listed into room that its size tells:
+// names far longer than the room guessed for them still come out whole, each with
+// its own status.
+TEST(PackedFolderTest, AMemoryFolderListsNamesLongerThanItsRoom) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory("/dev/shm", error)) {
+        GTEST_SKIP() << "no /dev/shm";
+    }
+    std::string made = "/dev/shm/orphanix-packed-XXXXXX";
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const struct Removed {
+        fs::path path;
+        ~Removed() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } removed{made};
+    std::map<std::string, std::int64_t> written;
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = i % 3 == 0
+                                     ? std::to_string(i)
+                                     : std::string(40 + i % 200, static_cast<char>('a' + i % 26)) +
+                                           std::to_string(i) + ".wav";
+        std::ofstream(removed.path / name) << std::string(i % 5, 'x');
+        written[name] = i % 5;
+    }
+    const StdFileSystem files;
+    PackedFolder packed;
+    ASSERT_TRUE(files.ListFolderPacked(removed.path.string(), packed));
+    std::map<std::string, std::int64_t> listed;
+    for (std::size_t i = 0; i < packed.Size(); ++i) {
+        EXPECT_EQ(std::string(packed.NameText(i)), packed.NameAt(i));
+        listed[std::string(packed.NameAt(i))] = packed.At(i).status.size;
+    }
+    EXPECT_EQ(listed, written);
+}
+#endif
 
 // A listing whose statuses are read on threads of their own while its names are
 // indexed: every reader sees the same entries and statuses as the whole listing,
