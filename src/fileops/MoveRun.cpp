@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::size_t kMostFoldersHeld = 64;
 
+// From this size on, a copy's hash for the journal is read from the copy on the
+// hasher's thread while the next entry is copied; a smaller copy hashes what it
+// writes as it goes, which costs less than handing it over.
+constexpr std::int64_t kHashedAsideFrom = std::int64_t{512} << 10;
+
 FileOpResult FailureOf(std::errc condition) {
     const std::error_code code = std::make_error_code(condition);
     return FileOpResult::Failure(code.value(), code.message());
@@ -110,7 +115,9 @@ const MoveResults& MoveRun::Run() {
         for (std::size_t i = 0; i < order_.items.size(); ++i) {
             const MoveItem& item = order_.items[i];
             if (results_.cancelRequested) {
-                // Cancel pressed while the entry before ran: this one is not begun.
+                // Cancel pressed while the entry before ran: that one is finished,
+                // this one is not begun.
+                FinishCopied();
                 results_.records.push_back(
                     RecordOf(item, DestinationOf(order_, item), MoveOutcome::Cancelled));
                 EntryDone();
@@ -121,6 +128,7 @@ const MoveResults& MoveRun::Run() {
                 break;
             }
         }
+        FinishCopied();
     }
     results_.finished = services_.clock.GeneralDateNow();
     results_.ended = true;
@@ -135,6 +143,9 @@ const MoveResults& MoveRun::Run() {
 }
 
 bool MoveRun::MoveEntry(const MoveItem& item) {
+    if (copied_ && !MayCopyBeside(item)) {
+        FinishCopied();
+    }
     const std::string destination = DestinationOf(order_, item);
     if (!item.guardedBy.empty()) {
         // Another session of the folder uses the file: it is not touched.
@@ -149,6 +160,11 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     // replaced, whatever the answers: the entry fails and both files stay.
     const FileStatus existing = DestinationStatus(name);
     destinationFound_ = existing;
+    if (existing.type != FileStatus::Type::None || existing.link) {
+        // Whatever follows (a refusal, the question, a replacement) comes after
+        // the entry before is finished.
+        FinishCopied();
+    }
     if (existing.IsFile() && order_.usedFiles.Contains(existing.identity) &&
         existing.identity != item.identity) {
         const FileOpResult refused =
@@ -178,26 +194,69 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
         results_.yesToAll = answer == OverwriteAnswer::YesToAll;
     }
     CopyThenRemove(item, mayReplace);
-    if (WasMoved(results_.records.back().outcome)) {
-        ++results_.filesMoved;
-    }
-    if (results_.records.back().outcome == MoveOutcome::MovedSourceDeleted) {
-        ++results_.filesDeleted;
-    }
-    EntryDone();
     return true;
 }
 
-void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
+bool MoveRun::MayCopyBeside(const MoveItem& item) const {
+    // Beside the entry before, only the copy of this one is made: nothing that the
+    // finishing of that entry could change, and nothing recorded. The journal's
+    // file is made first, so no copy can take its name. Another folder might let
+    // go of the folder the entry before is held through.
+    return item.guardedBy.empty() && SourceFolderOf(item) == copied_->sourceFolder &&
+           (services_.journal == nullptr || !services_.journal->Path().empty());
+}
+
+void MoveRun::CountOutcome(const MoveRecord& record) {
+    if (WasMoved(record.outcome)) {
+        ++results_.filesMoved;
+    }
+    if (record.outcome == MoveOutcome::MovedSourceDeleted) {
+        ++results_.filesDeleted;
+    }
+}
+
+void MoveRun::CopyThenRemove(const MoveItem& item, bool mayReplace) {
+    CopiedEntry entry;
+    const bool inPlace = CopySource(item, mayReplace, entry);
+    // The entry before came first: it is finished before this one is recorded.
+    FinishCopied();
+    if (inPlace && entry.hashedAside) {
+        hasher_->Start(*entry.target, entry.name, entry.copyIdentity, entry.size);
+        copied_ = std::move(entry);
+        CurrentBytesDone();
+        return;
+    }
+    MoveRecord& record = results_.records.emplace_back(std::move(entry.record));
+    if (inPlace) {
+        RemoveSource(entry, record);
+    }
+    CountOutcome(record);
+    EntryDone();
+}
+
+void MoveRun::FinishCopied() {
+    if (!copied_) {
+        return;
+    }
+    CopiedEntry entry = std::move(*copied_);
+    copied_.reset();
+    entry.copyHash = hasher_->Wait();
+    MoveRecord& record = results_.records.emplace_back(std::move(entry.record));
+    RemoveSource(entry, record);
+    CountOutcome(record);
+    EntryFinished();
+}
+
+bool MoveRun::CopySource(const MoveItem& fileToMove, bool mayReplace, CopiedEntry& entry) {
     FileSystem& files = services_.fileSystem;
-    MoveRecord& record = results_.records.emplace_back();
+    MoveRecord& record = entry.record;
     record.index = fileToMove.index;
     record.text = fileToMove.text;
     record.sourcePath = fileToMove.path;
     record.destinationPath = DestinationOf(order_, fileToMove);
     if (IsExcluded(order_, fileToMove)) {
         record.outcome = MoveOutcome::Excluded;
-        return;
+        return false;
     }
     // Failures before the source is touched: the entry fails with the error's
     // number and text (the last one recorded), and the source stays.
@@ -216,7 +275,7 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     HeldFile source;
     if (folder == nullptr || !(problem = files.OpenHeld(*folder, name, source)).ok) {
         fail(problem);
-        return;
+        return false;
     }
     // A link moves as a link: its target stays where it is, and the link holds no
     // bytes of its own to count.
@@ -228,7 +287,7 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
         }
         if (!problem.ok) {
             fail(problem);
-            return;
+            return false;
         }
     }
     const std::int64_t size = link ? 0 : source.status.size;
@@ -242,7 +301,6 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
         fail(made);
     }
     FileOpResult copied;
-    std::optional<ContentHash> copyHash;
     const FolderHandle* target = TargetFolder(copied);
     if (WrittenThisRun(destination, destinationFound_)) {
         copied = FailureOf(std::errc::file_exists,
@@ -262,20 +320,25 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
              (there.identity == source.entry || there.identity == source.status.identity)) ||
             (ledTo.Known() && (ledTo == source.entry || ledTo == source.status.identity));
         if (mayReplace && !isSource && (there.IsFile() || there.link)) {
+            // The entry before is finished first: it came first.
+            FinishCopied();
             if (const FileOpResult aside = ReplacedToTrash(*target, name, record); !aside.ok) {
                 record.outcome = MoveOutcome::Skipped;
                 record.errorNumber = aside.errorNumber;
                 record.errorText = aside.errorText;
-                return;
+                return false;
             }
             overwrite = false;
         }
         // The copy is put in place only while the source is still the file listed.
-        // It hashes what it writes where it can, for the journal.
+        // For the journal it hashes what it writes where it can, or a large copy is
+        // hashed on the hasher's thread once in place, while the next is copied.
+        const bool hashed = !link && services_.journal != nullptr;
+        entry.hashedAside = hashed && size >= kHashedAsideFrom;
         copied = files.CopyHeld(
             source, *target, name, overwrite,
             [&] { return files.CheckHeld(source, AsOpened(source)); },
-            link || services_.journal == nullptr ? nullptr : &copyHash);
+            hashed && !entry.hashedAside ? &entry.copyHash : nullptr);
     }
     FileIdentity copyIdentity;
     if (!copied.ok) {
@@ -296,8 +359,34 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
         }
     }
     if (record.outcome == MoveOutcome::Failed) {
-        return;
+        return false;
     }
+    if (entry.hashedAside && !hasher_) {
+        hasher_ = std::make_unique<AsideHasher>();
+    }
+    entry.sourceFolder = SourceFolderOf(fileToMove);
+    entry.folder = folder;
+    entry.target = target;
+    entry.source = std::move(source);
+    entry.name = name;
+    entry.size = size;
+    entry.copyIdentity = copyIdentity;
+    return true;
+}
+
+void MoveRun::RemoveSource(CopiedEntry& entry, MoveRecord& record) {
+    FileSystem& files = services_.fileSystem;
+    auto fail = [&record](const FileOpResult& failure) {
+        record.outcome = MoveOutcome::Failed;
+        record.errorNumber = failure.errorNumber;
+        record.errorText = failure.errorText;
+    };
+    const HeldFile& source = entry.source;
+    const FolderHandle* folder = entry.folder;
+    const FolderHandle* target = entry.target;
+    const std::string& name = entry.name;
+    const std::int64_t size = entry.size;
+    const bool link = source.link;
 
     // From here the copy is in place: a source that cannot be removed leaves both,
     // and its bytes count as copied. A source that changed since it was copied
@@ -308,9 +397,12 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
     MoveJournal* journal = services_.journal;
     // The entry is written down before its source goes, so a run killed at any
     // moment leaves a manifest that names every file it moved.
+    // A copy hashed aside that could not be read back as that copy is no record.
     FileOpResult removed =
-        journal != nullptr ? journal->Copied(EntryNumber(), record, source, *target, name, copyHash)
-                           : FileOpResult::Success();
+        journal == nullptr ? FileOpResult::Success()
+        : entry.hashedAside && !entry.copyHash
+            ? FailureOf(std::errc::io_error, "The copy could not be read back for the manifest")
+            : journal->Copied(EntryNumber(), record, source, *target, name, entry.copyHash);
     if (removed.ok) {
         removed = files.CheckHeld(source, AsOpened(source));
     } else {
@@ -338,7 +430,7 @@ void MoveRun::CopyThenRemove(const MoveItem& fileToMove, bool mayReplace) {
         }
     }
     if (IsFileChanged(removed)) {
-        RemoveCopy(name, copyIdentity);
+        RemoveCopy(name, entry.copyIdentity);
         results_.bytesMoved -= size;
         record.bytes = 0;
         fail(removed);
@@ -375,7 +467,7 @@ FileOpResult MoveRun::ReplacedToTrash(const FolderHandle& target, const std::str
         record.replacedTrashPath = where->file;
     }
     if (services_.journal != nullptr) {
-        services_.journal->Replaced(EntryNumber(), record, target);
+        services_.journal->Replaced(NextEntryNumber(), record, target);
     }
     return FileOpResult::Success();
 }
@@ -484,11 +576,20 @@ void MoveRun::BytesCopied(std::int64_t bytes) {
 }
 
 void MoveRun::EntryDone() {
+    CurrentBytesDone();
+    EntryFinished();
+}
+
+void MoveRun::CurrentBytesDone() {
     if (results_.currentItem >= 0) {
         bytesOfEntriesDone_ += order_.items[static_cast<std::size_t>(results_.currentItem)].size;
+        bytesOfCurrent_ = 0;
         results_.bytesDone = bytesOfEntriesDone_;
         results_.currentItem = -1;
     }
+}
+
+void MoveRun::EntryFinished() {
     ++results_.entriesDone;
     if (observer_) {
         observer_(results_);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "fileops/MoveOrder.h"
 #include "fileops/OverwriteAsker.h"
 #include "platform/Clock.h"
+#include "platform/ContentHash.h"
 #include "platform/FileSystem.h"
 #include "platform/HeldFiles.h"
 #include "platform/Shell.h"
@@ -130,9 +133,41 @@ class MoveRun {
     const MoveOrder& Order() const { return order_; }
 
   private:
+    // An entry whose copy is in place and checked, its source not removed yet.
+    struct CopiedEntry {
+        MoveRecord record;
+        std::string sourceFolder;  // as SourceFolder holds it
+        const FolderHandle* folder = nullptr;
+        const FolderHandle* target = nullptr;
+        HeldFile source;
+        std::string name;
+        std::int64_t size = 0;
+        FileIdentity copyIdentity;  // the copy's entry
+        std::optional<ContentHash> copyHash;
+        // The copy's hash is read from it on the hasher's thread (copyHash empty
+        // until then).
+        bool hashedAside = false;
+    };
+
     // Moves one entry, replacing an existing destination file only when
-    // `mayReplace` is set; appends its record.
+    // `mayReplace` is set; appends its record. An entry whose copy is hashed aside
+    // is left copied: its source goes once the next entry is copied, or earlier
+    // where the next entry cannot be copied beside it (FinishCopied).
     void CopyThenRemove(const MoveItem& item, bool mayReplace);
+    // The first half: the copy made, checked and in place (true; `entry` filled),
+    // or the entry ended before that (false; its record tells).
+    bool CopySource(const MoveItem& fileToMove, bool mayReplace, CopiedEntry& entry);
+    // The second half: the entry written down, its source checked again and
+    // removed, or its copy taken away when the source changed. `record` is the
+    // entry's record, appended already.
+    void RemoveSource(CopiedEntry& entry, MoveRecord& record);
+    // Finishes the entry left copied, if any: its record is appended and its
+    // source removed, before anything of a later entry is recorded or asked.
+    void FinishCopied();
+    // Whether `item` may be copied while the entry left copied is not finished:
+    // a plain entry of the same folder, after the journal has its file.
+    bool MayCopyBeside(const MoveItem& item) const;
+    void CountOutcome(const MoveRecord& record);
     // Sends one held file to the trash, when it is still that file.
     FileOpResult SendToTrash(const HeldFile& file);
     // Sends the file that `record`'s copy is to replace to the trash, and records
@@ -141,6 +176,8 @@ class MoveRun {
                                  MoveRecord& record);
     // Where the journal numbers the record last made.
     int EntryNumber() const { return static_cast<int>(results_.records.size()); }
+    // Where it numbers the record of the entry under way, before that is appended.
+    int NextEntryNumber() const { return EntryNumber() + 1; }
     // Whether this run put a file at `destination` (`found` there, links followed):
     // that copy may be the only one left, so nothing replaces it.
     bool WrittenThisRun(const std::string& destination, const FileStatus& found);
@@ -160,6 +197,10 @@ class MoveRun {
     // the user cancelled the run.
     bool MoveEntry(const MoveItem& item);
     void EntryDone();
+    // EntryDone in two steps: the current entry's bytes counted as done, and the
+    // entry counted and told.
+    void CurrentBytesDone();
+    void EntryFinished();
     void EntryStarted(std::size_t item);
     void BytesCopied(std::int64_t bytes);
 
@@ -175,6 +216,10 @@ class MoveRun {
     std::map<std::string, FolderHandle> sourceFolders_;
     FolderHandle targetFolder_;
     FileStatus destinationFound_;  // what the entry's name named in the target folder
+    // The entry left copied; made and finished on the run's thread only.
+    std::optional<CopiedEntry> copied_;
+    // Made on first use; destroyed before the folders it reads through.
+    std::unique_ptr<AsideHasher> hasher_;
 };
 
 }  // namespace orphanix

@@ -138,6 +138,30 @@ std::optional<ContentHash> ContentHasher::HashIn(const FolderHandle& folder,
 #endif
 }
 
+std::optional<ContentHash> ContentHasher::HashInIf(const FolderHandle& folder,
+                                                   const std::string& name,
+                                                   const FileIdentity& identity,
+                                                   std::int64_t size) {
+#ifdef _WIN32
+    (void)identity;
+    (void)size;
+    return HashIn(folder, name);
+#else
+    if (!folder.Open()) {
+        return HashIn(folder, name);
+    }
+    const Descriptor file(::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size != size ||
+        (identity.Known() && (static_cast<std::uint64_t>(status.st_dev) != identity.device ||
+                              static_cast<std::uint64_t>(status.st_ino) != identity.inode))) {
+        return std::nullopt;
+    }
+    return HashOpen(file.Get());
+#endif
+}
+
 std::optional<ContentHash> ContentHasher::HashFile(const std::string& path) {
 #ifdef _WIN32
     const Descriptor file(::_open(path.c_str(), _O_RDONLY | _O_BINARY));
@@ -145,6 +169,65 @@ std::optional<ContentHash> ContentHasher::HashFile(const std::string& path) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 #endif
     return file.Valid() ? HashOpen(file.Get()) : std::nullopt;
+}
+
+AsideHasher::AsideHasher() : thread_([this] { Work(); }) {}
+
+AsideHasher::~AsideHasher() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void AsideHasher::Start(const FolderHandle& folder, std::string name, FileIdentity identity,
+                        std::int64_t size) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return done_; });
+        folder_ = &folder;
+        name_ = std::move(name);
+        identity_ = identity;
+        size_ = size;
+        hash_.reset();
+        done_ = false;
+        asked_ = true;
+    }
+    changed_.notify_all();
+}
+
+std::optional<ContentHash> AsideHasher::Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return done_; });
+    return hash_;
+}
+
+void AsideHasher::Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return asked_ || stopping_; });
+        if (!asked_) {
+            return;
+        }
+        asked_ = false;
+        const FolderHandle& folder = *folder_;
+        const std::string name = name_;
+        const FileIdentity identity = identity_;
+        const std::int64_t size = size_;
+        lock.unlock();
+        std::optional<ContentHash> hash;
+        try {
+            hash = hasher_.HashInIf(folder, name, identity, size);
+        } catch (...) {
+            hash.reset();  // no hash: the caller keeps the file's source
+        }
+        lock.lock();
+        hash_ = hash;
+        done_ = true;
+        changed_.notify_all();
+    }
 }
 
 }  // namespace orphanix

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+
+#include "common/FileIdentity.h"
 
 struct XXH3_state_s;
 
@@ -59,11 +64,48 @@ class ContentHasher {
     std::optional<ContentHash> HashIn(const FolderHandle& folder, const std::string& name);
     // The file at a native path, links followed.
     std::optional<ContentHash> HashFile(const std::string& path);
+    // HashIn, only while the entry is still the file `identity` (where the platform
+    // tells identities) of `size` bytes: nothing for any other file.
+    std::optional<ContentHash> HashInIf(const FolderHandle& folder, const std::string& name,
+                                        const FileIdentity& identity, std::int64_t size);
 
   private:
     std::optional<ContentHash> HashOpen(int descriptor);
 
     std::unique_ptr<char[]> buffer_;
+};
+
+// Hashes one file at a time on a thread of its own (ContentHasher::HashInIf), so
+// that its caller goes on with other work meanwhile: Start a file, then Wait for
+// its hash before the next Start. The folder handed over outlives the hash.
+class AsideHasher {
+  public:
+    AsideHasher();
+    ~AsideHasher();  // waits for a hash under way
+    AsideHasher(const AsideHasher&) = delete;
+    AsideHasher& operator=(const AsideHasher&) = delete;
+
+    void Start(const FolderHandle& folder, std::string name, FileIdentity identity,
+               std::int64_t size);
+    // The hash of the file last started; nothing when it was no longer that file
+    // or could not be read.
+    std::optional<ContentHash> Wait();
+
+  private:
+    void Work();
+
+    ContentHasher hasher_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const FolderHandle* folder_ = nullptr;
+    std::string name_;
+    FileIdentity identity_;
+    std::int64_t size_ = 0;
+    bool asked_ = false;
+    bool done_ = true;
+    bool stopping_ = false;
+    std::optional<ContentHash> hash_;
+    std::thread thread_;  // last: started once the rest is made
 };
 
 }  // namespace orphanix

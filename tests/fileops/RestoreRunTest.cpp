@@ -8,7 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "fileops/RestoreFixture.h"
 #include "platform/FreedesktopTrash.h"
@@ -95,6 +98,97 @@ TEST_F(RestoreRunTest, EachCopyIsHashedWhetherTheCopyTellsItsHashOrNot) {
         }
         EXPECT_EQ(Read(SessionPath() / "b.wav"), large);
     }
+}
+
+// Bytes of a recording large enough that its copy is hashed while the next file
+// is copied, each `seed` its own.
+std::string LargeTake(int seed) {
+    std::string bytes(600 * 1024 + static_cast<std::size_t>(seed), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 7919 + static_cast<std::size_t>(seed) * 31) >> 3);
+    }
+    return bytes;
+}
+
+// Large and small files in turn: each source goes only once the manifest names it
+// with its copy's hash, the sources go in list order, and the records, the
+// manifest and a restore come out as for one file after another.
+TEST_F(RestoreRunTest, LargeCopiesAreWrittenDownInOrderEachBeforeItsSourceGoes) {
+    const std::vector<std::pair<std::string, std::string>> takes = {
+        {"a.wav", LargeTake(1)}, {"b.wav", LargeTake(2)}, {"c.wav", "small"},
+        {"d.wav", LargeTake(3)}, {"e.wav", ""},           {"f.wav", LargeTake(4)}};
+    for (const auto& [name, bytes] : takes) {
+        AddFile(name, bytes);
+    }
+    std::vector<std::string> trashed;
+    trash_.beforeTrash = [&](const std::string& path) {
+        const std::string name = fs::path(path).filename().string();
+        const auto take = std::find_if(takes.begin(), takes.end(),
+                                       [&](const auto& t) { return t.first == name; });
+        ASSERT_NE(take, takes.end()) << path;
+        const std::string text = Read(manifest_->Path());
+        EXPECT_NE(text.find("\"from\":\"" + path + "\""), std::string::npos) << name;
+        EXPECT_NE(text.find(HashOfBytes(take->second).Hex()), std::string::npos) << name;
+        EXPECT_EQ(Read(TargetPath() / name), take->second) << name;
+        trashed.push_back(name);
+    };
+    const MoveResults& results = MoveWithManifest();
+    EXPECT_EQ(results.filesMoved, 6);
+    EXPECT_EQ(trashed,
+              (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav"}));
+    ASSERT_EQ(results.records.size(), takes.size());
+    std::string error;
+    const std::optional<Manifest> manifest = ReadManifest(ManifestPath(), error);
+    ASSERT_TRUE(manifest) << error;
+    ASSERT_EQ(manifest->entries.size(), takes.size());
+    for (std::size_t i = 0; i < takes.size(); ++i) {
+        SCOPED_TRACE(takes[i].first);
+        EXPECT_EQ(results.records[i].text, takes[i].first);
+        EXPECT_EQ(results.records[i].outcome, MoveOutcome::MovedSourceTrashed);
+        EXPECT_EQ(manifest->entries[i].entry, static_cast<int>(i + 1));
+        EXPECT_EQ(manifest->entries[i].to, (TargetPath() / takes[i].first).string());
+        EXPECT_EQ(manifest->entries[i].hash, HashOfBytes(takes[i].second));
+        EXPECT_EQ(manifest->entries[i].source, SourceState::Trashed);
+    }
+    const RestoreResults& restored = Restore();
+    ASSERT_EQ(restored.records.size(), takes.size());
+    for (const auto& [name, bytes] : takes) {
+        EXPECT_EQ(Read(SessionPath() / name), bytes) << name;
+    }
+}
+
+// A large file whose copy is in place is checked again before its source goes,
+// after the next file is copied: replaced meanwhile, it stays and its copy goes,
+// and the run goes on.
+TEST_F(RestoreRunTest, ALargeFileReplacedWhileTheNextIsCopiedStaysAndItsCopyGoes) {
+    AddFile("first.wav", "first");
+    const fs::path take = AddFile("a.wav", LargeTake(1));
+    AddFile("b.wav", LargeTake(2));
+    ActingFileSystem acting;
+    acting.duringCopy = [&](const std::string& name) {
+        if (name == "b.wav") {
+            ASSERT_EQ(Read(TargetPath() / "a.wav"), LargeTake(1)) << "the copy is in place";
+            const fs::path beside = SessionPath() / ".saving";
+            test::WriteFileBytes(beside, "the new version");
+            fs::rename(beside, take);
+        }
+    };
+    const MoveResults& results = MoveWithManifest(acting);
+    ASSERT_EQ(results.records.size(), 3u);
+    EXPECT_EQ(results.records[1].outcome, MoveOutcome::Failed);
+    EXPECT_EQ(results.records[1].errorText, kFileChangedText);
+    EXPECT_EQ(results.records[1].bytes, 0);
+    EXPECT_EQ(Read(take), "the new version");
+    EXPECT_FALSE(fs::exists(TargetPath() / "a.wav"));
+    EXPECT_EQ(results.records[2].outcome, MoveOutcome::MovedSourceTrashed) << "the run goes on";
+    EXPECT_EQ(results.filesMoved, 2);
+    EXPECT_EQ(results.bytesMoved, static_cast<std::int64_t>(5 + LargeTake(2).size()));
+    std::string error;
+    const std::optional<Manifest> manifest = ReadManifest(ManifestPath(), error);
+    ASSERT_TRUE(manifest) << error;
+    ASSERT_EQ(manifest->entries.size(), 3u);
+    EXPECT_EQ(manifest->entries[1].source, SourceState::CopyRemoved);
+    EXPECT_EQ(manifest->entries[2].source, SourceState::Trashed);
 }
 
 TEST_F(RestoreRunTest, ASecondRunOfTheSameMomentGetsAnotherName) {
