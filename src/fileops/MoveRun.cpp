@@ -310,8 +310,9 @@ bool MoveRun::CopySource(const MoveItem& fileToMove, bool mayReplace, CopiedEntr
         // lets go is sent there, and the name is then free for the copy.
         bool overwrite = mayReplace;
         // The source itself (the target is its own folder, a hard link, a link to
-        // it) is never sent: the copy fails on it below.
-        const FileStatus there = files.StatusIn(*target, name, false);
+        // it) is never sent: the copy fails on it below. Without leave to replace,
+        // nothing there is sent and the copy refuses a taken name itself.
+        const FileStatus there = mayReplace ? files.StatusIn(*target, name, false) : FileStatus{};
         // What a link there leads to; any other entry (or none) is itself.
         const FileIdentity ledTo =
             there.link ? files.StatusIn(*target, name).identity : there.identity;

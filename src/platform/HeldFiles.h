@@ -49,6 +49,17 @@ class FolderHandle {
     Descriptor descriptor_;
 };
 
+// The status of a held file's open descriptor as the system gave it when the file
+// was opened (POSIX): a copy made next starts from it rather than reading it again.
+// `mode` (type and permission bits) is 0 where none was read.
+struct OpenedStatus {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::uint32_t mode = 0;
+};
+
 // A file of a held folder, opened for a move by its name without following a
 // link: a link is held as the link itself, never as the file it leads to.
 struct HeldFile {
@@ -62,6 +73,8 @@ struct HeldFile {
     FileIdentity entry;
     // The open file, where the platform reads through one (never for a link).
     Descriptor file;
+    // The open file's status read when it was opened, where the platform reads one.
+    OpenedStatus opened;
 
     std::string Path() const { return folder->PathOf(name); }
 };

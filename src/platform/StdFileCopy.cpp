@@ -310,8 +310,12 @@ std::error_code StampOf(int descriptor, SourceStamp& stamp) {
 }
 
 #ifndef _WIN32
-void TakeOverStampOf(int out, const SourceStamp& stamp) {
-    ::fchmod(out, static_cast<mode_t>(stamp.mode & 07777));
+// `created`, when given, is the copy's own status: a copy created with the
+// source's permissions already has them.
+void TakeOverStampOf(int out, const SourceStamp& stamp, const struct stat* created = nullptr) {
+    if (created == nullptr || (created->st_mode & 07777) != (stamp.mode & 07777)) {
+        ::fchmod(out, static_cast<mode_t>(stamp.mode & 07777));
+    }
     struct timespec times[2] = {};
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(stamp.modifiedSeconds);
@@ -696,11 +700,20 @@ bool SameFileAs(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool IsFile(const struct stat& status, const FileIdentity& identity) {
+    return static_cast<std::uint64_t>(status.st_dev) == identity.device &&
+           static_cast<std::uint64_t>(status.st_ino) == identity.inode;
+}
+
+FileIdentity IdentityOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 // Checks the destination `name` of the open folder before anything is written:
 // not the source itself (`source`, when given), not a folder, and taken only when
 // it may be replaced.
 FileOpResult HeldDestinationRefusal(int folder, const std::string& name, bool overwrite,
-                                    const struct stat* source) {
+                                    const FileIdentity* source) {
     struct stat entry {};
     if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         return FileOpResult::Success();  // nothing there, not even a link
@@ -710,7 +723,7 @@ FileOpResult HeldDestinationRefusal(int folder, const std::string& name, bool ov
     const bool leads =
         !S_ISLNK(entry.st_mode) || ::fstatat(folder, name.c_str(), &existing, 0) == 0;
     if (leads) {
-        if (source != nullptr && SameFileAs(existing, *source)) {
+        if (source != nullptr && IsFile(existing, *source)) {
             return SameFile();
         }
         if (S_ISDIR(existing.st_mode)) {
@@ -927,10 +940,12 @@ std::error_code CopyInKernelHashing(int in, int out, bool unnamed, std::uint64_t
 
 // A new file in the open folder without a name, where the disk offers that; an
 // invalid descriptor where it does not. Open for reading too: a large copy is
-// hashed from it.
-Descriptor CreateUnnamedIn([[maybe_unused]] int folder) {
+// hashed from it. Nothing reaches it by a name while it is written, so it is made
+// with the permission bits `permissions` (less the process's mask) from the start.
+Descriptor CreateUnnamedIn([[maybe_unused]] int folder, [[maybe_unused]] unsigned permissions) {
 #if defined(__linux__) && defined(O_TMPFILE)
-    return Descriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    return Descriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC,
+                               static_cast<mode_t>(permissions & 0777)));
 #else
     return Descriptor();
 #endif
@@ -943,9 +958,11 @@ constexpr int kCannotName = -1;
 
 // Asks `beforePlacing`, then gives the finished unnamed copy `out` the name `name`,
 // failing when that is taken, and closes it. A close that reports a write the
-// system had held back takes the name away again.
+// system had held back takes the name away again, when it still names `made`, the
+// copy's status (when `known`).
 FileOpResult PlaceUnnamedIn(int folder, Descriptor& out, const std::string& name,
-                            const std::function<FileOpResult()>& beforePlacing) {
+                            const std::function<FileOpResult()>& beforePlacing,
+                            const struct stat& made, bool known) {
     if (beforePlacing) {
         if (FileOpResult checked = beforePlacing(); !checked.ok) {
             return checked;  // the unnamed copy goes with its descriptor
@@ -963,8 +980,6 @@ FileOpResult PlaceUnnamedIn(int folder, Descriptor& out, const std::string& name
                                    : FileOpResult::Failure(kCannotName, {});
         }
     }
-    struct stat made {};
-    const bool known = ::fstat(out.Get(), &made) == 0;
     if (const std::error_code failed = out.Close()) {
         struct stat there {};
         if (known && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -982,16 +997,28 @@ FileOpResult PlaceUnnamedIn(int folder, Descriptor& out, const std::string& name
 FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, bool overwrite,
                               bool unnamed, const std::function<FileOpResult()>& beforePlacing,
                               const std::function<void(std::int64_t)>& betweenChunks,
-                              CopyBuffers* buffers, std::optional<ContentHash>* copyHash) {
-    struct stat source {};
-    if (::fstat(in, &source) != 0) {
-        return FailureOf(LastError());
+                              CopyBuffers* buffers, std::optional<ContentHash>* copyHash,
+                              const OpenedStatus* opened) {
+    SourceStamp before;
+    FileIdentity source;
+    if (opened != nullptr) {
+        before.size = opened->size;
+        before.modifiedSeconds = opened->modifiedSeconds;
+        before.modifiedNanoseconds = opened->modifiedNanoseconds;
+        before.mode = opened->mode;
+        source = opened->identity;
+    } else {
+        struct stat status {};
+        if (::fstat(in, &status) != 0) {
+            return FailureOf(LastError());
+        }
+        before = StampFrom(status);
+        source = IdentityOf(status);
     }
     if (FileOpResult refused = HeldDestinationRefusal(toFolder, name, overwrite, &source);
         !refused.ok) {
         return refused;
     }
-    const SourceStamp before = StampFrom(source);
     // The hashing copy reads at its own offsets; the others from the file's position.
     if (copyHash == nullptr && ::lseek(in, 0, SEEK_SET) < 0) {
         return FailureOf(LastError());
@@ -999,7 +1026,7 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
     // Unnamed, a copy killed half-way leaves nothing behind, and its name is made
     // in one step once it is complete.
     std::string temporary;
-    Descriptor out = unnamed && !overwrite ? CreateUnnamedIn(toFolder) : Descriptor();
+    Descriptor out = unnamed && !overwrite ? CreateUnnamedIn(toFolder, before.mode) : Descriptor();
     if (!out.Valid()) {
         if (FileOpResult made = CreateTemporary(
                 [toFolder](const std::string& fresh) {
@@ -1036,11 +1063,14 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
     if (written != before.size || StampOf(in, after) || !after.SameContentAs(before)) {
         return abandon(FileChanged());
     }
-    TakeOverStampOf(out.Get(), before);
     FileOpResult placed;
     if (temporary.empty()) {
-        placed = PlaceUnnamedIn(toFolder, out, name, beforePlacing);
+        struct stat made {};
+        const bool known = ::fstat(out.Get(), &made) == 0;
+        TakeOverStampOf(out.Get(), before, known ? &made : nullptr);
+        placed = PlaceUnnamedIn(toFolder, out, name, beforePlacing, made, known);
     } else {
+        TakeOverStampOf(out.Get(), before);
         if (const std::error_code failed = out.Close()) {
             return AbandonIn(toFolder, temporary, FailureOf(failed));
         }
@@ -1057,15 +1087,16 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
                                   const std::function<void(std::int64_t)>& betweenChunks,
-                                  CopyBuffers* buffers, std::optional<ContentHash>* copyHash) {
+                                  CopyBuffers* buffers, std::optional<ContentHash>* copyHash,
+                                  const OpenedStatus* opened) {
     if (copyHash != nullptr) {
         copyHash->reset();
     }
     FileOpResult copied = CopyHeldFileInto(in, toFolder, name, overwrite, true, beforePlacing,
-                                           betweenChunks, buffers, copyHash);
+                                           betweenChunks, buffers, copyHash, opened);
     if (copied.errorNumber == kCannotName) {
         copied = CopyHeldFileInto(in, toFolder, name, overwrite, false, beforePlacing,
-                                  betweenChunks, buffers, copyHash);
+                                  betweenChunks, buffers, copyHash, opened);
     }
     return copied;
 }
@@ -1127,8 +1158,9 @@ FileOpResult CopyHeldLink(int fromFolder, const std::string& fromFolderPath,
     }
     struct stat leadsTo {};
     const bool leads = ::stat(target.c_str(), &leadsTo) == 0;
+    const FileIdentity ledTo = IdentityOf(leadsTo);
     if (FileOpResult refused =
-            HeldDestinationRefusal(toFolder, name, overwrite, leads ? &leadsTo : nullptr);
+            HeldDestinationRefusal(toFolder, name, overwrite, leads ? &ledTo : nullptr);
         !refused.ok) {
         return refused;
     }

@@ -16,6 +16,8 @@
 
 namespace orphanix {
 
+struct OpenedStatus;
+
 // The copies behind StdFileSystem, on native full paths (the caller checks that
 // they are rooted). Each is written under a temporary name in the destination
 // folder and only then renamed into place (a held file's copy that replaces
@@ -128,11 +130,17 @@ std::error_code RenameNoReplaceAt(int fromFolder, const std::string& from, int t
 // reading, hashing and writing each piece costs less.
 inline constexpr std::uint64_t kKernelCopyHashedFrom = std::uint64_t{512} << 10;
 
+// `opened`, when given, is the status of `in` read when it was opened: the copy
+// starts from it (the source's size, time and permissions, and the identity the
+// destination must not have) instead of reading it again; a source changed since
+// fails as one changed while it was copied.
+
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
                                   const std::function<void(std::int64_t)>& betweenChunks = {},
                                   CopyBuffers* buffers = nullptr,
-                                  std::optional<ContentHash>* copyHash = nullptr);
+                                  std::optional<ContentHash>* copyHash = nullptr,
+                                  const OpenedStatus* opened = nullptr);
 
 // ConfirmCopyOnDisk for the open file `in` and its copy `name` of `toFolder`.
 FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,

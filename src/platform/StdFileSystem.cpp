@@ -750,6 +750,21 @@ FileIdentity IdentityOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+OpenedStatus OpenedStatusOf(const struct stat& info) {
+    OpenedStatus opened;
+    opened.identity = IdentityOf(info);
+    opened.size = static_cast<std::uint64_t>(info.st_size);
+#if defined(__APPLE__)
+    opened.modifiedSeconds = info.st_mtimespec.tv_sec;
+    opened.modifiedNanoseconds = info.st_mtimespec.tv_nsec;
+#else
+    opened.modifiedSeconds = info.st_mtim.tv_sec;
+    opened.modifiedNanoseconds = info.st_mtim.tv_nsec;
+#endif
+    opened.mode = static_cast<std::uint32_t>(info.st_mode);
+    return opened;
+}
+
 }  // namespace
 
 FileOpResult StdFileSystem::OpenFolder(const std::string& path, FolderHandle& folder) const {
@@ -810,6 +825,7 @@ FileOpResult StdFileSystem::OpenHeld(const FolderHandle& folder, const std::stri
         return FailureOf(LastError());
     }
     file.status = StatusOf(info);
+    file.opened = OpenedStatusOf(info);
     // Another file put under the name between the two looks.
     return IdentityOf(info) == file.entry ? FileOpResult::Success() : FileChanged();
 }
@@ -853,8 +869,11 @@ FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& t
         return CopyHeldLink(from.folder->Get(), from.folder->Path(), from.name, to.Get(), name,
                             overwrite, beforePlacing);
     }
+    // The copy starts from the status OpenHeld read of the same open file: a change
+    // since shows when the copy reads it again after copying, as it would anyway.
     return CopyHeldFileVerified(from.file.Get(), to.Get(), name, overwrite, beforePlacing,
-                                BetweenChunks(true), &buffers_, copyHash);
+                                BetweenChunks(true), &buffers_, copyHash,
+                                from.opened.mode != 0 ? &from.opened : nullptr);
 }
 
 FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -645,6 +646,85 @@ TEST_F(StdFileSystemCopyTest, AHeldCopyNotPutInPlaceHandsOutNoHash) {
     EXPECT_FALSE(hash);
     EXPECT_EQ(ReadFileBytes(temp_.Path() / "Target" / "take.wav"), "older");
     EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
+}
+
+// A held copy has its source's permissions whatever the process's mask takes off a
+// new file, written under no name or under a temporary one (over a file).
+TEST_F(StdFileSystemCopyTest, AHeldCopyHasItsSourcesPermissionsWhateverTheMask) {
+    FolderHandle song;
+    FolderHandle target;
+    ASSERT_TRUE(fs_.OpenFolder(Text("Song"), song).ok);
+    ASSERT_TRUE(fs_.OpenFolder(Text("Target"), target).ok);
+    const fs::path copy = temp_.Path() / "Target" / "take.wav";
+    const mode_t before = ::umask(022);
+    const std::unique_ptr<const mode_t, void (*)(const mode_t*)> restored(
+        &before, [](const mode_t* mask) { ::umask(*mask); });
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        for (const mode_t mode :
+             {mode_t{0644}, mode_t{0666}, mode_t{0600}, mode_t{0444}, mode_t{0751}}) {
+            for (const bool overwrite : {false, true}) {
+                SCOPED_TRACE("mask " + std::to_string(mask) + ", mode " + std::to_string(mode) +
+                             (overwrite ? ", over a file" : ""));
+                ::umask(mask);
+                ASSERT_EQ(::chmod(source_.c_str(), mode), 0);
+                if (overwrite) {
+                    temp_.Write("Target/take.wav", "older");
+                }
+                HeldFile take;
+                ASSERT_TRUE(fs_.OpenHeld(song, "take.wav", take).ok);
+                std::optional<ContentHash> hash;
+                const FileOpResult copied =
+                    fs_.CopyHeld(take, target, "take.wav", overwrite, {}, &hash);
+                ASSERT_TRUE(copied.ok) << copied.errorText;
+                struct stat made {};
+                ASSERT_EQ(::lstat(copy.c_str(), &made), 0);
+                EXPECT_EQ(made.st_mode & 07777, mode);
+                EXPECT_EQ(ReadFileBytes(copy), "source bytes");
+                EXPECT_EQ(EveryEntry(temp_.Path() / "Target"), Names{"take.wav"});
+                fs::remove(copy);
+            }
+        }
+    }
+}
+
+// A source written to after it was opened is no longer the file that was checked
+// when it was opened: its copy fails as one changed while it was copied, and
+// leaves nothing behind.
+TEST_F(StdFileSystemCopyTest, AHeldSourceChangedSinceItWasOpenedIsNotCopied) {
+    FolderHandle song;
+    FolderHandle target;
+    ASSERT_TRUE(fs_.OpenFolder(Text("Song"), song).ok);
+    ASSERT_TRUE(fs_.OpenFolder(Text("Target"), target).ok);
+    struct Change {
+        const char* what;
+        void (*make)(const fs::path& source);
+    };
+    const Change changes[] = {
+        {"grown",
+         [](const fs::path& source) {
+             std::ofstream(source, std::ios::binary | std::ios::app) << " and more";
+         }},
+        {"rewritten at its size, a new time",
+         [](const fs::path& source) {
+             std::ofstream(source, std::ios::binary) << "other bytes!";
+             fs::last_write_time(source, fs::last_write_time(source) + std::chrono::seconds(5));
+         }},
+    };
+    for (const Change& change : changes) {
+        for (const bool hashed : {false, true}) {
+            SCOPED_TRACE(std::string(change.what) + (hashed ? ", hashed" : ""));
+            temp_.Write("Song/take.wav", "source bytes");
+            HeldFile take;
+            ASSERT_TRUE(fs_.OpenHeld(song, "take.wav", take).ok);
+            change.make(source_);
+            std::optional<ContentHash> hash;
+            const FileOpResult copied =
+                fs_.CopyHeld(take, target, "take.wav", false, {}, hashed ? &hash : nullptr);
+            EXPECT_TRUE(IsFileChanged(copied)) << copied.errorText;
+            EXPECT_FALSE(hash);
+            EXPECT_TRUE(EveryEntry(temp_.Path() / "Target").empty());
+        }
+    }
 }
 
 // A held file is reached by its folder and its name: a link is held as the link,
