@@ -7,6 +7,7 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -485,15 +486,17 @@ void SessionGuard::AddBackupUse(const FileIdentity& identity, const std::string&
     Add(backups_, identity, normalPath, user, name);
 }
 
-const SessionGuard::Counted* SessionGuard::Find(const Uses& uses, const OtherEntry& entry) {
-    if (entry.identity.Known()) {
-        const int index = uses.byIdentity.Find(entry.identity);
+template <typename UpperPath>
+const SessionGuard::Counted* SessionGuard::Find(const Uses& uses, const FileIdentity& identity,
+                                                UpperPath upperPath) {
+    if (identity.Known()) {
+        const int index = uses.byIdentity.Find(identity);
         if (index >= 0) {
             return &uses.counts[static_cast<std::size_t>(index)];
         }
     }
     if (!uses.byPath.empty()) {
-        const auto found = uses.byPath.find(UpperCase(entry.Path()));
+        const auto found = uses.byPath.find(upperPath());
         if (found != uses.byPath.end()) {
             return &found->second;
         }
@@ -541,20 +544,59 @@ void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
         entry.SetGuardedBy(name);
         return;
     }
+    auto upperPath = [&entry] { return UpperCase(entry.Path()); };
     // A shared mark is what the setters would give an entry that has none.
-    if (const Counted* use = Find(sessions_, entry)) {
+    if (const Counted* use = Find(sessions_, entry.identity, upperPath)) {
         if (use->mark >= 0 && !entry.Marked()) {
             entry.ShareMark(marks_[static_cast<std::size_t>(use->mark)]);
         } else {
             entry.SetGuardedBy(userNames_[static_cast<std::size_t>(use->firstUser)], use->more);
         }
-    } else if (const Counted* backup = Find(backups_, entry)) {
+    } else if (const Counted* backup = Find(backups_, entry.identity, upperPath)) {
         if (backup->mark >= 0 && !entry.Marked()) {
             entry.ShareMark(marks_[static_cast<std::size_t>(backup->mark)]);
         } else {
             entry.SetBackupUse(userNames_[static_cast<std::size_t>(backup->firstUser)]);
         }
     }
+}
+
+SessionGuard::MarkFound SessionGuard::MarkFor(const FileIdentity& identity, std::string_view folder,
+                                              std::string_view name) const {
+    // A session file names itself: its mark is its own, made by Mark.
+    if (IsSessionFileName(name)) {
+        return kMarkByEntry;
+    }
+    auto upperPath = [&] {
+        std::string path;
+        path.reserve(folder.size() + name.size());
+        path.append(folder).append(name);
+        return UpperCase(path);
+    };
+    const Counted* use = Find(sessions_, identity, upperPath);
+    if (use == nullptr) {
+        use = Find(backups_, identity, upperPath);
+    }
+    if (use == nullptr) {
+        return kNoMark;
+    }
+    // The first codes are taken; a mark beyond the last code is left to Mark.
+    constexpr int kFirstShared = kMarkByEntry + 1;
+    if (use->mark < 0 || use->mark > std::numeric_limits<MarkFound>::max() - kFirstShared) {
+        return kMarkByEntry;
+    }
+    return static_cast<MarkFound>(use->mark + kFirstShared);
+}
+
+void SessionGuard::MarkAsFound(OtherEntry& entry, std::string_view name, MarkFound found) const {
+    if (found == kNoMark) {
+        return;
+    }
+    if (found == kMarkByEntry || entry.Marked()) {
+        Mark(entry, name);
+        return;
+    }
+    entry.ShareMark(marks_[static_cast<std::size_t>(found - kMarkByEntry - 1)]);
 }
 
 SiblingsParsedAhead::SiblingsParsedAhead(std::vector<SessionParseKey> keys,

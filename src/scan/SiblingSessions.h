@@ -47,6 +47,18 @@ class SessionGuard {
     // marked with the backup.
     void Mark(OtherEntry& entry, std::string_view name) const;
 
+    // What Mark would give a new entry of this identity, whose path is `folder` (with
+    // its trailing separator) and `name` joined, found without the entry: helper
+    // threads may ask it beside each other once ShareMarks has run. kMarkByEntry
+    // where only Mark can tell.
+    using MarkFound = std::uint16_t;
+    static constexpr MarkFound kNoMark = 0;
+    static constexpr MarkFound kMarkByEntry = 1;
+    MarkFound MarkFor(const FileIdentity& identity, std::string_view folder,
+                      std::string_view name) const;
+    // The marks of Mark on an entry about to be listed, from what MarkFor found for it.
+    void MarkAsFound(OtherEntry& entry, std::string_view name, MarkFound found) const;
+
   private:
     // How many users a file has: the first (an index in reading order), the number
     // of further ones, and the last, so that a user is counted once per file.
@@ -85,7 +97,10 @@ class SessionGuard {
     };
     void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath, int user,
              const std::string& name);
-    static const Counted* Find(const Uses& uses, const OtherEntry& entry);
+    // The count of the file of this identity, or of the upper-cased normal path
+    // `upperPath()` gives where the identity is not counted.
+    template <typename UpperPath>
+    static const Counted* Find(const Uses& uses, const FileIdentity& identity, UpperPath upperPath);
     // Gives each count of `uses` the index of its mark in marks_, made from `make`
     // (the first user and the number of more) once for each distinct one.
     template <typename MakeMark>
