@@ -36,6 +36,9 @@ constexpr std::size_t kMostReadingThreads = 8;
 
 // Where Reaper keeps its timed backups when asked to: a folder beside the project.
 constexpr std::string_view kBackupFolder = "BACKUPS";
+// The extensions of the editors' backups beside the sessions.
+constexpr std::string_view kReaperBackup = "rpp-bak";
+constexpr std::string_view kVegasBackup = "veg.bak";
 
 // Whether `name` ends in "." and `extension`, letters in any case.
 bool HasExtensionIgnoringCase(std::string_view name, std::string_view extension) {
@@ -56,18 +59,39 @@ struct SiblingFile {
     bool backup = false;
 };
 
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// Whether `name` ends in a letter that one of the extensions below ends in: most
+// names of a folder (its media) end in none, and are passed by at once.
+bool MayBeSibling(std::string_view name) {
+    static const std::string lastLetters = [] {
+        std::string letters{UpperAscii(kReaperBackup.back()), UpperAscii(kVegasBackup.back())};
+        for (const SessionKindRow& row : SessionKindRows()) {
+            // An empty extension would take any name ending in its dot.
+            letters.push_back(row.name.empty() ? '.' : UpperAscii(row.name.back()));
+        }
+        return letters;
+    }();
+    return !name.empty() && lastLetters.find(UpperAscii(name.back())) != std::string::npos;
+}
+
 // The kind of session a file of the folder is, and whether it is a backup; nothing
 // for any other file.
 std::optional<SiblingFile> SiblingOf(const std::string& folder, std::string_view name) {
+    if (!MayBeSibling(name)) {
+        return std::nullopt;
+    }
     for (const SessionKindRow& row : SessionKindRows()) {
         if (HasExtensionIgnoringCase(name, row.name)) {
             return SiblingFile{folder + std::string(name), std::string(name), row.kind, false};
         }
     }
-    if (HasExtensionIgnoringCase(name, "rpp-bak")) {
+    if (HasExtensionIgnoringCase(name, kReaperBackup)) {
         return SiblingFile{folder + std::string(name), std::string(name), SessionKind::Rpp, true};
     }
-    if (HasExtensionIgnoringCase(name, "veg.bak")) {
+    if (HasExtensionIgnoringCase(name, kVegasBackup)) {
         return SiblingFile{folder + std::string(name), std::string(name), SessionKind::Veg, true};
     }
     return std::nullopt;
