@@ -209,6 +209,8 @@ SessionParseKey SiblingParseKey(const ScanRequest& request, const std::string& p
     return key;
 }
 
+}  // namespace
+
 // What one sibling gave: its status, the files it uses (an identity, or a
 // normalised path where none is known), and why it counts as not read.
 struct SiblingOutcome {
@@ -216,6 +218,8 @@ struct SiblingOutcome {
     std::vector<std::pair<FileIdentity, std::string>> uses;
     std::vector<ScanDiagnostic> diagnostics;
 };
+
+namespace {
 
 // Reads one sibling at a time. Nothing here changes the listings: once the folder
 // is listed, several readers may work beside each other.
@@ -235,11 +239,10 @@ class SiblingReader {
         SiblingOutcome outcome;
         outcome_ = &outcome;
         file_ = &file;
-        if (file.kind != SessionKind::Ses && ahead_ != nullptr) {
-            if (std::optional<ParsedSession> parsed =
-                    ahead_->Take(SiblingParseKey(request_, file.path, file.kind))) {
-                UseParsed(*parsed);
-                return outcome;
+        if (ahead_ != nullptr) {
+            if (std::optional<SiblingOutcome> read =
+                    ahead_->Take(file.path, file.kind, file.backup)) {
+                return std::move(*read);
             }
         }
         std::string error;
@@ -262,23 +265,6 @@ class SiblingReader {
     }
 
   private:
-    // What a parse made ahead found, told and resolved as a parse made here would be.
-    void UseParsed(ParsedSession& parsed) {
-        if (parsed.unreadable) {
-            Tell(SessionUnreadable(*parsed.unreadable, file_->path));
-            return;
-        }
-        if (parsed.readerFailure) {
-            Tell(SessionUnreadable(*parsed.readerFailure, file_->path));
-            return;
-        }
-        try {
-            UseText(parsed.read);
-        } catch (const std::exception& failure) {
-            Tell(SessionUnreadable(failure.what(), file_->path));
-        }
-    }
-
     void ReadText(const std::string& bytes) {
         const SessionParseKey key = SiblingParseKey(request_, file_->path, file_->kind);
         TextReaderContext context;
@@ -623,11 +609,59 @@ void SessionGuard::MarkAsFound(OtherEntry& entry, std::string_view name, MarkFou
     entry.ShareMark(marks_[static_cast<std::size_t>(found - kMarkByEntry - 1)]);
 }
 
-SiblingsParsedAhead::SiblingsParsedAhead(std::vector<SessionParseKey> keys,
-                                         FolderListings& listings)
-    : parsed_(std::move(keys), listings, true) {
-    for (std::size_t i = 0; i < parsed_.Size(); ++i) {
-        byPath_.emplace(parsed_.Key(i).fullPath, i);
+struct SiblingsParsedAhead::Reading {
+    Reading(const ScanRequest& scanRequest, FolderListings& folderListings,
+            std::vector<SiblingFile> siblings)
+        : request(scanRequest),
+          listings(folderListings),
+          lookup(scanRequest, folderListings),
+          files(std::move(siblings)),
+          outcomes(files.size()) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            byPath.emplace(files[i].path, i);
+        }
+    }
+
+    void Work() {
+        SiblingReader reader(request, listings, lookup, nullptr);
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            try {
+                outcomes[i] = reader.Read(files[i]);
+            } catch (...) {
+                // Read again by the guard, where what went wrong is thrown to the caller.
+            }
+        }
+    }
+
+    const ScanRequest& request;
+    FolderListings& listings;
+    const SessionFolderLookup lookup;
+    const std::vector<SiblingFile> files;
+    std::vector<std::optional<SiblingOutcome>> outcomes;
+    std::unordered_map<std::string, std::size_t> byPath;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+};
+
+SiblingsParsedAhead::SiblingsParsedAhead(std::unique_ptr<Reading> reading)
+    : reading_(std::move(reading)) {
+    const std::size_t threads =
+        std::min<std::size_t>({reading_->files.size(), kMostReadingThreads,
+                               std::max(1u, std::thread::hardware_concurrency())});
+    for (std::size_t t = 0; t < threads; ++t) {
+        reading_->threads.emplace_back([this] { reading_->Work(); });
+    }
+}
+
+SiblingsParsedAhead::~SiblingsParsedAhead() {
+    Finish();
+}
+
+void SiblingsParsedAhead::Finish() {
+    for (std::thread& thread : reading_->threads) {
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
 }
 
@@ -636,29 +670,34 @@ std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanReques
     if (listings.Listed(request.folder) == nullptr) {
         return nullptr;
     }
-    std::vector<SessionParseKey> keys;
-    for (const SiblingFile& file : SiblingFilesOf(request, listings, false)) {
+    std::vector<SiblingFile> files;
+    for (SiblingFile& file : SiblingFilesOf(request, listings, false)) {
         if (file.kind != SessionKind::Ses) {
-            keys.push_back(SiblingParseKey(request, file.path, file.kind));
+            files.push_back(std::move(file));
         }
     }
-    if (keys.empty()) {
+    if (files.empty()) {
         return nullptr;
     }
-    return std::make_unique<SiblingsParsedAhead>(std::move(keys), listings);
+    return std::make_unique<SiblingsParsedAhead>(
+        std::make_unique<Reading>(request, listings, std::move(files)));
 }
 
-std::optional<ParsedSession> SiblingsParsedAhead::Take(const SessionParseKey& key) {
-    const auto found = byPath_.find(key.fullPath);
-    if (found == byPath_.end()) {
+std::optional<SiblingOutcome> SiblingsParsedAhead::Take(const std::string& path, SessionKind kind,
+                                                        bool backup) {
+    const auto found = reading_->byPath.find(path);
+    if (found == reading_->byPath.end()) {
+        return std::nullopt;
+    }
+    const SiblingFile& file = reading_->files[found->second];
+    std::optional<SiblingOutcome>& outcome = reading_->outcomes[found->second];
+    if (file.kind != kind || file.backup != backup || !outcome) {
         return std::nullopt;
     }
     // Each sibling is read once: taken once.
-    ParsedSession parsed = parsed_.Take(found->second);
-    if (!(parsed.key == key)) {
-        return std::nullopt;
-    }
-    return parsed;
+    std::optional<SiblingOutcome> taken = std::move(outcome);
+    outcome.reset();
+    return taken;
 }
 
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,

@@ -123,25 +123,33 @@ struct SiblingReading {
     bool cancelled = false;
 };
 
-// The text siblings of a session folder that is listed already, read and parsed on
-// threads of their own while the scan reads its own sessions; the guard resolves
-// them where it always did. The backup folder's backups are left to the guard.
+struct SiblingOutcome;
+
+// The text siblings of a session folder that is listed already, read, parsed and
+// resolved on threads of their own while the scan reads its own sessions (which
+// list nothing new meanwhile, so each is resolved as the guard would resolve it
+// after them); the guard folds them where it always did. The backup folder's
+// backups are left to the guard.
 class SiblingsParsedAhead {
   public:
     // Nothing when the folder is not listed yet (the guard lists it where it did).
     static std::unique_ptr<SiblingsParsedAhead> Start(const ScanRequest& request,
                                                       FolderListings& listings);
-    // Returns once every sibling is parsed: nothing of the listings is asked from
-    // the threads any more.
-    void Finish() { parsed_.Finish(); }
-    // The parse of the sibling `key` names, where it was parsed that same way.
-    std::optional<ParsedSession> Take(const SessionParseKey& key);
+    // Returns once every sibling is read: nothing of the listings is asked from the
+    // threads any more.
+    void Finish();
+    // What reading the sibling at `path`, of this kind, gave; nothing where it was
+    // not read ahead (or its reading failed there: it is read again).
+    std::optional<SiblingOutcome> Take(const std::string& path, SessionKind kind, bool backup);
 
-    SiblingsParsedAhead(std::vector<SessionParseKey> keys, FolderListings& listings);
+    struct Reading;
+    explicit SiblingsParsedAhead(std::unique_ptr<Reading> reading);
+    ~SiblingsParsedAhead();
+    SiblingsParsedAhead(const SiblingsParsedAhead&) = delete;
+    SiblingsParsedAhead& operator=(const SiblingsParsedAhead&) = delete;
 
   private:
-    SessionsParsedAhead parsed_;
-    std::unordered_map<std::string, std::size_t> byPath_;
+    std::unique_ptr<Reading> reading_;
 };
 
 // Reads every session file of the five kinds in the request's folder but the
