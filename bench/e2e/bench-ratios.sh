@@ -33,6 +33,8 @@ fi
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_Reader(Sized|Growth)|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
+# The guard at 1,000 takes a project: within 1.1x of the same scan without it.
+filter+='|^BM_GuardScan/guard:[01]/sources:1000/'
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
     --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
@@ -58,4 +60,7 @@ done
 report "reader Ses 8x input / 1x, time" "$(ratio "$(row BM_Ses_ReaderGrowth/iterations:9 growth)" 1)" 9
 report "collection 100k / listing" "$(ratio "$(row BM_Collection)" "$(row BM_ListFiles_Baseline)")" 3
 report "full scan 100k / listing" "$(ratio "$(row BM_FullScan)" "$(row BM_ListFiles_Baseline)")" 4
+guard() { row "BM_GuardScan/guard:$1/sources:1000/listed:$2/min_time:1.000"; }
+report "guard on / off, 1,000 takes" "$(ratio "$(guard 1 0)" "$(guard 0 0)")" 1.1
+report "guard on / off, 1,000 takes, listed first" "$(ratio "$(guard 1 1)" "$(guard 0 1)")" 1.1
 exit 0

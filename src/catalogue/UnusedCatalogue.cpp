@@ -123,15 +123,25 @@ void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
     // again below.
     constexpr std::int8_t kNamesake = 0;
     std::vector<std::int8_t> verdicts(helpers > 0 ? files.size() : 0);
+    // The guard's lookups of a file to be staged are made there too (the guard does
+    // not change meanwhile); this thread then only gives the entry the mark found.
+    const bool marksAhead = helpers > 0 && guard_ != nullptr;
+    std::vector<SessionGuard::MarkFound> marks(marksAhead ? files.size() : 0,
+                                               SessionGuard::kMarkByEntry);
     std::optional<OrderedBlocks> blocks;
     if (helpers > 0) {
         blocks.emplace(files.size(), helpers,
                        [&](std::size_t participant, std::size_t first, std::size_t last) {
                            ListedFileTest& test = tests[participant];
                            for (std::size_t i = first; i < last; ++i) {
-                               const Verdict verdict = test.Of(files[i]);
+                               const ListedEntry file = files[i];
+                               const Verdict verdict = test.Of(file);
                                verdicts[i] =
                                    verdict >= 0 ? kNamesake : static_cast<std::int8_t>(verdict);
+                               if (marksAhead && verdict == kStaged) {
+                                   marks[i] = guard_->MarkFor(file.status.identity, keys.pathPrefix,
+                                                              file.name);
+                               }
                            }
                        });
     }
@@ -164,7 +174,8 @@ void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
             NoteFoundAt(verdict, path);
             continue;
         }
-        StageEntry(pass, file, path, textsMayRepeat);
+        StageEntry(pass, file, path, textsMayRepeat,
+                   marksAhead ? marks[i] : SessionGuard::kMarkByEntry);
     }
 }
 
@@ -177,7 +188,7 @@ void UnusedCatalogue::NoteFoundAt(int missing, const std::string& path) {
 }
 
 void UnusedCatalogue::StageEntry(const Pass& pass, const ListedEntry& file, std::string_view path,
-                                 bool textMayRepeat) {
+                                 bool textMayRepeat, SessionGuard::MarkFound mark) {
     OtherEntry entry;
     // A file of the listed folder itself is shown by its name: no joined text to make.
     if (pass.sFolder.empty()) {
@@ -193,7 +204,7 @@ void UnusedCatalogue::StageEntry(const Pass& pass, const ListedEntry& file, std:
         return;
     }
     if (guard_ != nullptr) {
-        guard_->Mark(entry, file.name);
+        guard_->MarkAsFound(entry, file.name, mark);
     }
     other_.Stage(std::move(entry));
 }

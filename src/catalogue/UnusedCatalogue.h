@@ -73,9 +73,9 @@ class UnusedCatalogue {
     // Notes where the missing used entry was found, unless a file before did.
     void NoteFoundAt(int missing, const std::string& path);
     // Stages the entry unless its text (where `textMayRepeat`) or its file is
-    // listed already.
+    // listed already; the guard marks it as `mark` tells (SessionGuard::MarkFor).
     void StageEntry(const Pass& pass, const ListedEntry& file, std::string_view path,
-                    bool textMayRepeat);
+                    bool textMayRepeat, SessionGuard::MarkFound mark = SessionGuard::kMarkByEntry);
     void PeakPass(const Pass& pass, const ListedEntries& peakFiles, bool keepPeaks);
 
     const ScanRequest& request_;

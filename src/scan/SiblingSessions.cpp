@@ -7,6 +7,7 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -35,6 +36,9 @@ constexpr std::size_t kMostReadingThreads = 8;
 
 // Where Reaper keeps its timed backups when asked to: a folder beside the project.
 constexpr std::string_view kBackupFolder = "BACKUPS";
+// The extensions of the editors' backups beside the sessions.
+constexpr std::string_view kReaperBackup = "rpp-bak";
+constexpr std::string_view kVegasBackup = "veg.bak";
 
 // Whether `name` ends in "." and `extension`, letters in any case.
 bool HasExtensionIgnoringCase(std::string_view name, std::string_view extension) {
@@ -55,18 +59,39 @@ struct SiblingFile {
     bool backup = false;
 };
 
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// Whether `name` ends in a letter that one of the extensions below ends in: most
+// names of a folder (its media) end in none, and are passed by at once.
+bool MayBeSibling(std::string_view name) {
+    static const std::string lastLetters = [] {
+        std::string letters{UpperAscii(kReaperBackup.back()), UpperAscii(kVegasBackup.back())};
+        for (const SessionKindRow& row : SessionKindRows()) {
+            // An empty extension would take any name ending in its dot.
+            letters.push_back(row.name.empty() ? '.' : UpperAscii(row.name.back()));
+        }
+        return letters;
+    }();
+    return !name.empty() && lastLetters.find(UpperAscii(name.back())) != std::string::npos;
+}
+
 // The kind of session a file of the folder is, and whether it is a backup; nothing
 // for any other file.
 std::optional<SiblingFile> SiblingOf(const std::string& folder, std::string_view name) {
+    if (!MayBeSibling(name)) {
+        return std::nullopt;
+    }
     for (const SessionKindRow& row : SessionKindRows()) {
         if (HasExtensionIgnoringCase(name, row.name)) {
             return SiblingFile{folder + std::string(name), std::string(name), row.kind, false};
         }
     }
-    if (HasExtensionIgnoringCase(name, "rpp-bak")) {
+    if (HasExtensionIgnoringCase(name, kReaperBackup)) {
         return SiblingFile{folder + std::string(name), std::string(name), SessionKind::Rpp, true};
     }
-    if (HasExtensionIgnoringCase(name, "veg.bak")) {
+    if (HasExtensionIgnoringCase(name, kVegasBackup)) {
         return SiblingFile{folder + std::string(name), std::string(name), SessionKind::Veg, true};
     }
     return std::nullopt;
@@ -184,6 +209,8 @@ SessionParseKey SiblingParseKey(const ScanRequest& request, const std::string& p
     return key;
 }
 
+}  // namespace
+
 // What one sibling gave: its status, the files it uses (an identity, or a
 // normalised path where none is known), and why it counts as not read.
 struct SiblingOutcome {
@@ -191,6 +218,8 @@ struct SiblingOutcome {
     std::vector<std::pair<FileIdentity, std::string>> uses;
     std::vector<ScanDiagnostic> diagnostics;
 };
+
+namespace {
 
 // Reads one sibling at a time. Nothing here changes the listings: once the folder
 // is listed, several readers may work beside each other.
@@ -210,11 +239,10 @@ class SiblingReader {
         SiblingOutcome outcome;
         outcome_ = &outcome;
         file_ = &file;
-        if (file.kind != SessionKind::Ses && ahead_ != nullptr) {
-            if (std::optional<ParsedSession> parsed =
-                    ahead_->Take(SiblingParseKey(request_, file.path, file.kind))) {
-                UseParsed(*parsed);
-                return outcome;
+        if (ahead_ != nullptr) {
+            if (std::optional<SiblingOutcome> read =
+                    ahead_->Take(file.path, file.kind, file.backup)) {
+                return std::move(*read);
             }
         }
         std::string error;
@@ -237,23 +265,6 @@ class SiblingReader {
     }
 
   private:
-    // What a parse made ahead found, told and resolved as a parse made here would be.
-    void UseParsed(ParsedSession& parsed) {
-        if (parsed.unreadable) {
-            Tell(SessionUnreadable(*parsed.unreadable, file_->path));
-            return;
-        }
-        if (parsed.readerFailure) {
-            Tell(SessionUnreadable(*parsed.readerFailure, file_->path));
-            return;
-        }
-        try {
-            UseText(parsed.read);
-        } catch (const std::exception& failure) {
-            Tell(SessionUnreadable(failure.what(), file_->path));
-        }
-    }
-
     void ReadText(const std::string& bytes) {
         const SessionParseKey key = SiblingParseKey(request_, file_->path, file_->kind);
         TextReaderContext context;
@@ -485,15 +496,17 @@ void SessionGuard::AddBackupUse(const FileIdentity& identity, const std::string&
     Add(backups_, identity, normalPath, user, name);
 }
 
-const SessionGuard::Counted* SessionGuard::Find(const Uses& uses, const OtherEntry& entry) {
-    if (entry.identity.Known()) {
-        const int index = uses.byIdentity.Find(entry.identity);
+template <typename UpperPath>
+const SessionGuard::Counted* SessionGuard::Find(const Uses& uses, const FileIdentity& identity,
+                                                UpperPath upperPath) {
+    if (identity.Known()) {
+        const int index = uses.byIdentity.Find(identity);
         if (index >= 0) {
             return &uses.counts[static_cast<std::size_t>(index)];
         }
     }
     if (!uses.byPath.empty()) {
-        const auto found = uses.byPath.find(UpperCase(entry.Path()));
+        const auto found = uses.byPath.find(upperPath());
         if (found != uses.byPath.end()) {
             return &found->second;
         }
@@ -541,14 +554,15 @@ void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
         entry.SetGuardedBy(name);
         return;
     }
+    auto upperPath = [&entry] { return UpperCase(entry.Path()); };
     // A shared mark is what the setters would give an entry that has none.
-    if (const Counted* use = Find(sessions_, entry)) {
+    if (const Counted* use = Find(sessions_, entry.identity, upperPath)) {
         if (use->mark >= 0 && !entry.Marked()) {
             entry.ShareMark(marks_[static_cast<std::size_t>(use->mark)]);
         } else {
             entry.SetGuardedBy(userNames_[static_cast<std::size_t>(use->firstUser)], use->more);
         }
-    } else if (const Counted* backup = Find(backups_, entry)) {
+    } else if (const Counted* backup = Find(backups_, entry.identity, upperPath)) {
         if (backup->mark >= 0 && !entry.Marked()) {
             entry.ShareMark(marks_[static_cast<std::size_t>(backup->mark)]);
         } else {
@@ -557,11 +571,97 @@ void SessionGuard::Mark(OtherEntry& entry, std::string_view name) const {
     }
 }
 
-SiblingsParsedAhead::SiblingsParsedAhead(std::vector<SessionParseKey> keys,
-                                         FolderListings& listings)
-    : parsed_(std::move(keys), listings, true) {
-    for (std::size_t i = 0; i < parsed_.Size(); ++i) {
-        byPath_.emplace(parsed_.Key(i).fullPath, i);
+SessionGuard::MarkFound SessionGuard::MarkFor(const FileIdentity& identity, std::string_view folder,
+                                              std::string_view name) const {
+    // A session file names itself: its mark is its own, made by Mark.
+    if (IsSessionFileName(name)) {
+        return kMarkByEntry;
+    }
+    auto upperPath = [&] {
+        std::string path;
+        path.reserve(folder.size() + name.size());
+        path.append(folder).append(name);
+        return UpperCase(path);
+    };
+    const Counted* use = Find(sessions_, identity, upperPath);
+    if (use == nullptr) {
+        use = Find(backups_, identity, upperPath);
+    }
+    if (use == nullptr) {
+        return kNoMark;
+    }
+    // The first codes are taken; a mark beyond the last code is left to Mark.
+    constexpr int kFirstShared = kMarkByEntry + 1;
+    if (use->mark < 0 || use->mark > std::numeric_limits<MarkFound>::max() - kFirstShared) {
+        return kMarkByEntry;
+    }
+    return static_cast<MarkFound>(use->mark + kFirstShared);
+}
+
+void SessionGuard::MarkAsFound(OtherEntry& entry, std::string_view name, MarkFound found) const {
+    if (found == kNoMark) {
+        return;
+    }
+    if (found == kMarkByEntry || entry.Marked()) {
+        Mark(entry, name);
+        return;
+    }
+    entry.ShareMark(marks_[static_cast<std::size_t>(found - kMarkByEntry - 1)]);
+}
+
+struct SiblingsParsedAhead::Reading {
+    Reading(const ScanRequest& scanRequest, FolderListings& folderListings,
+            std::vector<SiblingFile> siblings)
+        : request(scanRequest),
+          listings(folderListings),
+          lookup(scanRequest, folderListings),
+          files(std::move(siblings)),
+          outcomes(files.size()) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            byPath.emplace(files[i].path, i);
+        }
+    }
+
+    void Work() {
+        SiblingReader reader(request, listings, lookup, nullptr);
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            try {
+                outcomes[i] = reader.Read(files[i]);
+            } catch (...) {
+                // Read again by the guard, where what went wrong is thrown to the caller.
+            }
+        }
+    }
+
+    const ScanRequest& request;
+    FolderListings& listings;
+    const SessionFolderLookup lookup;
+    const std::vector<SiblingFile> files;
+    std::vector<std::optional<SiblingOutcome>> outcomes;
+    std::unordered_map<std::string, std::size_t> byPath;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+};
+
+SiblingsParsedAhead::SiblingsParsedAhead(std::unique_ptr<Reading> reading)
+    : reading_(std::move(reading)) {
+    const std::size_t threads =
+        std::min<std::size_t>({reading_->files.size(), kMostReadingThreads,
+                               std::max(1u, std::thread::hardware_concurrency())});
+    for (std::size_t t = 0; t < threads; ++t) {
+        reading_->threads.emplace_back([this] { reading_->Work(); });
+    }
+}
+
+SiblingsParsedAhead::~SiblingsParsedAhead() {
+    Finish();
+}
+
+void SiblingsParsedAhead::Finish() {
+    for (std::thread& thread : reading_->threads) {
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
 }
 
@@ -570,29 +670,34 @@ std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanReques
     if (listings.Listed(request.folder) == nullptr) {
         return nullptr;
     }
-    std::vector<SessionParseKey> keys;
-    for (const SiblingFile& file : SiblingFilesOf(request, listings, false)) {
+    std::vector<SiblingFile> files;
+    for (SiblingFile& file : SiblingFilesOf(request, listings, false)) {
         if (file.kind != SessionKind::Ses) {
-            keys.push_back(SiblingParseKey(request, file.path, file.kind));
+            files.push_back(std::move(file));
         }
     }
-    if (keys.empty()) {
+    if (files.empty()) {
         return nullptr;
     }
-    return std::make_unique<SiblingsParsedAhead>(std::move(keys), listings);
+    return std::make_unique<SiblingsParsedAhead>(
+        std::make_unique<Reading>(request, listings, std::move(files)));
 }
 
-std::optional<ParsedSession> SiblingsParsedAhead::Take(const SessionParseKey& key) {
-    const auto found = byPath_.find(key.fullPath);
-    if (found == byPath_.end()) {
+std::optional<SiblingOutcome> SiblingsParsedAhead::Take(const std::string& path, SessionKind kind,
+                                                        bool backup) {
+    const auto found = reading_->byPath.find(path);
+    if (found == reading_->byPath.end()) {
+        return std::nullopt;
+    }
+    const SiblingFile& file = reading_->files[found->second];
+    std::optional<SiblingOutcome>& outcome = reading_->outcomes[found->second];
+    if (file.kind != kind || file.backup != backup || !outcome) {
         return std::nullopt;
     }
     // Each sibling is read once: taken once.
-    ParsedSession parsed = parsed_.Take(found->second);
-    if (!(parsed.key == key)) {
-        return std::nullopt;
-    }
-    return parsed;
+    std::optional<SiblingOutcome> taken = std::move(outcome);
+    outcome.reset();
+    return taken;
 }
 
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,

@@ -47,6 +47,18 @@ class SessionGuard {
     // marked with the backup.
     void Mark(OtherEntry& entry, std::string_view name) const;
 
+    // What Mark would give a new entry of this identity, whose path is `folder` (with
+    // its trailing separator) and `name` joined, found without the entry: helper
+    // threads may ask it beside each other once ShareMarks has run. kMarkByEntry
+    // where only Mark can tell.
+    using MarkFound = std::uint16_t;
+    static constexpr MarkFound kNoMark = 0;
+    static constexpr MarkFound kMarkByEntry = 1;
+    MarkFound MarkFor(const FileIdentity& identity, std::string_view folder,
+                      std::string_view name) const;
+    // The marks of Mark on an entry about to be listed, from what MarkFor found for it.
+    void MarkAsFound(OtherEntry& entry, std::string_view name, MarkFound found) const;
+
   private:
     // How many users a file has: the first (an index in reading order), the number
     // of further ones, and the last, so that a user is counted once per file.
@@ -85,7 +97,10 @@ class SessionGuard {
     };
     void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath, int user,
              const std::string& name);
-    static const Counted* Find(const Uses& uses, const OtherEntry& entry);
+    // The count of the file of this identity, or of the upper-cased normal path
+    // `upperPath()` gives where the identity is not counted.
+    template <typename UpperPath>
+    static const Counted* Find(const Uses& uses, const FileIdentity& identity, UpperPath upperPath);
     // Gives each count of `uses` the index of its mark in marks_, made from `make`
     // (the first user and the number of more) once for each distinct one.
     template <typename MakeMark>
@@ -108,25 +123,33 @@ struct SiblingReading {
     bool cancelled = false;
 };
 
-// The text siblings of a session folder that is listed already, read and parsed on
-// threads of their own while the scan reads its own sessions; the guard resolves
-// them where it always did. The backup folder's backups are left to the guard.
+struct SiblingOutcome;
+
+// The text siblings of a session folder that is listed already, read, parsed and
+// resolved on threads of their own while the scan reads its own sessions (which
+// list nothing new meanwhile, so each is resolved as the guard would resolve it
+// after them); the guard folds them where it always did. The backup folder's
+// backups are left to the guard.
 class SiblingsParsedAhead {
   public:
     // Nothing when the folder is not listed yet (the guard lists it where it did).
     static std::unique_ptr<SiblingsParsedAhead> Start(const ScanRequest& request,
                                                       FolderListings& listings);
-    // Returns once every sibling is parsed: nothing of the listings is asked from
-    // the threads any more.
-    void Finish() { parsed_.Finish(); }
-    // The parse of the sibling `key` names, where it was parsed that same way.
-    std::optional<ParsedSession> Take(const SessionParseKey& key);
+    // Returns once every sibling is read: nothing of the listings is asked from the
+    // threads any more.
+    void Finish();
+    // What reading the sibling at `path`, of this kind, gave; nothing where it was
+    // not read ahead (or its reading failed there: it is read again).
+    std::optional<SiblingOutcome> Take(const std::string& path, SessionKind kind, bool backup);
 
-    SiblingsParsedAhead(std::vector<SessionParseKey> keys, FolderListings& listings);
+    struct Reading;
+    explicit SiblingsParsedAhead(std::unique_ptr<Reading> reading);
+    ~SiblingsParsedAhead();
+    SiblingsParsedAhead(const SiblingsParsedAhead&) = delete;
+    SiblingsParsedAhead& operator=(const SiblingsParsedAhead&) = delete;
 
   private:
-    SessionsParsedAhead parsed_;
-    std::unordered_map<std::string, std::size_t> byPath_;
+    std::unique_ptr<Reading> reading_;
 };
 
 // Reads every session file of the five kinds in the request's folder but the

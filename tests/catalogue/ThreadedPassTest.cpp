@@ -58,6 +58,16 @@ class LongFolder {
                                           folder_.Path() / "z link.wav");
         guard_.AddSessionUse(Identity(TakeName(5)), LexicallyNormal(Path(TakeName(5))), 0,
                              "Other.rpp");
+        // The guard as a scan makes it, its marks shared: a take two sessions use, one
+        // only a backup uses, one known by its path alone (in other letters), and one
+        // a session and a backup use.
+        sharedGuard_.AddSessionUse(Identity(TakeName(5)), {}, 0, "Other.rpp");
+        sharedGuard_.AddSessionUse(Identity(TakeName(5)), {}, 1, "Third.rpp");
+        sharedGuard_.AddBackupUse(Identity(TakeName(6)), {}, 2, "Other.rpp-bak");
+        sharedGuard_.AddSessionUse({}, LexicallyNormal(Path("TAKE 00008.WAV")), 1, "Third.rpp");
+        sharedGuard_.AddSessionUse(Identity(TakeName(9)), {}, 1, "Third.rpp");
+        sharedGuard_.AddBackupUse(Identity(TakeName(9)), {}, 2, "Other.rpp-bak");
+        sharedGuard_.ShareMarks();
     }
 
     UsedFileList Used() const {
@@ -73,7 +83,8 @@ class LongFolder {
 
     // Everything the collection gives, as texts: the other files with their paths,
     // sizes and marks, and the used list's found-at notes; then the progress steps.
-    std::vector<std::string> Collect(std::size_t mostHelpers, int cancelAtStep = -1) const {
+    std::vector<std::string> Collect(std::size_t mostHelpers, int cancelAtStep = -1,
+                                     bool sharedMarks = false) const {
         ScanRequest request;
         request.folder = folder_.Text();
         request.kind = SessionKind::Rpp;
@@ -84,14 +95,18 @@ class LongFolder {
         FolderListings listings(fileSystem);
         CountingProgress progress(cancelAtStep);
         UnusedCatalogue catalogue(request, used, out, listings, progress);
-        catalogue.SetGuard(&guard_);
+        catalogue.SetGuard(sharedMarks ? &sharedGuard_ : &guard_);
         catalogue.SetMostHelpers(mostHelpers);
         catalogue.ListReaperFolders();
 
         std::vector<std::string> lines;
         for (const OtherEntry& entry : out.other.Entries()) {
-            lines.push_back(std::string(entry.Text()) + " | " + entry.Path() + " | " +
-                            std::to_string(entry.size) + " | " + entry.GuardedBy());
+            lines.push_back(
+                std::string(entry.Text()) + " | " + entry.Path() + " | " +
+                std::to_string(entry.size) + " | " + entry.GuardedBy() +
+                (entry.GuardedByMore() > 0 ? " +" + std::to_string(entry.GuardedByMore())
+                                           : std::string()) +
+                (entry.BackupUse().empty() ? std::string() : " | backup " + entry.BackupUse()));
         }
         for (const UsedEntry& entry : used.Entries()) {
             lines.push_back("used " + entry.text + " found at " + entry.FoundAt());
@@ -121,6 +136,7 @@ class LongFolder {
 
     TempFolder folder_;
     SessionGuard guard_;
+    SessionGuard sharedGuard_;
 };
 
 bool Holds(const std::vector<std::string>& lines, const std::string& text) {
@@ -160,6 +176,20 @@ TEST(ThreadedPassTest, ListsExactlyWhatTheCallingThreadAloneLists) {
     EXPECT_TRUE(Holds(texts, "a link.wav"));
     EXPECT_FALSE(Holds(texts, "z link.wav"));
     EXPECT_FALSE(Holds(texts, TakeName(3)));
+}
+
+TEST(ThreadedPassTest, GivesTheSharedMarksTheCallingThreadAloneGives) {
+    const LongFolder folder;
+    const std::vector<std::string> alone = folder.Collect(0, -1, true);
+    EXPECT_EQ(folder.Collect(UnusedCatalogue::kMostHelpers, -1, true), alone);
+    auto line = [&](int take) {
+        return TakeName(take) + " | " + folder.Path(TakeName(take)) + " | 0 | ";
+    };
+    EXPECT_TRUE(Holds(alone, line(5) + "Other.rpp +1"));
+    EXPECT_TRUE(Holds(alone, line(6) + " | backup Other.rpp-bak"));
+    EXPECT_TRUE(Holds(alone, line(8) + "Third.rpp"));
+    EXPECT_TRUE(Holds(alone, line(9) + "Third.rpp"));
+    EXPECT_TRUE(Holds(alone, line(10)));
 }
 
 TEST(ThreadedPassTest, CancelsAtTheSameStepWithTheSameList) {

@@ -107,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         SiblingCase{"Alt.sesx", [](const auto& names) { return test::SesxSession(names); }},
         SiblingCase{"Alt.xml", [](const auto& names) { return test::XmlSession(names); }},
         SiblingCase{"Alt.rpp", [](const auto& names) { return test::RppProject(names); }},
-        SiblingCase{"Alt.veg", [](const auto& names) { return test::VegProject(names); }}),
+        SiblingCase{"Alt.veg", [](const auto& names) { return test::VegProject(names); }},
+        // Extensions in any letter case.
+        SiblingCase{"ALT.RPP", [](const auto& names) { return test::RppProject(names); }},
+        SiblingCase{"Alt.Sesx", [](const auto& names) { return test::SesxSession(names); }}),
     [](const testing::TestParamInfo<SiblingCase>& param) {
         return std::string(ExtensionOf(param.param.name));
     });
@@ -168,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "Main-2024-06-15_1030.rpp-bak",
                                [](const auto& names) { return test::RppProject(names); }},
                     BackupCase{"Main.veg.bak", "Main.veg.bak",
+                               [](const auto& names) { return test::VegProject(names); }},
+                    BackupCase{"MAIN.RPP-BAK", "MAIN.RPP-BAK",
+                               [](const auto& names) { return test::RppProject(names); }},
+                    BackupCase{"Main.Veg.Bak", "Main.Veg.Bak",
                                [](const auto& names) { return test::VegProject(names); }}),
     [](const testing::TestParamInfo<BackupCase>& param) { return std::to_string(param.index); });
 
