@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/JsonWriter.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "common/TextDecoding.h"
 
@@ -191,28 +193,27 @@ void JsonWriter::FlushWhenFull() {
 }
 
 void JsonWriter::BeforeValue() {
-    if (afterKey_) {
-        afterKey_ = false;
-        return;
+    if (afterValue_) {
+        text_.push_back(',');
     }
-    if (!firstInScope_.empty()) {
-        if (!firstInScope_.back()) {
-            text_.push_back(',');
-        }
-        firstInScope_.back() = false;
-    }
+}
+
+void JsonWriter::AfterValue() {
+    afterValue_ = depth_ > 0;
 }
 
 JsonWriter& JsonWriter::BeginObject() {
     BeforeValue();
     text_.push_back('{');
-    firstInScope_.push_back(true);
+    ++depth_;
+    afterValue_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
     text_.push_back('}');
-    firstInScope_.pop_back();
+    --depth_;
+    AfterValue();
     FlushWhenFull();
     return *this;
 }
@@ -220,13 +221,15 @@ JsonWriter& JsonWriter::EndObject() {
 JsonWriter& JsonWriter::BeginArray() {
     BeforeValue();
     text_.push_back('[');
-    firstInScope_.push_back(true);
+    ++depth_;
+    afterValue_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
     text_.push_back(']');
-    firstInScope_.pop_back();
+    --depth_;
+    AfterValue();
     FlushWhenFull();
     return *this;
 }
@@ -234,25 +237,50 @@ JsonWriter& JsonWriter::EndArray() {
 JsonWriter& JsonWriter::Key(std::string_view key) {
     BeforeValue();
     AppendJsonString(text_, key, ":");
-    afterKey_ = true;
+    afterValue_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::String(std::string_view value) {
     BeforeValue();
     AppendJsonString(text_, value);
+    AfterValue();
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view first, std::string_view rest) {
+    BeforeValue();
+    if (PlainPrefix(first.data(), first.size()) == first.size() &&
+        PlainPrefix(rest.data(), rest.size()) == rest.size()) {
+        const std::size_t at = text_.size();
+        text_.append(first.size() + rest.size() + 2, '"');
+        std::memcpy(text_.data() + at + 1, first.data(), first.size());
+        std::memcpy(text_.data() + at + 1 + first.size(), rest.data(), rest.size());
+    } else {
+        // A byte that needs escaping or decoding may begin in one text and end in
+        // the other: such a text is joined first.
+        std::string joined;
+        joined.reserve(first.size() + rest.size());
+        joined.append(first).append(rest);
+        AppendJsonString(text_, joined);
+    }
+    AfterValue();
     return *this;
 }
 
 JsonWriter& JsonWriter::Number(std::int64_t value) {
     BeforeValue();
-    text_ += std::to_string(value);
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    text_.append(digits, written.ptr);
+    AfterValue();
     return *this;
 }
 
 JsonWriter& JsonWriter::Bool(bool value) {
     BeforeValue();
-    text_ += value ? "true" : "false";
+    text_ += value ? std::string_view("true") : std::string_view("false");
+    AfterValue();
     return *this;
 }
 
