@@ -104,6 +104,24 @@ std::size_t PlainPrefix(const char* data, std::size_t size) {
     return i;
 }
 
+// Whether the whole text goes into a JSON string as it is (PlainPrefix would give
+// its size), eight bytes at a time with no byte-by-byte tail: a short text is
+// read padded with plain bytes, a longer one's last eight bytes overlap the word
+// before them.
+bool IsPlainText(const char* data, std::size_t size) {
+    if (size < 8) {
+        char word[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
+        std::memcpy(word, data, size);
+        return IsPlainWord(word);
+    }
+    for (std::size_t i = 0; i + 8 < size; i += 8) {
+        if (!IsPlainWord(data + i)) {
+            return false;
+        }
+    }
+    return IsPlainWord(data + size - 8);
+}
+
 // Appends the text from `i` on, whose bytes before `i` need nothing, and escapes
 // or decodes the rest. Runs of bytes that need nothing (plain ASCII, valid UTF-8
 // sequences) go in whole. Every byte outside a valid UTF-8 sequence is read as
@@ -142,8 +160,7 @@ void AppendEscapedFrom(std::string& out, std::string_view text, std::size_t i) {
 // `after` (a character or nothing). The usual text needs nothing: it goes in
 // with its quotes in one step.
 void AppendJsonString(std::string& out, std::string_view text, std::string_view after = {}) {
-    const std::size_t plain = PlainPrefix(text.data(), text.size());
-    if (plain == text.size()) {
+    if (IsPlainText(text.data(), text.size())) {
         const std::size_t at = out.size();
         out.append(text.size() + 2, '"');
         std::memcpy(out.data() + at + 1, text.data(), text.size());
@@ -152,7 +169,7 @@ void AppendJsonString(std::string& out, std::string_view text, std::string_view 
     }
     out.reserve(out.size() + text.size() + 2 + after.size());
     out.push_back('"');
-    AppendEscapedFrom(out, text, plain);
+    AppendEscapedFrom(out, text, PlainPrefix(text.data(), text.size()));
     out.push_back('"');
     out.append(after);
 }
@@ -250,8 +267,7 @@ JsonWriter& JsonWriter::String(std::string_view value) {
 
 JsonWriter& JsonWriter::String(std::string_view first, std::string_view rest) {
     BeforeValue();
-    if (PlainPrefix(first.data(), first.size()) == first.size() &&
-        PlainPrefix(rest.data(), rest.size()) == rest.size()) {
+    if (IsPlainText(first.data(), first.size()) && IsPlainText(rest.data(), rest.size())) {
         const std::size_t at = text_.size();
         text_.append(first.size() + rest.size() + 2, '"');
         std::memcpy(text_.data() + at + 1, first.data(), first.size());

@@ -210,6 +210,12 @@ TEST(JsonText, StringsAreValidUtf8WhateverTheBytes) {
          "\"12345678\\u001f12345678\\\\\""},
         {"Session folder/Caf\xE9 \xC3\xA9\x7F and more",
          "\"Session folder/Caf\xC3\xA9 \xC3\xA9\x7F and more\""},
+        // Texts of one word and a little more, the byte that needs escaping last or first.
+        {"1234567\"", "\"1234567\\\"\""},
+        {"\x01"
+         "2345678",
+         "\"\\u00012345678\""},
+        {"123456789\xFF", "\"123456789\xC3\xBF\""},
     };
     for (const Case& c : cases) {
         const std::string quoted = JsonQuote(c.text);
