@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/JsonWriter.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "common/TextDecoding.h"
 
@@ -102,6 +104,24 @@ std::size_t PlainPrefix(const char* data, std::size_t size) {
     return i;
 }
 
+// Whether the whole text goes into a JSON string as it is (PlainPrefix would give
+// its size), eight bytes at a time with no byte-by-byte tail: a short text is
+// read padded with plain bytes, a longer one's last eight bytes overlap the word
+// before them.
+bool IsPlainText(const char* data, std::size_t size) {
+    if (size < 8) {
+        char word[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
+        std::memcpy(word, data, size);
+        return IsPlainWord(word);
+    }
+    for (std::size_t i = 0; i + 8 < size; i += 8) {
+        if (!IsPlainWord(data + i)) {
+            return false;
+        }
+    }
+    return IsPlainWord(data + size - 8);
+}
+
 // Appends the text from `i` on, whose bytes before `i` need nothing, and escapes
 // or decodes the rest. Runs of bytes that need nothing (plain ASCII, valid UTF-8
 // sequences) go in whole. Every byte outside a valid UTF-8 sequence is read as
@@ -140,8 +160,7 @@ void AppendEscapedFrom(std::string& out, std::string_view text, std::size_t i) {
 // `after` (a character or nothing). The usual text needs nothing: it goes in
 // with its quotes in one step.
 void AppendJsonString(std::string& out, std::string_view text, std::string_view after = {}) {
-    const std::size_t plain = PlainPrefix(text.data(), text.size());
-    if (plain == text.size()) {
+    if (IsPlainText(text.data(), text.size())) {
         const std::size_t at = out.size();
         out.append(text.size() + 2, '"');
         std::memcpy(out.data() + at + 1, text.data(), text.size());
@@ -150,7 +169,7 @@ void AppendJsonString(std::string& out, std::string_view text, std::string_view 
     }
     out.reserve(out.size() + text.size() + 2 + after.size());
     out.push_back('"');
-    AppendEscapedFrom(out, text, plain);
+    AppendEscapedFrom(out, text, PlainPrefix(text.data(), text.size()));
     out.push_back('"');
     out.append(after);
 }
@@ -191,28 +210,27 @@ void JsonWriter::FlushWhenFull() {
 }
 
 void JsonWriter::BeforeValue() {
-    if (afterKey_) {
-        afterKey_ = false;
-        return;
+    if (afterValue_) {
+        text_.push_back(',');
     }
-    if (!firstInScope_.empty()) {
-        if (!firstInScope_.back()) {
-            text_.push_back(',');
-        }
-        firstInScope_.back() = false;
-    }
+}
+
+void JsonWriter::AfterValue() {
+    afterValue_ = depth_ > 0;
 }
 
 JsonWriter& JsonWriter::BeginObject() {
     BeforeValue();
     text_.push_back('{');
-    firstInScope_.push_back(true);
+    ++depth_;
+    afterValue_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
     text_.push_back('}');
-    firstInScope_.pop_back();
+    --depth_;
+    AfterValue();
     FlushWhenFull();
     return *this;
 }
@@ -220,13 +238,15 @@ JsonWriter& JsonWriter::EndObject() {
 JsonWriter& JsonWriter::BeginArray() {
     BeforeValue();
     text_.push_back('[');
-    firstInScope_.push_back(true);
+    ++depth_;
+    afterValue_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
     text_.push_back(']');
-    firstInScope_.pop_back();
+    --depth_;
+    AfterValue();
     FlushWhenFull();
     return *this;
 }
@@ -234,25 +254,49 @@ JsonWriter& JsonWriter::EndArray() {
 JsonWriter& JsonWriter::Key(std::string_view key) {
     BeforeValue();
     AppendJsonString(text_, key, ":");
-    afterKey_ = true;
+    afterValue_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::String(std::string_view value) {
     BeforeValue();
     AppendJsonString(text_, value);
+    AfterValue();
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view first, std::string_view rest) {
+    BeforeValue();
+    if (IsPlainText(first.data(), first.size()) && IsPlainText(rest.data(), rest.size())) {
+        const std::size_t at = text_.size();
+        text_.append(first.size() + rest.size() + 2, '"');
+        std::memcpy(text_.data() + at + 1, first.data(), first.size());
+        std::memcpy(text_.data() + at + 1 + first.size(), rest.data(), rest.size());
+    } else {
+        // A byte that needs escaping or decoding may begin in one text and end in
+        // the other: such a text is joined first.
+        std::string joined;
+        joined.reserve(first.size() + rest.size());
+        joined.append(first).append(rest);
+        AppendJsonString(text_, joined);
+    }
+    AfterValue();
     return *this;
 }
 
 JsonWriter& JsonWriter::Number(std::int64_t value) {
     BeforeValue();
-    text_ += std::to_string(value);
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    text_.append(digits, written.ptr);
+    AfterValue();
     return *this;
 }
 
 JsonWriter& JsonWriter::Bool(bool value) {
     BeforeValue();
-    text_ += value ? "true" : "false";
+    text_ += value ? std::string_view("true") : std::string_view("false");
+    AfterValue();
     return *this;
 }
 

@@ -32,6 +32,8 @@ class JsonWriter {
     JsonWriter& EndArray();
     JsonWriter& Key(std::string_view key);
     JsonWriter& String(std::string_view value);
+    // The two texts joined, as one string, without joining them first.
+    JsonWriter& String(std::string_view first, std::string_view rest);
     JsonWriter& Number(std::int64_t value);
     JsonWriter& Bool(bool value);
     JsonWriter& StringArray(const std::vector<std::string>& values);
@@ -43,12 +45,15 @@ class JsonWriter {
 
   private:
     void BeforeValue();
+    void AfterValue();
     void FlushWhenFull();
 
     std::ostream* sink_ = nullptr;
     std::string text_;
-    std::vector<bool> firstInScope_;
-    bool afterKey_ = false;
+    // How many objects and arrays are open, and whether the next value or key
+    // inside them follows another (and so a comma).
+    std::size_t depth_ = 0;
+    bool afterValue_ = false;
 };
 
 // The text as a quoted JSON string, valid UTF-8 (see JsonWriter).

@@ -56,11 +56,12 @@ void WriteUsedList(JsonWriter& json, const MainWindowState& state) {
 void WriteOtherList(JsonWriter& json, const OtherFileList& list) {
     json.BeginArray();
     for (const OtherEntry& entry : list.Entries()) {
-        const std::string path = entry.Path();
+        const std::string_view pathFolder = entry.PathFolderPart();
+        const std::string_view pathEnd = entry.PathEnd();
         json.BeginObject();
         json.Key("text").String(entry.Text());
         json.Key("checked").Bool(entry.selected);
-        json.Key("path").String(path);
+        json.Key("path").String(pathFolder, pathEnd);
         json.Key("selected").Bool(entry.selected);
         json.Key("size").Number(entry.size);
         if (IsGuarded(entry)) {
@@ -71,7 +72,10 @@ void WriteOtherList(JsonWriter& json, const OtherFileList& list) {
             json.Key("backup_use").String(entry.BackupUse());
         }
         ExactBytesWhereNeeded(json, "text_bytes", entry.Text());
-        ExactBytesWhereNeeded(json, "path_bytes", path);
+        // Two valid texts make a valid one; only a path that may not be is joined.
+        if (!IsValidUtf8(pathFolder) || !IsValidUtf8(pathEnd)) {
+            ExactBytesWhereNeeded(json, "path_bytes", entry.Path());
+        }
         json.EndObject();
     }
     json.EndArray();

@@ -39,6 +39,14 @@ inline std::string_view KeyOf(std::string_view keys, const std::vector<std::size
 inline std::uint64_t ChunkAt(std::string_view key, std::size_t depth) {
     std::uint64_t chunk = 0;
     const std::size_t from = depth * 8;
+    if (key.size() >= from + 8) {
+        // Eight whole bytes: read as one big-endian load.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(key.data() + from);
+        for (std::size_t i = 0; i < 8; ++i) {
+            chunk = (chunk << 8) | bytes[i];
+        }
+        return chunk;
+    }
     for (std::size_t i = 0; i < 8; ++i) {
         const std::size_t at = from + i;
         const unsigned char byte = at < key.size() ? static_cast<unsigned char>(key[at]) : 0;

@@ -13,6 +13,28 @@ bool IsDriveLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Whether LexicallyNormal gives the path back as it is: rooted at the native
+// separator (or not rooted), elements split by that separator alone, none of
+// them empty, "." or "..", no drive letter. Most paths a scan builds are so.
+bool IsNormalAlready(std::string_view path) {
+    if (path.empty() || (path.size() >= 2 && path[1] == ':')) {
+        return false;
+    }
+    std::size_t start = path.front() == kNativeSeparator ? 1 : 0;
+    for (std::size_t at = start; at <= path.size(); ++at) {
+        if (at < path.size() && !IsSeparator(path[at])) {
+            continue;
+        }
+        const std::string_view element = path.substr(start, at - start);
+        if (element.empty() || element == "." || element == ".." ||
+            (at < path.size() && path[at] != kNativeSeparator)) {
+            return false;
+        }
+        start = at + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsRootedPath(std::string_view path) {
@@ -21,6 +43,9 @@ bool IsRootedPath(std::string_view path) {
 }
 
 std::string LexicallyNormal(std::string_view path) {
+    if (IsNormalAlready(path)) {
+        return std::string(path);
+    }
     std::string normal;
     normal.reserve(path.size());
     std::size_t at = 0;

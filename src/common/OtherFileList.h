@@ -55,6 +55,12 @@ class OtherEntry {
     std::string_view Text() const { return {text_, textSize_}; }
     // The file, absolute; exactly the path it was given.
     std::string Path() const;
+    // Path() in its two parts, without joining them: the folder part, then the end
+    // it shares with the text.
+    std::string_view PathFolderPart() const {
+        return folder_ ? std::string_view(*folder_) : std::string_view();
+    }
+    std::string_view PathEnd() const { return Text().substr(textSize_ - shared_); }
     // Both keep the other as it was. `lastFolder` (optional) is a folder part to
     // share when the path's is the same, and becomes the entry's own.
     void SetText(std::string_view text);

@@ -140,9 +140,12 @@ void AppendFoldedKey(std::string_view name, std::string& keys) {
     const bool ascii = std::all_of(name.begin(), name.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
-        for (const char c : name) {
-            keys.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-        }
+        const std::size_t at = keys.size();
+        keys.append(name);
+        std::transform(keys.begin() + static_cast<std::ptrdiff_t>(at), keys.end(),
+                       keys.begin() + static_cast<std::ptrdiff_t>(at), [](char c) {
+                           return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                       });
         return;
     }
     keys += QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))

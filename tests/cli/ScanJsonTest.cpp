@@ -210,12 +210,36 @@ TEST(JsonText, StringsAreValidUtf8WhateverTheBytes) {
          "\"12345678\\u001f12345678\\\\\""},
         {"Session folder/Caf\xE9 \xC3\xA9\x7F and more",
          "\"Session folder/Caf\xC3\xA9 \xC3\xA9\x7F and more\""},
+        // Texts of one word and a little more, the byte that needs escaping last or first.
+        {"1234567\"", "\"1234567\\\"\""},
+        {"\x01"
+         "2345678",
+         "\"\\u00012345678\""},
+        {"123456789\xFF", "\"123456789\xC3\xBF\""},
     };
     for (const Case& c : cases) {
         const std::string quoted = JsonQuote(c.text);
         EXPECT_EQ(quoted, c.quoted) << c.text;
         EXPECT_TRUE(IsStrictUtf8(quoted)) << quoted;
+        // A text given in two parts, split anywhere (inside an escape's byte or a
+        // sequence too), is written as the joined text.
+        for (std::size_t split = 0; split <= c.text.size(); ++split) {
+            JsonWriter json;
+            json.String(c.text.substr(0, split), c.text.substr(split));
+            EXPECT_EQ(json.Text(), c.quoted) << c.text << " split at " << split;
+        }
     }
+}
+
+TEST(JsonText, CommasStandBetweenTheValuesOfEachLevel) {
+    JsonWriter json;
+    json.BeginObject().Key("a").BeginArray().EndArray().Key("b").BeginObject().EndObject();
+    json.Key("c").BeginArray().Number(1).BeginObject().Key("d").Bool(true).EndObject();
+    json.BeginArray().EndArray().String("x", "y").EndArray();
+    json.Key("e").Number(-9223372036854775807 - 1).Key("f").Number(0).EndObject();
+    EXPECT_EQ(json.Text(),
+              "{\"a\":[],\"b\":{},\"c\":[1,{\"d\":true},[],\"xy\"],"
+              "\"e\":-9223372036854775808,\"f\":0}");
 }
 
 // A writer on a stream hands its text on in blocks; what arrives is exactly what a

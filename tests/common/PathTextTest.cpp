@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/NormalPath.h"
+
 #include <random>
 #include <string>
 
@@ -168,6 +170,39 @@ TEST(WithSeparatorsTest, TurnsBothSeparatorsIntoTheGivenOne) {
     EXPECT_EQ(WithSeparators("C:\\Audio/Sub\\take.wav", '/'), "C:/Audio/Sub/take.wav");
     EXPECT_EQ(WithSeparators("C:\\Audio/Sub\\take.wav", '\\'), "C:\\Audio\\Sub\\take.wav");
     EXPECT_EQ(WithSeparators("", '/'), "");
+}
+
+// Paths already normal come back as they are; every other form is rewritten, and
+// the result is normal itself. Expected paths are written with '/' for the native
+// separator.
+TEST(LexicallyNormalTest, KeepsNormalPathsAndRewritesTheRest) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"/a/b/c.wav", "/a/b/c.wav"},
+        {"a/b", "a/b"},
+        {"/a/.hidden/..b/...", "/a/.hidden/..b/..."},
+        {"/a//b", "/a/b"},
+        {"/a/./b", "/a/b"},
+        {"/a/b/../c", "/a/c"},
+        {"/../a", "/a"},
+        {"../a", "../a"},
+        {"a/../../b", "../b"},
+        {"/a/b/", "/a/b"},
+        {"/a/.", "/a"},
+        {".", ""},
+        {"..", ".."},
+        {"/", "/"},
+        {"", ""},
+        {"/a\\b", "/a/b"},
+        {"\\a/b", "/a/b"},
+        {"C:\\Audio\\x.wav", "C:/Audio/x.wav"},
+        {"C:", "C:"},
+        {"a:b/c", "a:b/c"},
+    };
+    for (const auto& [path, expected] : cases) {
+        const std::string normal = LexicallyNormal(path);
+        EXPECT_EQ(normal, WithSeparators(expected, kNativeSeparator)) << path;
+        EXPECT_EQ(LexicallyNormal(normal), normal) << path;
+    }
 }
 
 }  // namespace
