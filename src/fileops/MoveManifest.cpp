@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <system_error>
 
 #include "common/TextDecoding.h"
@@ -58,7 +59,11 @@ class Line {
         text_ += value ? "true" : "false";
         return *this;
     }
-    std::string End() { return text_ + "}\n"; }
+    // The finished line; the object is spent.
+    std::string End() {
+        text_ += "}\n";
+        return std::move(text_);
+    }
 
   private:
     void Key(std::string_view key) {
@@ -68,27 +73,38 @@ class Line {
     }
     void Quoted(std::string_view value) {
         text_ += '"';
-        for (const char c : value) {
+        // Runs of bytes that need no escape go in whole.
+        std::size_t plain = 0;
+        for (std::size_t at = 0; at < value.size(); ++at) {
+            const char c = value[at];
             const auto byte = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
+            if (c != '"' && c != '\\' && byte >= 0x20) {
+                continue;
+            }
+            text_.append(value.substr(plain, at - plain));
+            plain = at + 1;
+            if (byte >= 0x20) {
                 text_ += '\\';
                 text_ += c;
-            } else if (byte < 0x20) {
+            } else {
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\u%04x", byte);
                 text_ += escape;
-            } else {
-                text_ += c;
             }
         }
+        text_.append(value.substr(plain));
         text_ += '"';
     }
 
     std::string text_;
 };
 
-// files/NAME of a trash folder -> info/NAME.trashinfo beside it.
-std::string InfoOf(const std::string& trashed) {
+// The information file of a file in the trash: the one the trash told, else
+// info/NAME.trashinfo beside the trash's files/NAME.
+std::string InfoOf(const std::string& trashed, const std::string& told) {
+    if (!told.empty()) {
+        return told;
+    }
     const std::filesystem::path file(trashed);
     return (file.parent_path().parent_path() / "info" / file.filename()).string() + ".trashinfo";
 }
@@ -282,7 +298,7 @@ FileOpResult MoveManifest::Replaced(int entry, const MoveRecord& record,
     line.Number("entry", entry).Path("path", record.destinationPath);
     if (!record.replacedTrashPath.empty()) {
         line.Path("trash", record.replacedTrashPath)
-            .Path("trash_info", InfoOf(record.replacedTrashPath));
+            .Path("trash_info", InfoOf(record.replacedTrashPath, record.replacedTrashInfoPath));
     }
     return Write(line.End());
 }
@@ -342,7 +358,8 @@ void MoveManifest::SourceDone(int entry, const MoveRecord& record) {
     Line line("source");
     line.Number("entry", entry).Text("state", SourceStateName(record.outcome));
     if (record.outcome == MoveOutcome::MovedSourceTrashed && !record.trashPath.empty()) {
-        line.Path("trash", record.trashPath).Path("trash_info", InfoOf(record.trashPath));
+        line.Path("trash", record.trashPath)
+            .Path("trash_info", InfoOf(record.trashPath, record.trashInfoPath));
     }
     // Goes out with the next entry's line, or at the end: a run killed before that
     // leaves the source where this line would say, which a restore looks up.

@@ -414,6 +414,7 @@ void MoveRun::RemoveSource(CopiedEntry& entry, MoveRecord& record) {
         if (removed.ok && journal != nullptr) {
             if (const auto trashed = services_.shell.FindJustTrashed(source.Path(), source.entry)) {
                 record.trashPath = trashed->file;
+                record.trashInfoPath = trashed->info;
             }
         }
         if (!removed.ok && !IsFileChanged(removed)) {
@@ -466,6 +467,7 @@ FileOpResult MoveRun::ReplacedToTrash(const FolderHandle& target, const std::str
     record.replaced = true;
     if (const auto where = services_.shell.FindJustTrashed(target.PathOf(name), entry.identity)) {
         record.replacedTrashPath = where->file;
+        record.replacedTrashInfoPath = where->info;
     }
     if (services_.journal != nullptr) {
         services_.journal->Replaced(NextEntryNumber(), record, target);

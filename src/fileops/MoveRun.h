@@ -57,10 +57,12 @@ struct MoveRecord {
     std::string guardedBy;  // the session that uses the file (Guarded)
     // Where the source went in the trash, where the trash tells (MovedSourceTrashed).
     std::string trashPath;
+    std::string trashInfoPath;  // its information file there, where the trash tells
     // The file of that name in the target folder that the overwrite answer replaced
     // went to the trash first, here.
     bool replaced = false;
     std::string replacedTrashPath;
+    std::string replacedTrashInfoPath;
 };
 
 // What a run did, as data: enough for a view to write the whole log again.

@@ -40,6 +40,14 @@ class TemporaryTrashShell final : public Shell {
                                             const FileIdentity& identity) override {
         return FindTrashedFile(origin, identity);
     }
+    std::optional<TrashedEntry> FindJustTrashed(const std::string& origin,
+                                                const FileIdentity& identity) override {
+        std::optional<TrashedEntry> found = FindTrashed(origin, identity);
+        if (found && tellsInfo) {
+            found->info = tellsInfo(*found);
+        }
+        return found;
+    }
     FileOpResult RemoveFromTrash(const TrashedEntry& entry, const std::string& origin,
                                  const FileIdentity& identity, std::int64_t size) override {
         return RemoveTrashedFile(entry, origin, identity, size);
@@ -51,6 +59,8 @@ class TemporaryTrashShell final : public Shell {
 
     std::set<std::string> refused;  // names the trash refuses
     std::function<void(const std::string&)> beforeTrash;
+    // The information file the trash tells for an entry it has just taken, when set.
+    std::function<std::string(const TrashedEntry&)> tellsInfo;
 };
 
 // A move fixture whose runs keep a manifest and use a trash of their own, with a

@@ -218,6 +218,34 @@ TEST_F(RestoreRunTest, NameNotUtf8IsKeptByteForByte) {
     EXPECT_EQ(Read(SessionPath() / name), "odd name");
 }
 
+// Quotes and control bytes, alone, in runs and at either end of a name, are
+// escaped in the manifest's JSON and read back as the same bytes.
+TEST_F(RestoreRunTest, NamesThatNeedEscapesAreWrittenAndReadBackExactly) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"quoted\".wav", "\\\"quoted\\\".wav"},
+        {"tab\there\x01.wav", "tab\\u0009here\\u0001.wav"},
+        {"\x1f\"\".wav", "\\u001f\\\"\\\".wav"},
+    };
+    for (const auto& [name, written] : cases) {
+        AddFile(name, "take");
+    }
+    MoveWithManifest();
+    const std::string text = Read(ManifestPath());
+    std::string error;
+    const std::optional<Manifest> manifest = ReadManifest(ManifestPath(), error);
+    ASSERT_TRUE(manifest) << error;
+    ASSERT_EQ(manifest->entries.size(), cases.size());
+    for (const auto& [name, written] : cases) {
+        EXPECT_NE(text.find("/" + written + "\""), std::string::npos) << written << "\n" << text;
+        const bool found = std::any_of(manifest->entries.begin(), manifest->entries.end(),
+                                       [&](const ManifestEntry& entry) {
+                                           return entry.from == (SessionPath() / name).string() &&
+                                                  entry.to == (TargetPath() / name).string();
+                                       });
+        EXPECT_TRUE(found) << name;
+    }
+}
+
 TEST_F(RestoreRunTest, ManifestOfARunKilledAsItBeganHoldsNothingToRestore) {
     const fs::path empty = TargetPath() / "orphanix-move-20240615T103000.000Z.jsonl";
     const fs::path cut = TargetPath() / "orphanix-move-20240615T103000.000Z-2.jsonl";
@@ -354,6 +382,22 @@ TEST_F(RestoreRunTest, ReplacedFileGoesToTheTrashFirstAndComesBackOnRestore) {
     EXPECT_EQ(Read(SessionPath() / "a.wav"), "alpha");
     EXPECT_EQ(Read(TargetPath() / "a.wav"), "older copy");
     EXPECT_EQ(TrashCount(), 0u);
+}
+
+// The manifest names the information files where the trash says it wrote them,
+// for the source and for the file it replaced; a trash that tells none gets the
+// freedesktop place beside the file (the cases above).
+TEST_F(RestoreRunTest, ManifestNamesTheInformationFilesTheTrashTells) {
+    temp_.Write("Moved/a.wav", "older copy");
+    AddFile("a.wav", "alpha");
+    asker_.answers = {OverwriteAnswer::Yes};
+    trash_.tellsInfo = [](const TrashedEntry& entry) { return entry.file + ".told"; };
+    const MoveResults& moved = MoveWithManifest();
+    ASSERT_EQ(moved.records.at(0).outcome, MoveOutcome::MovedSourceTrashed);
+    std::string error;
+    const ManifestEntry entry = ReadManifest(ManifestPath(), error)->entries.at(0);
+    EXPECT_EQ(entry.trashInfo, moved.records.at(0).trashPath + ".told");
+    EXPECT_EQ(entry.replacedTrashInfo, moved.records.at(0).replacedTrashPath + ".told");
 }
 
 TEST_F(RestoreRunTest, ReplacedFileTheTrashRefusesIsKeptAndTheEntrySkipped) {
