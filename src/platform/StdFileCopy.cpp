@@ -111,6 +111,24 @@ std::ptrdiff_t ReadChunk(int descriptor, char* buffer, std::size_t size) {
 
 }  // namespace
 
+#ifndef _WIN32
+OpenedStatus OpenedStatusOf(const struct stat& status) {
+    OpenedStatus opened;
+    opened.identity = {static_cast<std::uint64_t>(status.st_dev),
+                       static_cast<std::uint64_t>(status.st_ino)};
+    opened.size = static_cast<std::uint64_t>(status.st_size);
+#if defined(__APPLE__)
+    opened.modifiedSeconds = status.st_mtimespec.tv_sec;
+    opened.modifiedNanoseconds = status.st_mtimespec.tv_nsec;
+#else
+    opened.modifiedSeconds = status.st_mtim.tv_sec;
+    opened.modifiedNanoseconds = status.st_mtim.tv_nsec;
+#endif
+    opened.mode = static_cast<std::uint32_t>(status.st_mode);
+    return opened;
+}
+#endif
+
 CopyBuffers::Lease::Lease(CopyBuffers& owner) : lock_(owner.mutex_, std::try_to_lock) {
     if (!lock_.owns_lock()) {
         own_.reset(new char[2 * kChunk]);  // taken meanwhile: buffers of this copy's own
@@ -275,18 +293,12 @@ struct SourceStamp {
 };
 
 #ifndef _WIN32
+SourceStamp StampFrom(const OpenedStatus& status) {
+    return {status.size, status.modifiedSeconds, status.modifiedNanoseconds, status.mode};
+}
+
 SourceStamp StampFrom(const struct stat& status) {
-    SourceStamp stamp;
-#if defined(__APPLE__)
-    stamp.modifiedSeconds = status.st_mtimespec.tv_sec;
-    stamp.modifiedNanoseconds = status.st_mtimespec.tv_nsec;
-#else
-    stamp.modifiedSeconds = status.st_mtim.tv_sec;
-    stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
-#endif
-    stamp.size = static_cast<std::uint64_t>(status.st_size);
-    stamp.mode = static_cast<unsigned>(status.st_mode);
-    return stamp;
+    return StampFrom(OpenedStatusOf(status));
 }
 #endif
 
@@ -999,22 +1011,18 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
                               const std::function<void(std::int64_t)>& betweenChunks,
                               CopyBuffers* buffers, std::optional<ContentHash>* copyHash,
                               const OpenedStatus* opened) {
-    SourceStamp before;
-    FileIdentity source;
+    OpenedStatus status;
     if (opened != nullptr) {
-        before.size = opened->size;
-        before.modifiedSeconds = opened->modifiedSeconds;
-        before.modifiedNanoseconds = opened->modifiedNanoseconds;
-        before.mode = opened->mode;
-        source = opened->identity;
+        status = *opened;
     } else {
-        struct stat status {};
-        if (::fstat(in, &status) != 0) {
+        struct stat info {};
+        if (::fstat(in, &info) != 0) {
             return FailureOf(LastError());
         }
-        before = StampFrom(status);
-        source = IdentityOf(status);
+        status = OpenedStatusOf(info);
     }
+    const SourceStamp before = StampFrom(status);
+    const FileIdentity source = status.identity;
     if (FileOpResult refused = HeldDestinationRefusal(toFolder, name, overwrite, &source);
         !refused.ok) {
         return refused;

@@ -11,6 +11,10 @@
 #include <string>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "platform/ContentHash.h"
 #include "platform/FileSystem.h"
 
@@ -134,6 +138,9 @@ inline constexpr std::uint64_t kKernelCopyHashedFrom = std::uint64_t{512} << 10;
 // starts from it (the source's size, time and permissions, and the identity the
 // destination must not have) instead of reading it again; a source changed since
 // fails as one changed while it was copied.
+
+// The status of an open file as a held file keeps it.
+OpenedStatus OpenedStatusOf(const struct stat& status);
 
 FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,

@@ -753,21 +753,6 @@ FileIdentity IdentityOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-OpenedStatus OpenedStatusOf(const struct stat& info) {
-    OpenedStatus opened;
-    opened.identity = IdentityOf(info);
-    opened.size = static_cast<std::uint64_t>(info.st_size);
-#if defined(__APPLE__)
-    opened.modifiedSeconds = info.st_mtimespec.tv_sec;
-    opened.modifiedNanoseconds = info.st_mtimespec.tv_nsec;
-#else
-    opened.modifiedSeconds = info.st_mtim.tv_sec;
-    opened.modifiedNanoseconds = info.st_mtim.tv_nsec;
-#endif
-    opened.mode = static_cast<std::uint32_t>(info.st_mode);
-    return opened;
-}
-
 }  // namespace
 
 FileOpResult StdFileSystem::OpenFolder(const std::string& path, FolderHandle& folder) const {
