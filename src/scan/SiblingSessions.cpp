@@ -591,11 +591,10 @@ SessionGuard::MarkFound SessionGuard::MarkFor(const FileIdentity& identity, std:
         return kNoMark;
     }
     // The first codes are taken; a mark beyond the last code is left to Mark.
-    constexpr int kFirstShared = kMarkByEntry + 1;
-    if (use->mark < 0 || use->mark > std::numeric_limits<MarkFound>::max() - kFirstShared) {
+    if (use->mark < 0 || use->mark > std::numeric_limits<MarkFound>::max() - kFirstSharedMark) {
         return kMarkByEntry;
     }
-    return static_cast<MarkFound>(use->mark + kFirstShared);
+    return static_cast<MarkFound>(use->mark + kFirstSharedMark);
 }
 
 void SessionGuard::MarkAsFound(OtherEntry& entry, std::string_view name, MarkFound found) const {
@@ -606,7 +605,7 @@ void SessionGuard::MarkAsFound(OtherEntry& entry, std::string_view name, MarkFou
         Mark(entry, name);
         return;
     }
-    entry.ShareMark(marks_[static_cast<std::size_t>(found - kMarkByEntry - 1)]);
+    entry.ShareMark(marks_[static_cast<std::size_t>(found - kFirstSharedMark)]);
 }
 
 struct SiblingsParsedAhead::Reading {

@@ -54,6 +54,7 @@ class SessionGuard {
     using MarkFound = std::uint16_t;
     static constexpr MarkFound kNoMark = 0;
     static constexpr MarkFound kMarkByEntry = 1;
+    static constexpr MarkFound kFirstSharedMark = 2;  // the code of shared mark 0
     MarkFound MarkFor(const FileIdentity& identity, std::string_view folder,
                       std::string_view name) const;
     // The marks of Mark on an entry about to be listed, from what MarkFor found for it.
