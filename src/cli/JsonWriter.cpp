@@ -111,7 +111,9 @@ std::size_t PlainPrefix(const char* data, std::size_t size) {
 bool IsPlainText(const char* data, std::size_t size) {
     if (size < 8) {
         char word[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
-        std::memcpy(word, data, size);
+        if (size != 0) {  // an empty view may have no bytes at all to copy from
+            std::memcpy(word, data, size);
+        }
         return IsPlainWord(word);
     }
     for (std::size_t i = 0; i + 8 < size; i += 8) {
