@@ -134,6 +134,9 @@ TEST_F(AboutDialogTest, ClosingEndsTheBusyPointerHoweverOftenTheAddressWasClicke
 }
 
 TEST_F(AboutDialogTest, TabReachesTheAddressAndEnterOrSpaceActivatesIt) {
+    // Keys reach a window's widgets once the window is active, which a display
+    // server may make it only after it is exposed.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
     QLabel& address = Label("WebAddress");
     EXPECT_FALSE(address.hasFocus());  // Enter right after opening opens nothing
     QTest::keyClick(dialog_.get(), Qt::Key_Return);
