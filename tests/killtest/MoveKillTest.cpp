@@ -105,11 +105,14 @@ class MoveKill : public ::testing::Test {
     // Every moving file is back in the session folder, and the trash holds none of
     // them. The destination keeps only what it held before the moves: a copy that a
     // killed run put there before it could write it down, which the next run's yes
-    // replaced and the restore of that run put back.
+    // replaced and the restore of that run put back. Where two killed runs in a row
+    // each left such a copy, the later one is put back in the destination and the
+    // earlier, replaced by it, stays whole in the trash: never more of those than
+    // copies in the destination.
     void ExpectAllRestored(const Census& census) const {
         ASSERT_EQ(census.inSession, MovingCount());
         ASSERT_EQ(census.inTrash, 0u);
-        ASSERT_EQ(census.replacedInTrash, 0u);
+        ASSERT_LE(census.replacedInTrash, census.inDestination);
     }
 
     // Every moving file is in the destination and its source in the trash.
