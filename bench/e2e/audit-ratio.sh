@@ -6,8 +6,9 @@
 #   bench/e2e/audit-ratio.sh [ORPHANIX_CLI] [REPETITIONS] [FOLDERS] [FILES_PER_FOLDER]
 #
 # ORPHANIX_CLI defaults to build/default/src/cli/orphanix-cli below the repository;
-# REPETITIONS (default 3) is the number of timed runs of each command, audit and
-# find taking turns, the best of each counting. The tree (default 1,000 project
+# REPETITIONS (default 3) is the number of timed pairs, audit and find taking
+# turns after one warm-up pair; the ratio is taken pair by pair and the median
+# counts, with the median times beside it. The tree (default 1,000 project
 # folders of 1,000 files each: 1,000,000 files) is written by make-audit-tree.py
 # below /dev/shm when it exists (else a temporary folder) and removed at exit.
 #
@@ -57,18 +58,32 @@ python3 "$script_dir/make-audit-tree.py" "$work/tree" "$folders" "$files"
 python3 "$script_dir/make-audit-tree.py" "$work/one" 1 "$files"
 echo "audit-ratio: tree written in $((($(now_us) - start) / 1000)) ms" >&2
 
-best_audit=''
-best_find=''
-for ((i = 0; i < repetitions; ++i)); do
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+# time_pair: microseconds of one audit, then of one find, on one line.
+time_pair() {
+    local start audit_us
     start=$(now_us)
     "$cli" audit --json "$work/tree" >"$work/audit.jsonl" || true
-    elapsed=$(($(now_us) - start))
-    [[ -z $best_audit || $elapsed -lt $best_audit ]] && best_audit=$elapsed
+    audit_us=$(($(now_us) - start))
     start=$(now_us)
     find "$work/tree" -type f -printf '%s\n' >/dev/null
-    elapsed=$(($(now_us) - start))
-    [[ -z $best_find || $elapsed -lt $best_find ]] && best_find=$elapsed
+    echo "$audit_us $(($(now_us) - start))"
+}
+
+time_pair >/dev/null
+audits=()
+finds=()
+ratios=()
+for ((i = 0; i < repetitions; ++i)); do
+    read -r audit_us find_us < <(time_pair)
+    audits+=("$audit_us")
+    finds+=("$find_us")
+    ratios+=("$(awk -v a="$audit_us" -v f="$find_us" 'BEGIN { print a / f }')")
 done
+median_audit=$(printf '%s\n' "${audits[@]}" | median)
+median_find=$(printf '%s\n' "${finds[@]}" | median)
+median_ratio=$(printf '%s\n' "${ratios[@]}" | median)
 
 # peak_kb AUDIT_ARGS...: the peak resident size of one audit, in kilobytes.
 peak_kb() {
@@ -84,11 +99,10 @@ counted=$(awk -F'"other_count":' 'NF > 1 { split($2, a, ","); n += a[1] } END { 
     "$work/audit.jsonl")
 total_files=$(find "$work/tree" -type f | wc -l)
 
-awk -v a="$best_audit" -v f="$best_find" -v t="$target" -v tk="$tree_kb" -v sk="$serial_kb" -v ok="$one_kb" \
+awk -v a="$median_audit" -v f="$median_find" -v ratio="$median_ratio" -v t="$target" -v tk="$tree_kb" -v sk="$serial_kb" -v ok="$one_kb" \
     -v r="$reported" -v c="$counted" -v n="$total_files" -v j="$(nproc)" 'BEGIN {
-    ratio = a / f
     printf "tree: %d files, %d project folders reported, %d other files counted\n", n, r, c
-    printf "audit %.3f s, find %.3f s: ratio %.2f (target <= %s): %s\n", a / 1e6, f / 1e6,
+    printf "audit %.3f s, find %.3f s (medians of pairs): ratio %.2f (target <= %s): %s\n", a / 1e6, f / 1e6,
            ratio, t, ratio <= t ? "met" : "NOT met"
     printf "peak memory: whole tree %.1f MB (%d jobs), whole tree --jobs 1 %.1f MB, one folder alone %.1f MB\n",
            tk / 1024, j, sk / 1024, ok / 1024
