@@ -455,5 +455,43 @@ TEST(ScanDriver, AllProjectsParsedTogetherGiveWhatOneAfterAnotherGives) {
     EXPECT_EQ(result.sessions[13].path, sessionFolder + "p113.rpp");
 }
 
+// Projects read ahead on threads of their own are resolved there: an entry that an
+// earlier project lists under another spelling of its reference is listed once, at
+// its first place, and existence is told by the file as the scan itself tells it.
+TEST(ScanDriver, AllProjectsResolvedAheadListEachFileOnceInTheirOrder) {
+    TempFolder folder;
+    for (const char* media : {"Audio/a0.wav", "Audio/a1.wav", "Audio/a2.wav"}) {
+        folder.Write(media, "RIFF");
+    }
+    for (int i = 0; i < 20; ++i) {
+        const std::string relative = "Audio/a" + std::to_string(i % 3) + ".wav";
+        const std::string absolute =
+            WithFolder("{F}Audio/a" + std::to_string((i + 1) % 3) + ".wav", folder.Text());
+        const std::string missing = "gone" + std::to_string(i % 2) + ".wav";
+        folder.Write("p" + std::to_string(100 + i) + ".rpp",
+                     RppProject({relative, absolute, missing}));
+    }
+    const StdFileSystem files;
+    ScanRequest request;
+    request.folder = folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.allSessions = true;
+    request.session = "p100.rpp";
+    const ScanResult result = ScanFolder(request, files);
+
+    std::vector<std::string> texts;
+    std::vector<bool> found;
+    for (const UsedEntry& entry : result.used.Entries()) {
+        texts.push_back(entry.text);
+        found.push_back(entry.exists && entry.identity.Known());
+    }
+    EXPECT_THAT(texts, ElementsAre(WithFolder("{F}Audio/a0.wav", folder.Text()),
+                                   WithFolder("{F}Audio/a1.wav", folder.Text()), "gone0.wav",
+                                   WithFolder("{F}Audio/a2.wav", folder.Text()), "gone1.wav"));
+    EXPECT_THAT(found, ElementsAre(true, true, false, true, false));
+    EXPECT_THAT(result.diagnostics, IsEmpty());
+    EXPECT_EQ(result.sessions.size(), 20U);
+}
+
 }  // namespace
 }  // namespace orphanix
