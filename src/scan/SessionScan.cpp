@@ -116,6 +116,7 @@ void SessionScan::ParseAheadFrom(const std::vector<std::string>& names, std::siz
             keys.push_back(KeyFor(fullPath));
         }
     }
+    ReserveForProjects(keys.size());
     nextAhead_ = 0;
     resolvedAhead_ = std::make_unique<SessionsResolvedAhead>(std::move(keys), request_.folder,
                                                              request_.trimFolders, listings_);
@@ -148,6 +149,15 @@ void SessionScan::ReserveUsed(std::size_t count) {
     const std::size_t room = std::max(wanted, usedReserved_ + usedReserved_ / 2);
     result_.used.Reserve(room - static_cast<std::size_t>(result_.used.ListCount()));
     usedReserved_ = room;
+}
+
+void SessionScan::ReserveForProjects(std::size_t sessions) {
+    const FolderListing* listing = listings_.Listed(request_.folder);
+    const auto listed = static_cast<std::size_t>(result_.used.ListCount());
+    if (listing == nullptr || listing->Count() <= listed) {
+        return;
+    }
+    ReserveUsed(std::min(listed * sessions, listing->Count() - listed));
 }
 
 void SessionScan::MergeResolved(std::vector<UsedEntry> entries) {

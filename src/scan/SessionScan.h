@@ -56,6 +56,10 @@ class SessionScan {
     // Room in the used list for `count` more entries, grown by half at least, so
     // that many small sessions in turn regrow it a few times only.
     void ReserveUsed(std::size_t count);
+    // Room for `sessions` more sessions naming as many files each as those read so
+    // far (the projects of one folder are often alike), never for more entries than
+    // the folder holds.
+    void ReserveForProjects(std::size_t sessions);
     // Adds the entries of a session resolved ahead that the list does not hold yet.
     void MergeResolved(std::vector<UsedEntry> entries);
     // False when the scan must stop at once (a failure escaped the binary reader).
