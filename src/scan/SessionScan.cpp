@@ -84,7 +84,12 @@ bool SessionScan::ReadAll() {
         lastExtension_ = ExtensionOf(fullPath);
         if (request_.kind != SessionKind::Ses) {
             ReadTextFile(fullPath);
-            if (resolvedAhead_ == nullptr && i + 1 < names.size()) {
+            // Started after the first session, and again where a session changed
+            // the record folder that the ones read ahead were parsed with (across
+            // all projects it moves twice at most: to the session folder, then to
+            // the first record folder that exists).
+            if ((resolvedAhead_ == nullptr || aheadOutdated_) && i + 1 < names.size()) {
+                resolvedAhead_.reset();
                 ParseAheadFrom(names, i);
             }
         } else if (!ReadBinaryFile(fullPath)) {
@@ -118,6 +123,7 @@ void SessionScan::ParseAheadFrom(const std::vector<std::string>& names, std::siz
     }
     ReserveForProjects(keys.size());
     nextAhead_ = 0;
+    aheadOutdated_ = false;
     resolvedAhead_ = std::make_unique<SessionsResolvedAhead>(std::move(keys), request_.folder,
                                                              request_.trimFolders, listings_);
 }
@@ -127,7 +133,11 @@ std::optional<ResolvedSession> SessionScan::ResolvedAheadFor(const SessionParseK
         return std::nullopt;
     }
     ResolvedSession ahead = resolvedAhead_->Take(nextAhead_++);
-    if (!ahead.resolved || ahead.parsed.key != key) {
+    if (!ahead.resolved) {
+        return std::nullopt;
+    }
+    if (ahead.parsed.key != key) {
+        aheadOutdated_ = true;
         return std::nullopt;
     }
     return ahead;

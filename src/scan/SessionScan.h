@@ -85,6 +85,7 @@ class SessionScan {
     std::optional<ParsedSession> parsedBefore_;
     std::unique_ptr<SessionsResolvedAhead> resolvedAhead_;
     std::size_t nextAhead_ = 0;     // the next of resolvedAhead_ to take
+    bool aheadOutdated_ = false;    // a session read ahead was parsed another way
     std::size_t usedReserved_ = 0;  // entries the used list has room for
 };
 

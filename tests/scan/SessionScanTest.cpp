@@ -493,5 +493,69 @@ TEST(ScanDriver, AllProjectsResolvedAheadListEachFileOnceInTheirOrder) {
     EXPECT_EQ(result.sessions.size(), 20U);
 }
 
+// With folder names ignored the record folder decides each entry; it moves to the
+// first record folder that exists after some projects were read ahead with the
+// session folder. Each project's entries are those that resolving the projects one
+// after another gives.
+TEST(ScanDriver, AllProjectsResolvedAheadFollowTheRecordFolderWithFoldersIgnored) {
+    TempFolder folder;
+    for (int i = 0; i < 4; ++i) {
+        folder.Write("take" + std::to_string(i) + ".wav", "RIFF");
+        folder.Write("Audio/take" + std::to_string(i) + ".wav", "RIFF");
+    }
+    folder.Write("Audio/own6.wav", "RIFF");
+    std::vector<std::string> projects;
+    for (int i = 0; i < 16; ++i) {
+        const std::string take = "take" + std::to_string(i % 4) + ".wav";
+        // Named by its full path, a file keeps the record folder's name in its entry.
+        const std::string own =
+            WithFolder("{F}Audio/own" + std::to_string(i) + ".wav", folder.Text());
+        projects.push_back(
+            RppProject({take, "Audio/" + take, "Elsewhere/" + take, own}, i == 6 ? "Audio" : ""));
+        folder.Write("p" + std::to_string(100 + i) + ".rpp", projects.back());
+    }
+    const StdFileSystem files;
+    ScanRequest request;
+    request.folder = folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.allSessions = true;
+    request.trimFolders = true;
+    request.session = "p100.rpp";
+    const ScanResult result = ScanFolder(request, files);
+
+    FolderListings listings(files);
+    listings.Listing(request.folder);
+    std::string sessionFolder = request.folder;
+    AddBackslash(sessionFolder);
+    TextReaderContext context;
+    context.sessionFolder = sessionFolder;
+    context.checkAllFiles = true;
+    context.folderExists = [&listings](const std::string& path) {
+        return listings.FolderExists(path);
+    };
+    UsedFileList expected;
+    for (const std::string& project : projects) {
+        TextReaderResult read = ImportRPP(project, context);
+        context.recordFolder = read.recordFolder;
+        const ReferenceResolver resolver(request.folder, true, read.recordFolder, expected,
+                                         listings);
+        for (Reference& reference : read.references) {
+            if (std::optional<UsedEntry> entry = resolver.Resolve(FormsOf(std::move(reference)))) {
+                expected.Add(std::move(*entry));
+            }
+        }
+    }
+    ASSERT_EQ(context.recordFolder, sessionFolder + "Audio");  // it moved on the way
+    const auto described = [](const UsedFileList& list) {
+        std::vector<std::string> entries;
+        for (const UsedEntry& entry : list.Entries()) {
+            entries.push_back(entry.text + (entry.exists ? " found at " + entry.path : " missing"));
+        }
+        return entries;
+    };
+    EXPECT_EQ(described(result.used), described(expected));
+    EXPECT_EQ(result.recordFolder, context.recordFolder);
+}
+
 }  // namespace
 }  // namespace orphanix
