@@ -7,10 +7,13 @@
 #
 # ORPHANIX_CLI defaults to build/default/src/cli/orphanix-cli below the repository
 # (build it with `cmake --preset default && cmake --build --preset default --target
-# orphanix-cli`); REPETITIONS (default 5) is the number of timed runs of each
-# command per case, scan and find taking turns; the best run of each counts. Peak
-# memory comes from one more scan run under GNU time (or Python's rusage when GNU
-# time is missing). The folders are made of empty files named like recorded takes,
+# orphanix-cli`); REPETITIONS (default 5) is the number of timed pairs per case: a
+# scan and a find of the same folder run one after the other (which goes first
+# alternates from pair to pair), after one warm-up pair that is not counted; the
+# ratio is taken pair by pair, so that a slow stretch of the machine moves both
+# sides of a pair alike, and the median ratio counts, with the median times beside
+# it. Peak memory comes from one more scan run under GNU time (or Python's rusage
+# when GNU time is missing). The folders are made of empty files named like recorded takes,
 # below /dev/shm when it exists (else a temporary folder), and removed at exit.
 #
 # Cases (target: scan/find ratio):
@@ -18,6 +21,8 @@
 #   2  Song.rpp naming 100,000 of 300,000 files (peak under 150 MB)      <= 1.5
 #   3  as 2, half the files in the RECORD_PATH "Audio" folder, --subfolder <= 2
 #   4  --all over 50, 100, 200 and 400 projects naming slices of 40,000  <= 2
+#
+# ORPHANIX_SCAN_CASES (default "1 2 3 4") names the cases to run, e.g. "4".
 #
 # It measures, it does not judge: the exit status is 0 whatever the figures (2 when
 # the binary is missing). The whole run takes a few minutes at most.
@@ -85,23 +90,47 @@ project_items() {
 
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 
-# time_case FOLDER SCAN_ARGS...: the best times, in microseconds, of the scan and of
-# find over FOLDER, run by turns.
+# median: the median of the numbers on standard input, one a line.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+time_scan() {
+    local start
+    start=$(now_us)
+    "$cli" scan --json "$@" >/dev/null || true
+    echo $(($(now_us) - start))
+}
+
+time_find() {
+    local start
+    start=$(now_us)
+    find "$1" -type f -printf '%s\n' >/dev/null
+    echo $(($(now_us) - start))
+}
+
+# time_case FOLDER SCAN_ARGS...: the median times, in microseconds, of the scan
+# and of find over FOLDER and the median of their ratios, over REPETITIONS pairs
+# after a warm-up pair.
 time_case() {
     local folder=$1
     shift
-    local best_scan='' best_find='' start elapsed i
+    local -a scans=() finds=() ratios=()
+    local scan find i
+    time_scan "$@" >/dev/null
+    time_find "$folder" >/dev/null
     for ((i = 0; i < repetitions; ++i)); do
-        start=$(now_us)
-        "$cli" scan --json "$@" >/dev/null || true
-        elapsed=$(($(now_us) - start))
-        [[ -z $best_scan || $elapsed -lt $best_scan ]] && best_scan=$elapsed
-        start=$(now_us)
-        find "$folder" -type f -printf '%s\n' >/dev/null
-        elapsed=$(($(now_us) - start))
-        [[ -z $best_find || $elapsed -lt $best_find ]] && best_find=$elapsed
+        if ((i % 2 == 0)); then
+            scan=$(time_scan "$@")
+            find=$(time_find "$folder")
+        else
+            find=$(time_find "$folder")
+            scan=$(time_scan "$@")
+        fi
+        scans+=("$scan")
+        finds+=("$find")
+        ratios+=("$(awk -v s="$scan" -v f="$find" 'BEGIN { print s / f }')")
     done
-    echo "$best_scan $best_find"
+    echo "$(printf '%s\n' "${scans[@]}" | median) $(printf '%s\n' "${finds[@]}" | median)" \
+        "$(printf '%s\n' "${ratios[@]}" | median)"
 }
 
 memory_tool=none
@@ -141,14 +170,13 @@ checks=()
 measure() {
     local name=$1 target=$2 folder=$3
     shift 3
-    local times scan_us find_us kb peak output=$work/scan.json
+    local times scan_us find_us ratio kb peak output=$work/scan.json
     times=$(time_case "$folder" "$@")
-    scan_us=${times% *}
-    find_us=${times#* }
+    read -r scan_us find_us ratio <<<"$times"
     kb=$(peak_kb "$output" "$@")
     peak=$([[ -n $kb ]] && awk -v kb="$kb" 'BEGIN { printf "%.0f", kb / 1024 }' || echo n/a)
-    rows+=("$(awk -v n="$name" -v s="$scan_us" -v f="$find_us" -v t="$target" -v p="$peak" \
-        'BEGIN { printf "%-22s | %7.3f | %7.3f | %6.2f | %6s | %7s", n, s / 1e6, f / 1e6, s / f, t, p }')")
+    rows+=("$(awk -v n="$name" -v s="$scan_us" -v f="$find_us" -v r="$ratio" -v t="$target" \
+        -v p="$peak" 'BEGIN { printf "%-22s | %7.3f | %7.3f | %6.2f | %6s | %7s", n, s / 1e6, f / 1e6, r, t, p }')")
     # What the scan found, to show that the case is what it claims to be.
     local used unused status
     used=$(grep -o '"used_caption":"[^"]*"' "$output" | sed 's/"used_caption"://' || true)
@@ -157,69 +185,81 @@ measure() {
     checks+=("$name: $used / $unused$([[ $status == 0 ]] || echo " (scan exit status $status)")")
 }
 
-echo "scan-ratio: $cli, best of $repetitions, folders below $(dirname "$work")" >&2
+# wants N: whether case N is among those to run.
+wants() { [[ " ${ORPHANIX_SCAN_CASES:-1 2 3 4} " == *" $1 "* ]]; }
+
+echo "scan-ratio: $cli, $repetitions alternating pairs, folders below $(dirname "$work")" >&2
 
 # 1: 2,000 of 10,000 files.
-case1=$work/case1
-make_takes "$case1" 2000 "${root_patterns[@]}"
-{
-    project_start ""
-    for pattern in "${root_patterns[@]}"; do
-        project_items "" "$pattern" 1 5 2000
-    done
-    project_end
-} >"$case1/Song.rpp"
-measure "1 2k refs/10k files" "<=1.5" "$case1" "$case1" Song.rpp
+if wants 1; then
+    case1=$work/case1
+    make_takes "$case1" 2000 "${root_patterns[@]}"
+    {
+        project_start ""
+        for pattern in "${root_patterns[@]}"; do
+            project_items "" "$pattern" 1 5 2000
+        done
+        project_end
+    } >"$case1/Song.rpp"
+    measure "1 2k refs/10k files" "<=1.5" "$case1" "$case1" Song.rpp
+fi
 
 # 2: 100,000 of 300,000 files; two of the five tracks named by full paths.
-case2=$work/case2
-make_takes "$case2" 60000 "${root_patterns[@]}"
-{
-    project_start ""
-    for i in "${!root_patterns[@]}"; do
-        prefix=""
-        ((i % 2 == 0)) || prefix=$case2/
-        project_items "$prefix" "${root_patterns[i]}" 1 3 60000
-    done
-    project_end
-} >"$case2/Song.rpp"
-measure "2 100k refs/300k files" "<=1.5" "$case2" "$case2" Song.rpp
+if wants 2; then
+    case2=$work/case2
+    make_takes "$case2" 60000 "${root_patterns[@]}"
+    {
+        project_start ""
+        for i in "${!root_patterns[@]}"; do
+            prefix=""
+            ((i % 2 == 0)) || prefix=$case2/
+            project_items "$prefix" "${root_patterns[i]}" 1 3 60000
+        done
+        project_end
+    } >"$case2/Song.rpp"
+    measure "2 100k refs/300k files" "<=1.5" "$case2" "$case2" Song.rpp
+fi
 
 # 3: 150,000 files in the session folder, 150,000 in Audio, 50,000 sources in each.
-case3=$work/case3
-make_takes "$case3" 30000 "${root_patterns[@]}"
-make_takes "$case3/Audio" 30000 "${audio_patterns[@]}"
-{
-    project_start "Audio"
-    for i in "${!root_patterns[@]}"; do
-        project_items "" "${root_patterns[i]}" 1 3 30000
-        project_items "Audio/" "${audio_patterns[i]}" 1 3 30000
-    done
-    project_end
-} >"$case3/Song.rpp"
-measure "3 case 2 --subfolder" "<=2" "$case3" --subfolder "$case3" Song.rpp
+if wants 3; then
+    case3=$work/case3
+    make_takes "$case3" 30000 "${root_patterns[@]}"
+    make_takes "$case3/Audio" 30000 "${audio_patterns[@]}"
+    {
+        project_start "Audio"
+        for i in "${!root_patterns[@]}"; do
+            project_items "" "${root_patterns[i]}" 1 3 30000
+            project_items "Audio/" "${audio_patterns[i]}" 1 3 30000
+        done
+        project_end
+    } >"$case3/Song.rpp"
+    measure "3 case 2 --subfolder" "<=2" "$case3" --subfolder "$case3" Song.rpp
+fi
 
 # 4: N projects in one folder of 40,000 takes; project k names the takes numbered
 # k+1, k+1+2N, ... of each track, so that together they name half of the folder.
-for sessions in 50 100 200 400; do
-    case4=$work/case4-$sessions
-    make_takes "$case4" 8000 "${root_patterns[@]}"
-    for ((k = 0; k < sessions; ++k)); do
-        {
-            project_start ""
-            for pattern in "${root_patterns[@]}"; do
-                project_items "" "$pattern" $((k + 1)) $((2 * sessions)) 8000
-            done
-            project_end
-        } >"$(printf '%s/Song %03d.rpp' "$case4" "$k")"
+if wants 4; then
+    for sessions in 50 100 200 400; do
+        case4=$work/case4-$sessions
+        make_takes "$case4" 8000 "${root_patterns[@]}"
+        for ((k = 0; k < sessions; ++k)); do
+            {
+                project_start ""
+                for pattern in "${root_patterns[@]}"; do
+                    project_items "" "$pattern" $((k + 1)) $((2 * sessions)) 8000
+                done
+                project_end
+            } >"$(printf '%s/Song %03d.rpp' "$case4" "$k")"
+        done
+        measure "4 --all $sessions sessions" "<=2" "$case4" --kind rpp --all "$case4"
+        rm -rf "$case4"
     done
-    measure "4 --all $sessions sessions" "<=2" "$case4" --kind rpp --all "$case4"
-    rm -rf "$case4"
-done
+fi
 
 echo
 printf '%-22s | %7s | %7s | %6s | %6s | %7s\n' case "scan s" "find s" ratio target "peak MB"
 printf '%s\n' "${rows[@]}"
+echo "(seconds and ratio: medians of $repetitions alternating pairs)"
 echo
 printf '%s\n' "${checks[@]}"
 if [[ $memory_tool == none ]]; then

@@ -107,6 +107,14 @@ bool ReferenceResolver::TryDiskForms(const std::string& path, UsedEntry& entry) 
 }
 
 std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& reference) const {
+    UsedEntry entry = ResolveEntry(reference);
+    if (used_.Contains(entry.text)) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+UsedEntry ReferenceResolver::ResolveEntry(const ReferenceForms& reference) const {
     const Resolved resolved = ApplyEntryRules(reference.text);
     UsedEntry entry;
     entry.text = resolved.text;
@@ -139,9 +147,6 @@ std::optional<UsedEntry> ReferenceResolver::Resolve(const ReferenceForms& refere
     // (Windows drops them when it opens the file). The entry then names that file.
     if (!entry.exists && !TryDiskForms(entry.path, entry) && TryDiskForms(relative, entry)) {
         entry.text = relative;
-    }
-    if (used_.Contains(entry.text)) {
-        return std::nullopt;
     }
     return entry;
 }

@@ -43,6 +43,10 @@ class ReferenceResolver {
 
     // The entry, or std::nullopt when the list holds its text already.
     std::optional<UsedEntry> Resolve(const ReferenceForms& reference) const;
+    // The entry, whatever the list holds: what Resolve gives where the list does not
+    // hold its text. Asks only the listings and the file system, so that sessions
+    // may be resolved on several threads while nothing new is listed.
+    UsedEntry ResolveEntry(const ReferenceForms& reference) const;
 
   private:
     struct Resolved {

@@ -84,15 +84,20 @@ bool SessionScan::ReadAll() {
         lastExtension_ = ExtensionOf(fullPath);
         if (request_.kind != SessionKind::Ses) {
             ReadTextFile(fullPath);
-            if (parsedAhead_ == nullptr && i + 1 < names.size()) {
+            // Started after the first session, and again where a session changed
+            // the record folder that the ones read ahead were parsed with (across
+            // all projects it moves twice at most: to the session folder, then to
+            // the first record folder that exists).
+            if ((resolvedAhead_ == nullptr || aheadOutdated_) && i + 1 < names.size()) {
+                resolvedAhead_.reset();
                 ParseAheadFrom(names, i);
             }
         } else if (!ReadBinaryFile(fullPath)) {
             return false;
         }
     }
-    // Any parse still running ahead is stopped and waited for.
-    parsedAhead_.reset();
+    // Any session still read ahead is stopped and waited for.
+    resolvedAhead_.reset();
     return true;
 }
 
@@ -116,24 +121,66 @@ void SessionScan::ParseAheadFrom(const std::vector<std::string>& names, std::siz
             keys.push_back(KeyFor(fullPath));
         }
     }
+    ReserveForProjects(keys.size());
     nextAhead_ = 0;
-    parsedAhead_ = std::make_unique<SessionsParsedAhead>(std::move(keys), listings_);
+    aheadOutdated_ = false;
+    resolvedAhead_ = std::make_unique<SessionsResolvedAhead>(std::move(keys), request_.folder,
+                                                             request_.trimFolders, listings_);
 }
 
-ParsedSession SessionScan::ParsedFor(const SessionParseKey& key) {
-    if (parsedBefore_) {
-        std::optional<ParsedSession> before = std::exchange(parsedBefore_, std::nullopt);
-        if (before->key == key) {
-            return std::move(*before);
+std::optional<ResolvedSession> SessionScan::ResolvedAheadFor(const SessionParseKey& key) {
+    if (resolvedAhead_ == nullptr || nextAhead_ >= resolvedAhead_->Size()) {
+        return std::nullopt;
+    }
+    ResolvedSession ahead = resolvedAhead_->Take(nextAhead_++);
+    if (!ahead.resolved) {
+        return std::nullopt;
+    }
+    if (ahead.parsed.key != key) {
+        aheadOutdated_ = true;
+        return std::nullopt;
+    }
+    return ahead;
+}
+
+std::optional<ParsedSession> SessionScan::ParsedBeforeFor(const SessionParseKey& key) {
+    std::optional<ParsedSession> before = std::exchange(parsedBefore_, std::nullopt);
+    if (before && before->key != key) {
+        before.reset();
+    }
+    return before;
+}
+
+void SessionScan::ReserveUsed(std::size_t count) {
+    const std::size_t wanted = static_cast<std::size_t>(result_.used.ListCount()) + count;
+    if (wanted <= usedReserved_) {
+        return;
+    }
+    const std::size_t room = std::max(wanted, usedReserved_ + usedReserved_ / 2);
+    result_.used.Reserve(room - static_cast<std::size_t>(result_.used.ListCount()));
+    usedReserved_ = room;
+}
+
+void SessionScan::ReserveForProjects(std::size_t sessions) {
+    const FolderListing* listing = listings_.Listed(request_.folder);
+    const auto listed = static_cast<std::size_t>(result_.used.ListCount());
+    if (listing == nullptr || listing->Count() <= listed) {
+        return;
+    }
+    ReserveUsed(std::min(listed * sessions, listing->Count() - listed));
+}
+
+void SessionScan::MergeResolved(std::vector<UsedEntry> entries) {
+    ReserveUsed(entries.size());
+    std::size_t added = 0;
+    for (UsedEntry& entry : entries) {
+        if ((++added & 1023) == 0) {
+            progress_.Step();
+        }
+        if (!result_.used.Contains(entry.text)) {
+            result_.used.Add(std::move(entry));
         }
     }
-    if (parsedAhead_ != nullptr && nextAhead_ < parsedAhead_->Size()) {
-        ParsedSession ahead = parsedAhead_->Take(nextAhead_++);
-        if (ahead.key == key) {
-            return ahead;
-        }
-    }
-    return ParseSession(key, listings_);
 }
 
 void SessionScan::ReadTextFile(const std::string& fullPath) {
@@ -143,8 +190,19 @@ void SessionScan::ReadTextFile(const std::string& fullPath) {
     }
     result_.sessions.push_back({fullPath, request_.kind, SessionStatus::Read});
     progress_.ReadingSession(fullPath);
-    std::vector<Reference> references = ApplyParsed(ParsedFor(KeyFor(fullPath)));
-    result_.used.Reserve(references.size());
+    const SessionParseKey key = KeyFor(fullPath);
+    std::optional<ParsedSession> parsed = ParsedBeforeFor(key);
+    if (!parsed) {
+        if (std::optional<ResolvedSession> ahead = ResolvedAheadFor(key)) {
+            ApplyParsed(std::move(ahead->parsed));
+            MergeResolved(std::move(ahead->entries));
+            ApplyNoMediaRule();
+            return;
+        }
+        parsed = ParseSession(key, listings_);
+    }
+    std::vector<Reference> references = ApplyParsed(std::move(*parsed));
+    ReserveUsed(references.size());
     std::size_t added = 0;
     for (Reference& reference : references) {
         // Tens of thousands of references take a while to resolve.

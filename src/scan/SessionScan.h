@@ -13,6 +13,7 @@
 #include "scan/ScanProgress.h"
 #include "scan/ScanRequest.h"
 #include "scan/ScanResult.h"
+#include "scan/SessionsResolvedAhead.h"
 
 namespace orphanix {
 
@@ -43,12 +44,24 @@ class SessionScan {
   private:
     void ReadTextFile(const std::string& fullPath);
     SessionParseKey KeyFor(const std::string& fullPath) const;
-    // The parse of the session: one made before or beside, where it was made the same
-    // way, or one made now.
-    ParsedSession ParsedFor(const SessionParseKey& key);
-    // Starts parsing the text sessions after the one at `at` of `names` on threads of
-    // their own, with the record folder as it stands now.
+    // The session parsed and resolved ahead, where it was parsed the same way;
+    // nothing otherwise (it is read now). Each session takes its turn ahead.
+    std::optional<ResolvedSession> ResolvedAheadFor(const SessionParseKey& key);
+    // The session parsed before the scan began, where it was parsed the same way;
+    // taken at the first session the scan reads, whichever that is.
+    std::optional<ParsedSession> ParsedBeforeFor(const SessionParseKey& key);
+    // Starts parsing and resolving the text sessions after the one at `at` of
+    // `names` on threads of their own, with the record folder as it stands now.
     void ParseAheadFrom(const std::vector<std::string>& names, std::size_t at);
+    // Room in the used list for `count` more entries, grown by half at least, so
+    // that many small sessions in turn regrow it a few times only.
+    void ReserveUsed(std::size_t count);
+    // Room for `sessions` more sessions naming as many files each as those read so
+    // far (the projects of one folder are often alike), never for more entries than
+    // the folder holds.
+    void ReserveForProjects(std::size_t sessions);
+    // Adds the entries of a session resolved ahead that the list does not hold yet.
+    void MergeResolved(std::vector<UsedEntry> entries);
     // False when the scan must stop at once (a failure escaped the binary reader).
     bool ReadBinaryFile(const std::string& fullPath);
 
@@ -70,8 +83,10 @@ class SessionScan {
     ReferenceResolver resolver_;
     std::string lastExtension_;
     std::optional<ParsedSession> parsedBefore_;
-    std::unique_ptr<SessionsParsedAhead> parsedAhead_;
-    std::size_t nextAhead_ = 0;  // the next of parsedAhead_ to take
+    std::unique_ptr<SessionsResolvedAhead> resolvedAhead_;
+    std::size_t nextAhead_ = 0;     // the next of resolvedAhead_ to take
+    bool aheadOutdated_ = false;    // a session read ahead was parsed another way
+    std::size_t usedReserved_ = 0;  // entries the used list has room for
 };
 
 }  // namespace orphanix

@@ -455,5 +455,107 @@ TEST(ScanDriver, AllProjectsParsedTogetherGiveWhatOneAfterAnotherGives) {
     EXPECT_EQ(result.sessions[13].path, sessionFolder + "p113.rpp");
 }
 
+// Projects read ahead on threads of their own are resolved there: an entry that an
+// earlier project lists under another spelling of its reference is listed once, at
+// its first place, and existence is told by the file as the scan itself tells it.
+TEST(ScanDriver, AllProjectsResolvedAheadListEachFileOnceInTheirOrder) {
+    TempFolder folder;
+    for (const char* media : {"Audio/a0.wav", "Audio/a1.wav", "Audio/a2.wav"}) {
+        folder.Write(media, "RIFF");
+    }
+    for (int i = 0; i < 20; ++i) {
+        const std::string relative = "Audio/a" + std::to_string(i % 3) + ".wav";
+        const std::string absolute =
+            WithFolder("{F}Audio/a" + std::to_string((i + 1) % 3) + ".wav", folder.Text());
+        const std::string missing = "gone" + std::to_string(i % 2) + ".wav";
+        folder.Write("p" + std::to_string(100 + i) + ".rpp",
+                     RppProject({relative, absolute, missing}));
+    }
+    const StdFileSystem files;
+    ScanRequest request;
+    request.folder = folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.allSessions = true;
+    request.session = "p100.rpp";
+    const ScanResult result = ScanFolder(request, files);
+
+    std::vector<std::string> texts;
+    std::vector<bool> found;
+    for (const UsedEntry& entry : result.used.Entries()) {
+        texts.push_back(entry.text);
+        found.push_back(entry.exists && entry.identity.Known());
+    }
+    EXPECT_THAT(texts, ElementsAre(WithFolder("{F}Audio/a0.wav", folder.Text()),
+                                   WithFolder("{F}Audio/a1.wav", folder.Text()), "gone0.wav",
+                                   WithFolder("{F}Audio/a2.wav", folder.Text()), "gone1.wav"));
+    EXPECT_THAT(found, ElementsAre(true, true, false, true, false));
+    EXPECT_THAT(result.diagnostics, IsEmpty());
+    EXPECT_EQ(result.sessions.size(), 20U);
+}
+
+// With folder names ignored the record folder decides each entry; it moves to the
+// first record folder that exists after some projects were read ahead with the
+// session folder. Each project's entries are those that resolving the projects one
+// after another gives.
+TEST(ScanDriver, AllProjectsResolvedAheadFollowTheRecordFolderWithFoldersIgnored) {
+    TempFolder folder;
+    for (int i = 0; i < 4; ++i) {
+        folder.Write("take" + std::to_string(i) + ".wav", "RIFF");
+        folder.Write("Audio/take" + std::to_string(i) + ".wav", "RIFF");
+    }
+    folder.Write("Audio/own6.wav", "RIFF");
+    std::vector<std::string> projects;
+    for (int i = 0; i < 16; ++i) {
+        const std::string take = "take" + std::to_string(i % 4) + ".wav";
+        // Named by its full path, a file keeps the record folder's name in its entry.
+        const std::string own =
+            WithFolder("{F}Audio/own" + std::to_string(i) + ".wav", folder.Text());
+        projects.push_back(
+            RppProject({take, "Audio/" + take, "Elsewhere/" + take, own}, i == 6 ? "Audio" : ""));
+        folder.Write("p" + std::to_string(100 + i) + ".rpp", projects.back());
+    }
+    const StdFileSystem files;
+    ScanRequest request;
+    request.folder = folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.allSessions = true;
+    request.trimFolders = true;
+    request.session = "p100.rpp";
+    const ScanResult result = ScanFolder(request, files);
+
+    FolderListings listings(files);
+    listings.Listing(request.folder);
+    std::string sessionFolder = request.folder;
+    AddBackslash(sessionFolder);
+    TextReaderContext context;
+    context.sessionFolder = sessionFolder;
+    context.checkAllFiles = true;
+    context.folderExists = [&listings](const std::string& path) {
+        return listings.FolderExists(path);
+    };
+    UsedFileList expected;
+    for (const std::string& project : projects) {
+        TextReaderResult read = ImportRPP(project, context);
+        context.recordFolder = read.recordFolder;
+        const ReferenceResolver resolver(request.folder, true, read.recordFolder, expected,
+                                         listings);
+        for (Reference& reference : read.references) {
+            if (std::optional<UsedEntry> entry = resolver.Resolve(FormsOf(std::move(reference)))) {
+                expected.Add(std::move(*entry));
+            }
+        }
+    }
+    ASSERT_EQ(context.recordFolder, sessionFolder + "Audio");  // it moved on the way
+    const auto described = [](const UsedFileList& list) {
+        std::vector<std::string> entries;
+        for (const UsedEntry& entry : list.Entries()) {
+            entries.push_back(entry.text + (entry.exists ? " found at " + entry.path : " missing"));
+        }
+        return entries;
+    };
+    EXPECT_EQ(described(result.used), described(expected));
+    EXPECT_EQ(result.recordFolder, context.recordFolder);
+}
+
 }  // namespace
 }  // namespace orphanix
