@@ -35,6 +35,9 @@ namespace {
 // The siblings are read on this many threads at most: reading is mostly the
 // resolving of references against the folder's listing, which they share.
 constexpr std::size_t kMostReadingThreads = 8;
+// The siblings parsed early share the processors with the threads that read the
+// folder's statuses: fewer of them leave those their speed.
+constexpr std::size_t kMostEarlyThreads = 4;
 
 // Where Reaper keeps its timed backups when asked to: a folder beside the project.
 constexpr std::string_view kBackupFolder = "BACKUPS";
@@ -258,9 +261,8 @@ class SiblingsParsedEarly {
             byPath_.emplace(file->path, items_.size());
             items_.push_back({std::move(*file), State::Waiting, std::nullopt, std::nullopt});
         }
-        const std::size_t threads =
-            std::min<std::size_t>({items_.size(), kMostReadingThreads,
-                                   std::max(1u, std::thread::hardware_concurrency())});
+        const std::size_t threads = std::min<std::size_t>(
+            {items_.size(), kMostEarlyThreads, std::max(1u, std::thread::hardware_concurrency())});
         for (std::size_t t = 0; t < threads; ++t) {
             threads_.emplace_back([this] { Work(); });
         }
