@@ -9,6 +9,8 @@
 //   orphanix-bench --benchmark_filter=Guard
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "catalogue/FolderScan.h"
 #include "platform/StdFileSystem.h"
@@ -100,11 +103,7 @@ const GuardFolder& SharedGuardFolder(int sourcesEach) {
 // lists, with the folder listed afresh (a new action); with `listed`, the folder
 // listed first, as the command line lists it for its session list (the siblings
 // are then read beside the project).
-void BM_GuardScan(benchmark::State& state) {
-    const bool guard = state.range(0) != 0;
-    const bool listed = state.range(2) != 0;
-    const GuardFolder& folder = SharedGuardFolder(static_cast<int>(state.range(1)));
-    orphanix::StdFileSystem fileSystem;
+orphanix::ScanRequest MiddleProjectScan(const GuardFolder& folder, bool guard) {
     orphanix::ScanRequest request;
     request.folder = folder.Path();
     request.kind = orphanix::SessionKind::Rpp;
@@ -112,16 +111,31 @@ void BM_GuardScan(benchmark::State& state) {
     request.recordFolder = request.folder;
     request.extraFolder = request.folder;
     request.guard = guard;
+    return request;
+}
+
+// One such click; gives the number of guarded entries.
+int ScanOnce(const orphanix::ScanRequest& request, const orphanix::FileSystem& fileSystem,
+             bool listed) {
+    orphanix::FolderListings listings(fileSystem);
+    if (listed) {
+        listings.Listing(request.folder);
+    }
+    orphanix::ScanProgress silent;
+    const orphanix::ScanResult result = orphanix::ScanFolder(request, listings, silent);
+    benchmark::DoNotOptimize(result.other.ListCount());
+    return result.other.ListCount() - result.other.CheckableCount();
+}
+
+void BM_GuardScan(benchmark::State& state) {
+    const bool guard = state.range(0) != 0;
+    const bool listed = state.range(2) != 0;
+    const GuardFolder& folder = SharedGuardFolder(static_cast<int>(state.range(1)));
+    orphanix::StdFileSystem fileSystem;
+    const orphanix::ScanRequest request = MiddleProjectScan(folder, guard);
     int guarded = 0;
     for (auto _ : state) {
-        orphanix::FolderListings listings(fileSystem);
-        if (listed) {
-            listings.Listing(request.folder);
-        }
-        orphanix::ScanProgress silent;
-        const orphanix::ScanResult result = orphanix::ScanFolder(request, listings, silent);
-        guarded = result.other.ListCount() - result.other.CheckableCount();
-        benchmark::DoNotOptimize(result.other.ListCount());
+        guarded = ScanOnce(request, fileSystem, listed);
     }
     state.counters["guarded"] = guarded;
     state.SetLabel(std::string(guard ? "guard on" : "guard off") +
@@ -137,5 +151,49 @@ BENCHMARK(BM_GuardScan)
     ->Args({1, 1'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+double Seconds(const std::chrono::steady_clock::time_point& since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The guard's cost as one figure, robust to a busy machine: each iteration scans
+// the same folder with the guard off and on right after each other (in turns,
+// which first; both folders' listings made afresh alike), and "ratio" is the
+// median over the iterations of the scan's time with the guard over its time
+// without. Two rows timed apart let a busy stretch fall on one side alone.
+void BM_GuardScanPaired(benchmark::State& state) {
+    const bool listed = state.range(1) != 0;
+    const GuardFolder& folder = SharedGuardFolder(static_cast<int>(state.range(0)));
+    orphanix::StdFileSystem fileSystem;
+    const orphanix::ScanRequest off = MiddleProjectScan(folder, false);
+    const orphanix::ScanRequest on = MiddleProjectScan(folder, true);
+    std::vector<double> ratios;
+    auto timed = [&](const orphanix::ScanRequest& request) {
+        const auto start = std::chrono::steady_clock::now();
+        ScanOnce(request, fileSystem, listed);
+        return Seconds(start);
+    };
+    for (auto _ : state) {
+        double offSeconds = 0;
+        double onSeconds = 0;
+        if (ratios.size() % 2 == 0) {
+            offSeconds = timed(off);
+            onSeconds = timed(on);
+        } else {
+            onSeconds = timed(on);
+            offSeconds = timed(off);
+        }
+        ratios.push_back(onSeconds / offSeconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+    state.SetLabel(listed ? "guard on / off, listed first" : "guard on / off");
+}
+BENCHMARK(BM_GuardScanPaired)
+    ->ArgNames({"sources", "listed"})
+    ->Args({1'000, 0})
+    ->Args({1'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace

@@ -8,7 +8,8 @@
 # Targets: every reader within 3x of its baseline (the text readers of a split
 # into lines, the Vegas reader of a memchr pass, the binary reader of copying out
 # its names); the binary reader at 8x its input in at most 9x the time; the
-# collection of 100,000 files within 3x of listing them; the full scan within 4x.
+# collection of 100,000 files within 3x of listing them; the full scan within 4x;
+# the guard at 1,000 takes a project within 1.1x of the same scan without it.
 # Each figure is the median of REPETITIONS (default 5) runs, the runs of all rows
 # interleaved, so that a busy stretch of the machine does not fall on one row.
 set -euo pipefail
@@ -34,7 +35,7 @@ results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_Reader(Sized|Growth)|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
 # The guard at 1,000 takes a project: within 1.1x of the same scan without it.
-filter+='|^BM_GuardScan/guard:[01]/sources:1000/'
+filter+='|^BM_GuardScanPaired/sources:1000/'
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
     --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
@@ -60,7 +61,9 @@ done
 report "reader Ses 8x input / 1x, time" "$(ratio "$(row BM_Ses_ReaderGrowth/iterations:9 growth)" 1)" 9
 report "collection 100k / listing" "$(ratio "$(row BM_Collection)" "$(row BM_ListFiles_Baseline)")" 3
 report "full scan 100k / listing" "$(ratio "$(row BM_FullScan)" "$(row BM_ListFiles_Baseline)")" 4
-guard() { row "BM_GuardScan/guard:$1/sources:1000/listed:$2/min_time:1.000"; }
-report "guard on / off, 1,000 takes" "$(ratio "$(guard 1 0)" "$(guard 0 0)")" 1.1
-report "guard on / off, 1,000 takes, listed first" "$(ratio "$(guard 1 1)" "$(guard 0 1)")" 1.1
+# The guard's figures are the median of scans with and without it in turns
+# (BM_GuardScanPaired), not a ratio of two rows timed apart.
+guard() { row "BM_GuardScanPaired/sources:1000/listed:$1/iterations:20" ratio; }
+report "guard on / off, 1,000 takes" "$(ratio "$(guard 0)" 1)" 1.1
+report "guard on / off, 1,000 takes, listed first" "$(ratio "$(guard 1)" 1)" 1.1
 exit 0

@@ -108,6 +108,19 @@ class FileSystem {
     // The whole file; std::nullopt with a description in `error` when it cannot be read.
     virtual std::optional<std::string> ReadAll(const std::string& path,
                                                std::string* error = nullptr) const = 0;
+    // ReadAll that also tells which file it read: `opened` gets the status of the
+    // open file itself (its identity, size and modification time, the same before
+    // and after the bytes were read), or nothing where that cannot be told. By
+    // default nothing is read (std::nullopt, `opened` empty): a caller that needs
+    // the bytes anyway reads them with ReadAll.
+    virtual std::optional<std::string> ReadAllOpened(const std::string& path,
+                                                     std::optional<FileStatus>& opened,
+                                                     std::string* error = nullptr) const {
+        (void)path;
+        (void)error;
+        opened.reset();
+        return std::nullopt;
+    }
 
     virtual FileOpResult CreateFolder(const std::string& path) = 0;
 

@@ -80,6 +80,9 @@ class FolderListing {
         return ListedEntries(entries_);
     }
     std::size_t Count() const { return entries_.Size(); }
+    // The name of the entry at `position` in order, there before the statuses are:
+    // it may be asked while they are still read.
+    std::string_view NameAt(std::size_t position) const { return entries_.NameAt(position); }
     // Returns once every entry's status is in.
     void WaitForStatuses() const { statuses_.Wait(); }
     // The entry with exactly this name, or nothing.

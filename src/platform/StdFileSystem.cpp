@@ -591,6 +591,18 @@ std::optional<std::int64_t> StdFileSystem::FileSize(const std::string& path) con
 
 std::optional<std::string> StdFileSystem::ReadAll(const std::string& path,
                                                   std::string* error) const {
+    return ReadWhole(path, error, nullptr);
+}
+
+std::optional<std::string> StdFileSystem::ReadAllOpened(const std::string& path,
+                                                        std::optional<FileStatus>& opened,
+                                                        std::string* error) const {
+    opened.reset();
+    return ReadWhole(path, error, &opened);
+}
+
+std::optional<std::string> StdFileSystem::ReadWhole(const std::string& path, std::string* error,
+                                                    std::optional<FileStatus>* opened) const {
     const fs::path native = ToNativePath(path);
     auto fail = [&](const std::error_code& code) -> std::optional<std::string> {
         if (error != nullptr) {
@@ -613,6 +625,17 @@ std::optional<std::string> StdFileSystem::ReadAll(const std::string& path,
     if (file == nullptr) {
         return fail(LastError());
     }
+    // The open file's status before its bytes are read, to be told only where it
+    // is the same after.
+    std::optional<FileStatus> before;
+#ifndef _WIN32
+    if (opened != nullptr) {
+        struct stat info {};
+        if (::fstat(::fileno(file), &info) == 0) {
+            before = StatusOf(info);
+        }
+    }
+#endif
     std::string bytes;
     std::error_code sizeError;
     const std::uintmax_t expected = fs::file_size(native, sizeError);
@@ -629,6 +652,18 @@ std::optional<std::string> StdFileSystem::ReadAll(const std::string& path,
     }
     const bool failed = std::ferror(file) != 0;
     const std::error_code readError = LastError();
+#ifndef _WIN32
+    if (opened != nullptr && !failed) {
+        struct stat after {};
+        if (::fstat(::fileno(file), &after) == 0) {
+            const FileStatus read = StatusOf(after);
+            if (before && before->identity == read.identity && before->size == read.size &&
+                before->modified == read.modified) {
+                *opened = read;
+            }
+        }
+    }
+#endif
     std::fclose(file);
     if (failed) {
         return fail(readError);

@@ -48,6 +48,9 @@ class StdFileSystem final : public FileSystem {
     std::optional<std::int64_t> FileSize(const std::string& path) const override;
     std::optional<std::string> ReadAll(const std::string& path,
                                        std::string* error = nullptr) const override;
+    std::optional<std::string> ReadAllOpened(const std::string& path,
+                                             std::optional<FileStatus>& opened,
+                                             std::string* error = nullptr) const override;
     FileOpResult CreateFolder(const std::string& path) override;
     FileOpResult CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
     FileOpResult ConfirmCopy(const std::string& source, const std::string& copy) override;
@@ -78,6 +81,9 @@ class StdFileSystem final : public FileSystem {
     }
 
   private:
+    // ReadAll, and ReadAllOpened where `opened` is given.
+    std::optional<std::string> ReadWhole(const std::string& path, std::string* error,
+                                         std::optional<FileStatus>* opened) const;
     // What runs between the pieces of a copy: the watch told the piece's bytes, then
     // the yield; empty when there is neither. `watch` unset for the checks that read
     // a copy back, whose bytes are no progress.

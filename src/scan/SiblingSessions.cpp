@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <future>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -33,6 +35,9 @@ namespace {
 // The siblings are read on this many threads at most: reading is mostly the
 // resolving of references against the folder's listing, which they share.
 constexpr std::size_t kMostReadingThreads = 8;
+// The siblings parsed early share the processors with the threads that read the
+// folder's statuses: fewer of them leave those their speed.
+constexpr std::size_t kMostEarlyThreads = 4;
 
 // Where Reaper keeps its timed backups when asked to: a folder beside the project.
 constexpr std::string_view kBackupFolder = "BACKUPS";
@@ -57,6 +62,7 @@ struct SiblingFile {
     std::string name;
     SessionKind kind;
     bool backup = false;
+    FileStatus status;  // as listed
 };
 
 char UpperAscii(char c) {
@@ -85,14 +91,16 @@ std::optional<SiblingFile> SiblingOf(const std::string& folder, std::string_view
     }
     for (const SessionKindRow& row : SessionKindRows()) {
         if (HasExtensionIgnoringCase(name, row.name)) {
-            return SiblingFile{folder + std::string(name), std::string(name), row.kind, false};
+            return SiblingFile{folder + std::string(name), std::string(name), row.kind, false, {}};
         }
     }
     if (HasExtensionIgnoringCase(name, kReaperBackup)) {
-        return SiblingFile{folder + std::string(name), std::string(name), SessionKind::Rpp, true};
+        return SiblingFile{
+            folder + std::string(name), std::string(name), SessionKind::Rpp, true, {}};
     }
     if (HasExtensionIgnoringCase(name, kVegasBackup)) {
-        return SiblingFile{folder + std::string(name), std::string(name), SessionKind::Veg, true};
+        return SiblingFile{
+            folder + std::string(name), std::string(name), SessionKind::Veg, true, {}};
     }
     return std::nullopt;
 }
@@ -127,6 +135,7 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
         }
         std::optional<SiblingFile> file = SiblingOf(folder, entry.name);
         if (file && (file->backup || !own.contains(std::string(entry.name)))) {
+            file->status = entry.status;
             files.push_back(std::move(*file));
         }
     }
@@ -135,7 +144,7 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
         AddBackslash(backupFolder);
         for (const ListedEntry& entry : inside->Files("*.rpp-bak")) {
             files.push_back({backupFolder + std::string(entry.name), std::string(entry.name),
-                             SessionKind::Rpp, true});
+                             SessionKind::Rpp, true, entry.status});
         }
     }
     return files;
@@ -209,6 +218,161 @@ SessionParseKey SiblingParseKey(const ScanRequest& request, const std::string& p
     return key;
 }
 
+TextReaderContext SiblingContext(const SessionParseKey& key,
+                                 std::function<bool(const std::string&)> folderExists) {
+    TextReaderContext context;
+    context.sessionFolder = key.sessionFolder;
+    context.recordFolder = key.recordFolder;
+    context.folderExists = std::move(folderExists);
+    return context;
+}
+
+// Whether the file read, as its open descriptor told, is the plain file that the
+// listing's status shows.
+bool SameListedFile(const FileStatus& opened, const FileStatus& listed) {
+    return opened.IsFile() && listed.IsFile() && opened.identity.Known() &&
+           opened.identity == listed.identity && opened.size == listed.size &&
+           opened.modified == listed.modified;
+}
+
+// The folder's text siblings read and parsed from its names alone, on threads of
+// their own, while the statuses of its listing are still read. A parse is handed
+// on only for the very file that the status, once in, shows as the sibling: the
+// same plain file (identity, size, modification) that was read. Anything else (a
+// link to elsewhere, a folder, a file replaced, one that could not be read or
+// parsed, or whose parse asked the listings about a folder) is read again as
+// before. Nothing of the listings is asked from the threads.
+class SiblingsParsedEarly {
+  public:
+    SiblingsParsedEarly(const ScanRequest& request, const FolderListing& listing,
+                        const FileSystem& files)
+        : request_(request), files_(files) {
+        std::string folder = request.folder;
+        AddBackslash(folder);
+        for (std::size_t i = 0; i < listing.Count(); ++i) {
+            const std::string_view name = listing.NameAt(i);
+            std::optional<SiblingFile> file = SiblingOf(folder, name);
+            // The scan's own session is not a sibling; a binary one is left as before.
+            if (!file || file->kind == SessionKind::Ses ||
+                (!file->backup &&
+                 (request.allSessions ? file->kind == request.kind : name == request.session))) {
+                continue;
+            }
+            byPath_.emplace(file->path, items_.size());
+            items_.push_back({std::move(*file), State::Waiting, std::nullopt, std::nullopt});
+        }
+        const std::size_t threads = std::min<std::size_t>(
+            {items_.size(), kMostEarlyThreads, std::max(1u, std::thread::hardware_concurrency())});
+        for (std::size_t t = 0; t < threads; ++t) {
+            threads_.emplace_back([this] { Work(); });
+        }
+    }
+    // How many files were taken up for an early parse.
+    std::size_t Count() const { return items_.size(); }
+
+    ~SiblingsParsedEarly() {
+        {
+            const std::lock_guard<std::mutex> held(lock_);
+            stop_ = true;
+        }
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+    SiblingsParsedEarly(const SiblingsParsedEarly&) = delete;
+    SiblingsParsedEarly& operator=(const SiblingsParsedEarly&) = delete;
+
+    // The parse of `file`, a sibling as its listing shows it, where it was parsed
+    // early from that very file; nothing otherwise (and it is not parsed here any
+    // more). Waits for a parse still under way.
+    std::optional<TextReaderResult> Take(const SiblingFile& file) {
+        const auto found = byPath_.find(file.path);
+        if (found == byPath_.end()) {
+            return std::nullopt;
+        }
+        Item& item = items_[found->second];
+        std::unique_lock<std::mutex> held(lock_);
+        if (item.state == State::Waiting) {
+            item.state = State::Taken;
+            return std::nullopt;
+        }
+        parsed_.wait(held, [&item] { return item.state != State::Parsing; });
+        if (item.state != State::Done) {
+            return std::nullopt;
+        }
+        item.state = State::Taken;
+        if (!item.parsed || !item.opened || item.file.kind != file.kind ||
+            item.file.backup != file.backup || !SameListedFile(*item.opened, file.status)) {
+            return std::nullopt;
+        }
+        return std::move(item.parsed);
+    }
+
+  private:
+    enum class State { Waiting, Parsing, Done, Taken };
+    struct Item {
+        SiblingFile file;
+        State state = State::Waiting;
+        std::optional<FileStatus> opened;
+        std::optional<TextReaderResult> parsed;
+    };
+
+    void Work() {
+        std::unique_lock<std::mutex> held(lock_);
+        for (;;) {
+            while (next_ < items_.size() && items_[next_].state != State::Waiting) {
+                ++next_;
+            }
+            if (stop_ || next_ >= items_.size()) {
+                return;
+            }
+            Item& item = items_[next_++];
+            item.state = State::Parsing;
+            held.unlock();
+            std::optional<FileStatus> opened;
+            std::optional<TextReaderResult> parsed = Parse(item.file, opened);
+            held.lock();
+            item.opened = opened;
+            item.parsed = std::move(parsed);
+            item.state = State::Done;
+            parsed_.notify_all();
+        }
+    }
+
+    std::optional<TextReaderResult> Parse(const SiblingFile& file,
+                                          std::optional<FileStatus>& opened) const {
+        const std::optional<std::string> bytes = files_.ReadAllOpened(file.path, opened);
+        if (!bytes || !opened) {
+            return std::nullopt;
+        }
+        bool asked = false;
+        const TextReaderContext context = SiblingContext(
+            SiblingParseKey(request_, file.path, file.kind), [&asked](const std::string&) {
+                asked = true;
+                return false;
+            });
+        try {
+            TextReaderResult read = ImportTextSession(file.kind, *bytes, context);
+            if (asked) {
+                return std::nullopt;
+            }
+            return read;
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+
+    const ScanRequest& request_;
+    const FileSystem& files_;
+    std::vector<Item> items_;
+    std::unordered_map<std::string, std::size_t> byPath_;
+    std::mutex lock_;
+    std::condition_variable parsed_;
+    std::size_t next_ = 0;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
 }  // namespace
 
 // What one sibling gave: its status, the files it uses (an identity, or a
@@ -226,11 +390,13 @@ namespace {
 class SiblingReader {
   public:
     SiblingReader(const ScanRequest& request, FolderListings& listings,
-                  const SessionFolderLookup& lookup, SiblingsParsedAhead* ahead)
+                  const SessionFolderLookup& lookup, SiblingsParsedAhead* ahead,
+                  SiblingsParsedEarly* early)
         : request_(request),
           listings_(listings),
           lookup_(lookup),
           ahead_(ahead),
+          early_(early),
           folder_(request.folder) {
         AddBackslash(folder_);
     }
@@ -243,6 +409,16 @@ class SiblingReader {
             if (std::optional<SiblingOutcome> read =
                     ahead_->Take(file.path, file.kind, file.backup)) {
                 return std::move(*read);
+            }
+        }
+        if (early_ != nullptr) {
+            if (std::optional<TextReaderResult> parsed = early_->Take(file)) {
+                try {
+                    UseText(*parsed);
+                } catch (const std::exception& failure) {
+                    Tell(SessionUnreadable(failure.what(), file.path));
+                }
+                return outcome;
             }
         }
         std::string error;
@@ -267,12 +443,8 @@ class SiblingReader {
   private:
     void ReadText(const std::string& bytes) {
         const SessionParseKey key = SiblingParseKey(request_, file_->path, file_->kind);
-        TextReaderContext context;
-        context.sessionFolder = key.sessionFolder;
-        context.recordFolder = key.recordFolder;
-        context.folderExists = [this](const std::string& path) {
-            return listings_.FolderExists(path);
-        };
+        const TextReaderContext context = SiblingContext(
+            key, [this](const std::string& path) { return listings_.FolderExists(path); });
         TextReaderResult read = ImportTextSession(file_->kind, bytes, context);
         UseText(read);
     }
@@ -354,6 +526,7 @@ class SiblingReader {
     FolderListings& listings_;
     const SessionFolderLookup& lookup_;
     SiblingsParsedAhead* ahead_;
+    SiblingsParsedEarly* early_;
     std::string folder_;  // with a trailing separator
     const SiblingFile* file_ = nullptr;
     SiblingOutcome* outcome_ = nullptr;
@@ -363,17 +536,15 @@ class SiblingReader {
 
 // Reads the siblings on a few threads; the outcomes come back in the order of
 // `files`. A stop asked for leaves the files not yet begun unread.
-std::vector<std::optional<SiblingOutcome>> ReadAllOf(const std::vector<SiblingFile>& files,
-                                                     const ScanRequest& request,
-                                                     FolderListings& listings,
-                                                     ScanProgress& progress,
-                                                     SiblingsParsedAhead* ahead) {
+std::vector<std::optional<SiblingOutcome>> ReadAllOf(
+    const std::vector<SiblingFile>& files, const ScanRequest& request, FolderListings& listings,
+    ScanProgress& progress, SiblingsParsedAhead* ahead, SiblingsParsedEarly* early) {
     const SessionFolderLookup lookup(request, listings);
     std::vector<std::optional<SiblingOutcome>> outcomes(files.size());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     auto work = [&] {
-        SiblingReader reader(request, listings, lookup, ahead);
+        SiblingReader reader(request, listings, lookup, ahead, early);
         for (std::size_t i = next++; i < files.size() && !stop; i = next++) {
             outcomes[i] = reader.Read(files[i]);
         }
@@ -610,19 +781,18 @@ void SessionGuard::MarkAsFound(OtherEntry& entry, std::string_view name, MarkFou
 
 struct SiblingsParsedAhead::Reading {
     Reading(const ScanRequest& scanRequest, FolderListings& folderListings,
-            std::vector<SiblingFile> siblings)
+            const FolderListing& listing)
         : request(scanRequest),
           listings(folderListings),
-          lookup(scanRequest, folderListings),
-          files(std::move(siblings)),
-          outcomes(files.size()) {
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            byPath.emplace(files[i].path, i);
-        }
-    }
+          early(scanRequest, listing, folderListings.Files()) {}
 
     void Work() {
-        SiblingReader reader(request, listings, lookup, nullptr);
+        try {
+            std::call_once(listed, [this] { FindFiles(); });
+        } catch (...) {
+            return;  // nothing is taken: the guard reads every sibling
+        }
+        SiblingReader reader(request, listings, *lookup, nullptr, &early);
         for (std::size_t i = next++; i < files.size(); i = next++) {
             try {
                 outcomes[i] = reader.Read(files[i]);
@@ -632,10 +802,30 @@ struct SiblingsParsedAhead::Reading {
         }
     }
 
+    // The siblings as the listing shows them once its statuses are in.
+    void FindFiles() {
+        std::vector<SiblingFile> found;
+        for (SiblingFile& file : SiblingFilesOf(request, listings, false)) {
+            if (file.kind != SessionKind::Ses) {
+                found.push_back(std::move(file));
+            }
+        }
+        std::unordered_map<std::string, std::size_t> paths;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            paths.emplace(found[i].path, i);
+        }
+        lookup = std::make_unique<SessionFolderLookup>(request, listings);
+        outcomes.resize(found.size());
+        byPath = std::move(paths);
+        files = std::move(found);
+    }
+
     const ScanRequest& request;
     FolderListings& listings;
-    const SessionFolderLookup lookup;
-    const std::vector<SiblingFile> files;
+    SiblingsParsedEarly early;
+    std::once_flag listed;
+    std::unique_ptr<const SessionFolderLookup> lookup;
+    std::vector<SiblingFile> files;
     std::vector<std::optional<SiblingOutcome>> outcomes;
     std::unordered_map<std::string, std::size_t> byPath;
     std::atomic<std::size_t> next{0};
@@ -645,7 +835,7 @@ struct SiblingsParsedAhead::Reading {
 SiblingsParsedAhead::SiblingsParsedAhead(std::unique_ptr<Reading> reading)
     : reading_(std::move(reading)) {
     const std::size_t threads =
-        std::min<std::size_t>({reading_->files.size(), kMostReadingThreads,
+        std::min<std::size_t>({reading_->early.Count(), kMostReadingThreads,
                                std::max(1u, std::thread::hardware_concurrency())});
     for (std::size_t t = 0; t < threads; ++t) {
         reading_->threads.emplace_back([this] { reading_->Work(); });
@@ -666,20 +856,17 @@ void SiblingsParsedAhead::Finish() {
 
 std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanRequest& request,
                                                                 FolderListings& listings) {
-    if (listings.Listed(request.folder) == nullptr) {
+    const FolderListing* listing = listings.Listed(request.folder);
+    if (listing == nullptr) {
         return nullptr;
     }
-    std::vector<SiblingFile> files;
-    for (SiblingFile& file : SiblingFilesOf(request, listings, false)) {
-        if (file.kind != SessionKind::Ses) {
-            files.push_back(std::move(file));
-        }
-    }
-    if (files.empty()) {
+    // The siblings are found once the statuses are in, on the reading threads; they
+    // are parsed meanwhile from the names alone.
+    auto reading = std::make_unique<Reading>(request, listings, *listing);
+    if (reading->early.Count() == 0) {
         return nullptr;
     }
-    return std::make_unique<SiblingsParsedAhead>(
-        std::make_unique<Reading>(request, listings, std::move(files)));
+    return std::make_unique<SiblingsParsedAhead>(std::move(reading));
 }
 
 std::optional<SiblingOutcome> SiblingsParsedAhead::Take(const std::string& path, SessionKind kind,
@@ -702,6 +889,14 @@ std::optional<SiblingOutcome> SiblingsParsedAhead::Take(const std::string& path,
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
                                    ScanProgress& progress, SiblingsParsedAhead* ahead) {
     SiblingReading out;
+    // Without siblings read ahead, the text ones are parsed from the folder's names
+    // while the statuses of its listing come in.
+    std::unique_ptr<SiblingsParsedEarly> early;
+    if (ahead == nullptr) {
+        if (const FolderListing* listing = listings.Listing(request.folder)) {
+            early = std::make_unique<SiblingsParsedEarly>(request, *listing, listings.Files());
+        }
+    }
     const std::vector<SiblingFile> files = SiblingFilesOf(request, listings);
     if (files.empty()) {
         return out;
@@ -712,7 +907,7 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
     }
     progress.ReadingSession(files.front().path);
     std::vector<std::optional<SiblingOutcome>> outcomes =
-        ReadAllOf(files, request, listings, progress, ahead);
+        ReadAllOf(files, request, listings, progress, ahead, early.get());
     std::size_t sessionUses = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (outcomes[i] && !files[i].backup) {

@@ -6,10 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/FolderScan.h"
@@ -416,6 +421,26 @@ TEST(SiblingGuard, AnotherLetterCaseOnACaseBlindDiskGuardsTheFile) {
 // The folder listed before the scan (as the command line lists it): the siblings
 // are parsed beside the scan's own session, and guard, tell and count as not read
 // exactly as when the guard lists the folder itself.
+// What a scan with the guard tells: each listed entry's marks, the diagnostics,
+// the sessions not read and the siblings read.
+std::vector<std::string> GuardMarks(const ScanResult& result) {
+    std::vector<std::string> out;
+    for (const OtherEntry& entry : result.other.Entries()) {
+        out.push_back(std::string(entry.Text()) + "|" + entry.GuardedBy() + "|" +
+                      std::to_string(entry.GuardedByMore()) + "|" + entry.BackupUse());
+    }
+    for (const ScanDiagnostic& diagnostic : result.diagnostics) {
+        out.push_back(diagnostic.session + "|" + diagnostic.text);
+    }
+    for (const std::string& path : result.sessionsNotRead) {
+        out.push_back("not read " + path);
+    }
+    for (const SessionRead& sibling : result.siblings) {
+        out.push_back(sibling.path + "|" + std::to_string(static_cast<int>(sibling.status)));
+    }
+    return out;
+}
+
 TEST(SiblingGuard, SiblingsParsedBesideTheScanGuardAsBefore) {
     GuardFolder g;
     for (int i = 0; i < 12; ++i) {
@@ -433,23 +458,7 @@ TEST(SiblingGuard, SiblingsParsedBesideTheScanGuardAsBefore) {
     g.folder.Write("Backups/Main-1.rpp-bak", test::RppProject({"Older.wav"}));
     g.folder.Write("Older.wav", "o");
 
-    auto marks = [](const ScanResult& result) {
-        std::vector<std::string> out;
-        for (const OtherEntry& entry : result.other.Entries()) {
-            out.push_back(std::string(entry.Text()) + "|" + entry.GuardedBy() + "|" +
-                          std::to_string(entry.GuardedByMore()) + "|" + entry.BackupUse());
-        }
-        for (const ScanDiagnostic& diagnostic : result.diagnostics) {
-            out.push_back(diagnostic.session + "|" + diagnostic.text);
-        }
-        for (const std::string& path : result.sessionsNotRead) {
-            out.push_back("not read " + path);
-        }
-        for (const SessionRead& sibling : result.siblings) {
-            out.push_back(sibling.path + "|" + std::to_string(static_cast<int>(sibling.status)));
-        }
-        return out;
-    };
+    const auto marks = GuardMarks;
     const std::vector<std::string> expected = marks(g.Scan());
     FolderListings listings(g.fileSystem);
     ASSERT_NE(listings.Listing(g.folder.Path().string()), nullptr);
@@ -509,6 +518,171 @@ TEST(SiblingGuard, SharedMarksAreTheMarksMadeOneByOne) {
     EXPECT_EQ(ten.GuardedBy(), "A.rpp");
     EXPECT_EQ(ten.GuardedByMore(), 1);
 }
+
+}  // namespace
+}  // namespace orphanix
+
+namespace orphanix {
+namespace {
+
+// The real file system, whose listing of the session folder gives its names at
+// once and its statuses only after the sibling `target` was read as a file it
+// can name (the early read), and then changed by `change`; its whole reads are
+// counted by path.
+class ChangedAfterItsEarlyRead final : public test::ForwardingFileSystem {
+  public:
+    ChangedAfterItsEarlyRead(std::string folder, std::string target, std::function<void()> change)
+        : folder_(std::move(folder)), target_(std::move(target)), change_(std::move(change)) {}
+
+    bool ListFolderPackedAside(const std::string& folder, PackedFolder& out,
+                               PendingStatuses& statuses) const override {
+        if (!real_.ListFolderPacked(folder, out)) {
+            return false;
+        }
+        if (folder != folder_) {
+            return true;
+        }
+        std::vector<std::thread> readers;
+        readers.emplace_back([this, &out] {
+            {
+                std::unique_lock<std::mutex> held(lock_);
+                changed_.wait_for(held, std::chrono::seconds(10), [this] { return done_; });
+            }
+            for (std::size_t i = 0; i < out.Size(); ++i) {
+                out.SetStatus(i, real_.Status(folder_ + "/" + std::string(out.NameAt(i))));
+            }
+        });
+        statuses.Hold(std::move(readers));
+        return true;
+    }
+
+    std::optional<std::string> ReadAllOpened(const std::string& path,
+                                             std::optional<FileStatus>& opened,
+                                             std::string* error = nullptr) const override {
+        std::optional<std::string> bytes = real_.ReadAllOpened(path, opened, error);
+        if (path == target_) {
+            const std::lock_guard<std::mutex> held(lock_);
+            EXPECT_TRUE(bytes && opened) << "read early as a plain file";
+            change_();
+            done_ = true;
+            changed_.notify_all();
+        }
+        return bytes;
+    }
+
+    std::optional<std::string> ReadAll(const std::string& path,
+                                       std::string* error = nullptr) const override {
+        {
+            const std::lock_guard<std::mutex> held(lock_);
+            ++reads_[path];
+        }
+        return real_.ReadAll(path, error);
+    }
+
+    int ReadsOf(const std::string& path) const {
+        const std::lock_guard<std::mutex> held(lock_);
+        const auto found = reads_.find(path);
+        return found == reads_.end() ? 0 : found->second;
+    }
+    bool Changed() const {
+        const std::lock_guard<std::mutex> held(lock_);
+        return done_;
+    }
+
+  private:
+    std::string folder_;
+    std::string target_;
+    std::function<void()> change_;
+    mutable std::mutex lock_;
+    mutable std::condition_variable changed_;
+    mutable bool done_ = false;
+    mutable std::map<std::string, int> reads_;
+};
+
+struct ChangeCase {
+    std::string label;
+    // Changes Alt.rpp of the folder; gives the take that its new form guards, if any.
+    std::function<std::string(const TempFolder&)> change;
+};
+
+class SiblingChangedAfterItsEarlyRead : public testing::TestWithParam<ChangeCase> {};
+
+// A sibling read from the folder's names, before its status was in, is used only
+// where the status shows the very file that was read: one replaced or rewritten is
+// read again, one that became a folder or a link to one is no sibling, one that
+// became a link to another project is read through the link; every result is the
+// one a scan of the changed folder gives.
+TEST_P(SiblingChangedAfterItsEarlyRead, IsReadAgainOrLeftOutAsTheFolderNowShows) {
+    GuardFolder g;
+    g.folder.Write("Alt.rpp", test::RppProject({"Before.wav"}));
+    g.folder.Write("Kept.rpp", test::RppProject({"Kept.wav"}));
+    for (const char* take : {"Before.wav", "After.wav", "Kept.wav", "Linked.wav"}) {
+        g.folder.Write(take, "t");
+    }
+    std::string guarded;
+    const std::string folder = g.folder.Path().string();
+    ChangedAfterItsEarlyRead files(folder, folder + "/Alt.rpp",
+                                   [&] { guarded = GetParam().change(g.folder); });
+    const std::vector<std::string> found = GuardMarks(ScanFolder(g.Request(), files));
+    ASSERT_TRUE(files.Changed());
+
+    test::ForwardingFileSystem plain;  // reads nothing early
+    EXPECT_EQ(found, GuardMarks(ScanFolder(g.Request(), plain)));
+    const ScanResult again = ScanFolder(g.Request(), plain);
+    EXPECT_EQ(GuardFolder::Entry(again, "Before.wav").GuardedBy(), "");
+    EXPECT_EQ(GuardFolder::Entry(again, "Kept.wav").GuardedBy(), "Kept.rpp");
+    if (!guarded.empty()) {
+        EXPECT_EQ(GuardFolder::Entry(again, guarded).GuardedBy(), "Alt.rpp");
+    }
+    EXPECT_EQ(files.ReadsOf(folder + "/Alt.rpp"), guarded.empty() ? 0 : 1);
+    EXPECT_EQ(files.ReadsOf(folder + "/Kept.rpp"), 0) << "the early read of an unchanged one";
+}
+
+void Replace(const TempFolder& folder, const std::string& bytes) {
+    folder.Write("Alt.new", bytes);
+    std::filesystem::rename(folder.Path() / "Alt.new", folder.Path() / "Alt.rpp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SiblingGuard, SiblingChangedAfterItsEarlyRead,
+    testing::Values(ChangeCase{"ReplacedUnderItsName",
+                               [](const TempFolder& folder) {
+                                   Replace(folder, test::RppProject({"After.wav"}));
+                                   return std::string("After.wav");
+                               }},
+                    ChangeCase{
+                        "RewrittenInPlace",
+                        [](const TempFolder& folder) {
+                            folder.Write("Alt.rpp", test::RppProject({"After.wav", "Free.wav"}));
+                            return std::string("After.wav");
+                        }},
+                    ChangeCase{"BecameAFolder",
+                               [](const TempFolder& folder) {
+                                   std::filesystem::remove(folder.Path() / "Alt.rpp");
+                                   std::filesystem::create_directory(folder.Path() / "Alt.rpp");
+                                   return std::string();
+                               }},
+                    ChangeCase{"BecameALinkToAFolder",
+                               [](const TempFolder& folder) {
+                                   std::filesystem::create_directory(folder.Path() / "Inside");
+                                   std::filesystem::remove(folder.Path() / "Alt.rpp");
+                                   std::filesystem::create_directory_symlink(
+                                       folder.Path() / "Inside", folder.Path() / "Alt.rpp");
+                                   return std::string();
+                               }},
+                    ChangeCase{"BecameALinkToAnotherProject",
+                               [](const TempFolder& folder) {
+                                   const std::string elsewhere =
+                                       folder
+                                           .Write("Inside/Linked.rpp",
+                                                  test::RppProject({folder.Text() + "Linked.wav"}))
+                                           .string();
+                                   std::filesystem::remove(folder.Path() / "Alt.rpp");
+                                   std::filesystem::create_symlink(elsewhere,
+                                                                   folder.Path() / "Alt.rpp");
+                                   return std::string("Linked.wav");
+                               }}),
+    [](const testing::TestParamInfo<ChangeCase>& param) { return param.param.label; });
 
 }  // namespace
 }  // namespace orphanix
