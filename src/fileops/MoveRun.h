@@ -218,6 +218,8 @@ class MoveRun {
     std::map<std::string, FolderHandle> sourceFolders_;
     FolderHandle targetFolder_;
     FileStatus destinationFound_;  // what the entry's name named in the target folder
+    // Whether that look, not following a link, found no entry at all there.
+    bool destinationFree_ = false;
     // The entry left copied; made and finished on the run's thread only.
     std::optional<CopiedEntry> copied_;
     // Made on first use; destroyed before the folders it reads through.
