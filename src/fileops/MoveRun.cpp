@@ -193,7 +193,8 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     bool mayReplace = results_.yesToAll;
     // A file this run put there is never offered for replacing: the move of this
     // entry fails on it below.
-    if (!results_.yesToAll && existing.IsFile() && !WrittenThisRun(destination, existing)) {
+    if (!results_.yesToAll && existing.IsFile() &&
+        !WrittenThisRun(WrittenKey(destination), existing)) {
         const OverwriteAnswer answer = services_.overwrite.Ask(
             "File '" + destination + "' Already Exists.  Overwrite Existing File?");
         if (answer != OverwriteAnswer::Yes && answer != OverwriteAnswer::YesToAll) {
@@ -316,7 +317,9 @@ bool MoveRun::CopySource(const MoveItem& fileToMove, bool mayReplace, CopiedEntr
     FileOpResult copied;
     HeldCopyPlace place;
     const FolderHandle* target = TargetFolder(copied);
-    if (WrittenThisRun(destination, destinationFound_)) {
+    // The destination's key, made once for the look and the note of the copy.
+    const std::string writtenKey = WrittenKey(destination);
+    if (WrittenThisRun(writtenKey, destinationFound_)) {
         copied = FailureOf(std::errc::file_exists,
                            "A file of this name was moved there earlier in this run");
     } else if (target != nullptr) {
@@ -371,7 +374,7 @@ bool MoveRun::CopySource(const MoveItem& fileToMove, bool mayReplace, CopiedEntr
         const FileStatus copyEntry =
             place.placed ? *place.placed : files.StatusIn(*target, name, false);
         const FileStatus copy = copyEntry.link ? files.StatusIn(*target, name) : copyEntry;
-        NoteWritten(destination, copy.identity);
+        NoteWritten(writtenKey, copy.identity);
         copyIdentity = copyEntry.identity;
         const bool whole = link ? copyEntry.link
                                 : copy.IsFile() && copy.size == size &&
@@ -502,16 +505,16 @@ FileOpResult MoveRun::SendToTrash(const HeldFile& file) {
     return services_.shell.MoveCheckedToTrash(*file.folder, file.name, file.entry);
 }
 
-bool MoveRun::WrittenThisRun(const std::string& destination, const FileStatus& found) {
-    if (writtenPaths_.Contains(WrittenKey(destination))) {
+bool MoveRun::WrittenThisRun(const std::string& key, const FileStatus& found) {
+    if (writtenPaths_.Contains(key)) {
         return true;
     }
     // Another spelling of the same file: a case-insensitive file system, a link.
     return found.identity.Known() && written_.Contains(found.identity);
 }
 
-void MoveRun::NoteWritten(const std::string& destination, const FileIdentity& copy) {
-    writtenPaths_.Insert(WrittenKey(destination));
+void MoveRun::NoteWritten(const std::string& key, const FileIdentity& copy) {
+    writtenPaths_.Insert(key);
     written_.Insert(copy);
 }
 

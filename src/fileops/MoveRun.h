@@ -180,10 +180,11 @@ class MoveRun {
     int EntryNumber() const { return static_cast<int>(results_.records.size()); }
     // Where it numbers the record of the entry under way, before that is appended.
     int NextEntryNumber() const { return EntryNumber() + 1; }
-    // Whether this run put a file at `destination` (`found` there, links followed):
-    // that copy may be the only one left, so nothing replaces it.
-    bool WrittenThisRun(const std::string& destination, const FileStatus& found);
-    void NoteWritten(const std::string& destination, const FileIdentity& copy);
+    // Whether this run put a file at the destination of WrittenKey `key` (`found`
+    // there, links followed): that copy may be the only one left, so nothing
+    // replaces it.
+    bool WrittenThisRun(const std::string& key, const FileStatus& found);
+    void NoteWritten(const std::string& key, const FileIdentity& copy);
     FileOpResult MakeDestinationFolder(const std::string& folder);
     // The folder of an entry's file, held once for the run; nullptr with `failure`
     // set when it cannot be opened.

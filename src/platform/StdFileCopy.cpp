@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -981,8 +983,10 @@ FileOpResult PlaceUnnamedIn(int folder, Descriptor& out, const std::string& name
         }
     }
     // By its /proc name, which needs no privilege; else by the descriptor itself.
-    char own[48];
-    std::snprintf(own, sizeof own, "/proc/self/fd/%d", out.Get());
+    constexpr std::string_view kOwnFolder = "/proc/self/fd/";
+    char own[48] = {};
+    std::memcpy(own, kOwnFolder.data(), kOwnFolder.size());
+    std::to_chars(own + kOwnFolder.size(), own + sizeof own - 1, out.Get());
     if (::linkat(AT_FDCWD, own, folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         if (errno == EEXIST) {
             return FailureOf(LastError());
