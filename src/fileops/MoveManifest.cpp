@@ -28,6 +28,8 @@ constexpr int kMostNameSuffixes = 1000;
 class Line {
   public:
     explicit Line(std::string_view type) {
+        // Room for a line with two paths, so that it is not grown piece by piece.
+        text_.reserve(512);
         text_ = "{\"type\":";
         Quoted(type);
     }
@@ -66,10 +68,12 @@ class Line {
     }
 
   private:
+    // Keys are this file's own names, of letters, digits and '_': none needs an
+    // escape.
     void Key(std::string_view key) {
-        text_ += ',';
-        Quoted(key);
-        text_ += ':';
+        text_ += ",\"";
+        text_ += key;
+        text_ += "\":";
     }
     void Quoted(std::string_view value) {
         text_ += '"';

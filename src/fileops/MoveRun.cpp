@@ -73,6 +73,19 @@ ListedFile AsOpened(const HeldFile& file) {
     return {file.status.identity, file.status.size, file.status.modified};
 }
 
+// The check before a copy is put in place asks only whether the source's name
+// still names the file copied (a file saved over it meanwhile: no copy is placed).
+// The open file's status was just read by the copy, after its last byte, on the
+// same descriptor; and the whole check before the source goes (its status, its
+// folder at its path) covers any change after that: the source stays, the copy
+// goes and the entry fails as "The file changed while it was being moved", as it
+// would here.
+ListedFile NameOfOpened(const HeldFile& file) {
+    ListedFile listed = AsOpened(file);
+    listed.whole = false;
+    return listed;
+}
+
 // The key a destination is remembered by: its normal form in upper case, so that
 // two names of one file on a case-blind disk count as one.
 std::string WrittenKey(const std::string& destination) {
@@ -180,7 +193,8 @@ bool MoveRun::MoveEntry(const MoveItem& item) {
     bool mayReplace = results_.yesToAll;
     // A file this run put there is never offered for replacing: the move of this
     // entry fails on it below.
-    if (!results_.yesToAll && existing.IsFile() && !WrittenThisRun(destination, existing)) {
+    if (!results_.yesToAll && existing.IsFile() &&
+        !WrittenThisRun(WrittenKey(destination), existing)) {
         const OverwriteAnswer answer = services_.overwrite.Ask(
             "File '" + destination + "' Already Exists.  Overwrite Existing File?");
         if (answer != OverwriteAnswer::Yes && answer != OverwriteAnswer::YesToAll) {
@@ -301,8 +315,11 @@ bool MoveRun::CopySource(const MoveItem& fileToMove, bool mayReplace, CopiedEntr
         fail(made);
     }
     FileOpResult copied;
+    HeldCopyPlace place;
     const FolderHandle* target = TargetFolder(copied);
-    if (WrittenThisRun(destination, destinationFound_)) {
+    // The destination's key, made once for the look and the note of the copy.
+    const std::string writtenKey = WrittenKey(destination);
+    if (WrittenThisRun(writtenKey, destinationFound_)) {
         copied = FailureOf(std::errc::file_exists,
                            "A file of this name was moved there earlier in this run");
     } else if (target != nullptr) {
@@ -331,26 +348,33 @@ bool MoveRun::CopySource(const MoveItem& fileToMove, bool mayReplace, CopiedEntr
             }
             overwrite = false;
         }
-        // The copy is put in place only while the source is still the file listed.
+        // The copy is put in place only while the source's name still names the
+        // file copied (see NameOfOpened).
         // For the journal it hashes what it writes where it can, or a large copy is
         // hashed on the hasher's thread once in place, while the next is copied.
         const bool hashed = !link && services_.journal != nullptr;
         entry.hashedAside = hashed && size >= kHashedAsideFrom;
-        copied = files.CopyHeld(
+        // Without leave to replace, nothing of this run has touched the name since
+        // it was found free (no file there was sent to the trash).
+        place.nameFree = destinationFree_ && !mayReplace;
+        copied = files.CopyHeldTo(
             source, *target, name, overwrite,
-            [&] { return files.CheckHeld(source, AsOpened(source)); },
-            hashed && !entry.hashedAside ? &entry.copyHash : nullptr);
+            [&] { return files.CheckHeld(source, NameOfOpened(source)); },
+            hashed && !entry.hashedAside ? &entry.copyHash : nullptr, place);
     }
     FileIdentity copyIdentity;
     if (!copied.ok) {
         fail(copied);
     } else {
         // The copy must be in place, whole, and not the source itself before the
-        // source goes.
-        // The entry read once; what a link leads to only for a link.
-        const FileStatus copyEntry = files.StatusIn(*target, name, false);
+        // source goes. A copy placed by linking its own open file is that file,
+        // whose status it read after its last write (a new file: not the source);
+        // any other is read from the target once; what a link leads to only for a
+        // link.
+        const FileStatus copyEntry =
+            place.placed ? *place.placed : files.StatusIn(*target, name, false);
         const FileStatus copy = copyEntry.link ? files.StatusIn(*target, name) : copyEntry;
-        NoteWritten(destination, copy.identity);
+        NoteWritten(writtenKey, copy.identity);
         copyIdentity = copyEntry.identity;
         const bool whole = link ? copyEntry.link
                                 : copy.IsFile() && copy.size == size &&
@@ -476,19 +500,21 @@ FileOpResult MoveRun::ReplacedToTrash(const FolderHandle& target, const std::str
 }
 
 FileOpResult MoveRun::SendToTrash(const HeldFile& file) {
-    return services_.shell.MoveToTrash(*file.folder, file.name, file.entry);
+    // Called right after the whole check of the file, which found its name naming
+    // `file.entry`: the trash need not look the name up again.
+    return services_.shell.MoveCheckedToTrash(*file.folder, file.name, file.entry);
 }
 
-bool MoveRun::WrittenThisRun(const std::string& destination, const FileStatus& found) {
-    if (writtenPaths_.Contains(WrittenKey(destination))) {
+bool MoveRun::WrittenThisRun(const std::string& key, const FileStatus& found) {
+    if (writtenPaths_.Contains(key)) {
         return true;
     }
     // Another spelling of the same file: a case-insensitive file system, a link.
     return found.identity.Known() && written_.Contains(found.identity);
 }
 
-void MoveRun::NoteWritten(const std::string& destination, const FileIdentity& copy) {
-    writtenPaths_.Insert(WrittenKey(destination));
+void MoveRun::NoteWritten(const std::string& key, const FileIdentity& copy) {
+    writtenPaths_.Insert(key);
     written_.Insert(copy);
 }
 
@@ -524,13 +550,25 @@ const FolderHandle* MoveRun::TargetFolder(FileOpResult& failure) {
 }
 
 FileStatus MoveRun::DestinationStatus(const std::string& name) {
+    destinationFree_ = false;
     FileOpResult failure;
     if (!targetFolder_.Valid() &&
         !services_.fileSystem.FolderExists(DestinationFolderWithSeparator(order_))) {
         return {};
     }
     const FolderHandle* target = TargetFolder(failure);
-    return target != nullptr ? services_.fileSystem.StatusIn(*target, name) : FileStatus{};
+    if (target == nullptr) {
+        return {};
+    }
+    // The entry itself first: a name with no entry at all (not even a link) is told
+    // to the copy, which then need not look again; anything else is what the name
+    // leads to, as before.
+    const FileStatus entry = services_.fileSystem.StatusIn(*target, name, false);
+    if (entry.type == FileStatus::Type::None && !entry.link) {
+        destinationFree_ = true;
+        return entry;
+    }
+    return entry.link ? services_.fileSystem.StatusIn(*target, name) : entry;
 }
 
 void MoveRun::RemoveCopy(const std::string& name, const FileIdentity& copy) {

@@ -180,10 +180,11 @@ class MoveRun {
     int EntryNumber() const { return static_cast<int>(results_.records.size()); }
     // Where it numbers the record of the entry under way, before that is appended.
     int NextEntryNumber() const { return EntryNumber() + 1; }
-    // Whether this run put a file at `destination` (`found` there, links followed):
-    // that copy may be the only one left, so nothing replaces it.
-    bool WrittenThisRun(const std::string& destination, const FileStatus& found);
-    void NoteWritten(const std::string& destination, const FileIdentity& copy);
+    // Whether this run put a file at the destination of WrittenKey `key` (`found`
+    // there, links followed): that copy may be the only one left, so nothing
+    // replaces it.
+    bool WrittenThisRun(const std::string& key, const FileStatus& found);
+    void NoteWritten(const std::string& key, const FileIdentity& copy);
     FileOpResult MakeDestinationFolder(const std::string& folder);
     // The folder of an entry's file, held once for the run; nullptr with `failure`
     // set when it cannot be opened.
@@ -218,6 +219,8 @@ class MoveRun {
     std::map<std::string, FolderHandle> sourceFolders_;
     FolderHandle targetFolder_;
     FileStatus destinationFound_;  // what the entry's name named in the target folder
+    // Whether that look, not following a link, found no entry at all there.
+    bool destinationFree_ = false;
     // The entry left copied; made and finished on the run's thread only.
     std::optional<CopiedEntry> copied_;
     // Made on first use; destroyed before the folders it reads through.

@@ -7,7 +7,6 @@
 #include <xxh_x86dispatch.h>
 #endif
 
-#include <cstdio>
 #include <new>
 
 #include "platform/Descriptor.h"
@@ -51,9 +50,14 @@ struct HashState {
 }  // namespace
 
 std::string ContentHash::Hex() const {
-    char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(high),
-                  static_cast<unsigned long long>(low));
+    // "%016llx%016llx", written digit by digit: a move makes one a file.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(32, '0');
+    for (int i = 0; i < 16; ++i) {
+        const int shift = 60 - 4 * i;
+        text[static_cast<std::size_t>(i)] = kDigits[(high >> shift) & 0xF];
+        text[static_cast<std::size_t>(16 + i)] = kDigits[(low >> shift) & 0xF];
+    }
     return text;
 }
 

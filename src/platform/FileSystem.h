@@ -36,6 +36,17 @@ struct FileStatus {
     bool IsFolder() const { return type == Type::Folder; }
 };
 
+// What a caller of FileSystem::CopyHeldTo knows of the destination before the
+// copy, and learns of the copy once it is in place.
+struct HeldCopyPlace {
+    // The caller has just looked the name up in the target folder, without
+    // following a link, and found no entry at all, and done nothing there since.
+    bool nameFree = false;
+    // The copy's status as it was put in place, read from the copy itself, where
+    // the copy was placed by linking its own open file under the name; else none.
+    std::optional<FileStatus> placed;
+};
+
 // One entry of a folder: its name (bytes as the file system holds them), whether
 // it is hidden, and its status.
 struct FolderEntry {
@@ -214,6 +225,15 @@ class FileSystem {
                                   const std::string& name, bool overwrite,
                                   const std::function<FileOpResult()>& beforePlacing,
                                   std::optional<ContentHash>* copyHash = nullptr);
+    // CopyHeld, told what `place` says of the destination and telling what it
+    // learns there (the forms by path use and tell nothing).
+    virtual FileOpResult CopyHeldTo(const HeldFile& from, const FolderHandle& to,
+                                    const std::string& name, bool overwrite,
+                                    const std::function<FileOpResult()>& beforePlacing,
+                                    std::optional<ContentHash>* copyHash, HeldCopyPlace& place) {
+        place.placed.reset();
+        return CopyHeld(from, to, name, overwrite, beforePlacing, copyHash);
+    }
     // ConfirmCopy for a held file and its copy `name` of the held folder `to`.
     virtual FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
                                          const std::string& name);

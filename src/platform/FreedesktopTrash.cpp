@@ -155,16 +155,20 @@ std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle& folder, const 
                                               const FileIdentity& identity,
                                               const HeldTrashFolder& trash,
                                               const std::function<void()>& beforeRename,
-                                              std::string* trashedName) {
-    struct stat status {};
-    if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return FailureOf(LastError());
+                                              std::string* trashedName, bool checked) {
+    // The entry meant: the one the caller has just found, or the one there now.
+    FileIdentity entry = identity;
+    if (!checked || !identity.Known()) {
+        struct stat status {};
+        if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return FailureOf(LastError());
+        }
+        entry = IdentityOf(status);
+        if (identity.Known() && entry != identity) {
+            return FileChanged();
+        }
     }
-    if (identity.Known() && IdentityOf(status) != identity) {
-        return FileChanged();
-    }
-    if (!trash.Open() || trash.device != static_cast<std::uint64_t>(status.st_dev) ||
-        name.empty()) {
+    if (!trash.Open() || trash.device != entry.device || name.empty()) {
         return std::nullopt;
     }
     const std::string information = InformationOf(folder.PathOf(name));
@@ -185,7 +189,7 @@ std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle& folder, const 
         if (!renamed) {
             struct stat arrived {};
             if (::fstatat(trash.files.Get(), trashed.c_str(), &arrived, AT_SYMLINK_NOFOLLOW) != 0 ||
-                IdentityOf(arrived) != IdentityOf(status)) {
+                IdentityOf(arrived) != entry) {
                 return PutBack(trash, trashed, folder, name, record);
             }
             if (trashedName != nullptr) {
@@ -346,7 +350,7 @@ bool OpenTrashFolder(const std::string&, HeldTrashFolder&) {
 
 std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle&, const std::string&,
                                               const FileIdentity&, const HeldTrashFolder&,
-                                              const std::function<void()>&, std::string*) {
+                                              const std::function<void()>&, std::string*, bool) {
     return std::nullopt;
 }
 

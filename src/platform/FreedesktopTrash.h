@@ -51,12 +51,17 @@ bool OpenTrashFolder(const std::string& trashFolder, HeldTrashFolder& held);
 // MoveIntoTrashFolder into a held trash folder: the information file is written by
 // one create and write in the held info/ folder, and the entry renamed into the
 // held files/ folder. std::nullopt when the trash is on another disk. The name the
-// entry got in the trash goes to `trashedName`, when given, once it is there.
+// entry got in the trash goes to `trashedName`, when given, once it is there. With
+// `checked` (and `identity` known) the caller has just found `name` naming
+// `identity`, and the entry is not looked up again before its information file is
+// written: the check of the entry that arrives is what catches one put in its
+// place after any look.
 std::optional<FileOpResult> MoveIntoHeldTrash(const FolderHandle& folder, const std::string& name,
                                               const FileIdentity& identity,
                                               const HeldTrashFolder& trash,
                                               const std::function<void()>& beforeRename = {},
-                                              std::string* trashedName = nullptr);
+                                              std::string* trashedName = nullptr,
+                                              bool checked = false);
 
 // Whether the disk `device` holds `folder` (or, while that is not there yet, the
 // nearest folder above it that is).

@@ -23,6 +23,12 @@ struct ListedFile {
     FileIdentity identity;
     std::int64_t size = 0;
     std::int64_t modified = 0;
+    // Whether a check of a held file against it asks all: the open file's status
+    // read again and its folder still at its path, beside its name still naming it.
+    // A check with `whole` unset asks the name alone, where the status was read from
+    // the open file just before and a whole check follows before anything of the
+    // file is given up (see StdFileSystem::CheckHeld).
+    bool whole = true;
 };
 
 // A folder held for the move. Where the platform reaches files through an open

@@ -26,6 +26,13 @@ class Shell {
     // entry trashed is it; see MoveFileToTrash (platform/Trash.h).
     virtual FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
                                      const FileIdentity& identity) = 0;
+    // MoveToTrash of an entry whose name the caller has just found naming
+    // `identity`, with nothing done since that could change it: the trash does not
+    // look the name up again first, and still checks the entry that arrives.
+    virtual FileOpResult MoveCheckedToTrash(const FolderHandle& folder, const std::string& name,
+                                            const FileIdentity& identity) {
+        return MoveToTrash(folder, name, identity);
+    }
 
     // Where a file sent to the trash from `originPath` lies there, when the trash
     // keeps a record of it (see FindTrashedFile, platform/Trash.h); a desktop

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -981,8 +983,10 @@ FileOpResult PlaceUnnamedIn(int folder, Descriptor& out, const std::string& name
         }
     }
     // By its /proc name, which needs no privilege; else by the descriptor itself.
-    char own[48];
-    std::snprintf(own, sizeof own, "/proc/self/fd/%d", out.Get());
+    constexpr std::string_view kOwnFolder = "/proc/self/fd/";
+    char own[48] = {};
+    std::memcpy(own, kOwnFolder.data(), kOwnFolder.size());
+    std::to_chars(own + kOwnFolder.size(), own + sizeof own - 1, out.Get());
     if (::linkat(AT_FDCWD, own, folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         if (errno == EEXIST) {
             return FailureOf(LastError());
@@ -1010,7 +1014,8 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
                               bool unnamed, const std::function<FileOpResult()>& beforePlacing,
                               const std::function<void(std::int64_t)>& betweenChunks,
                               CopyBuffers* buffers, std::optional<ContentHash>* copyHash,
-                              const OpenedStatus* opened) {
+                              const OpenedStatus* opened, bool nameFree, struct stat* placed,
+                              bool* linked) {
     OpenedStatus status;
     if (opened != nullptr) {
         status = *opened;
@@ -1023,7 +1028,12 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
     }
     const SourceStamp before = StampFrom(status);
     const FileIdentity source = status.identity;
-    if (FileOpResult refused = HeldDestinationRefusal(toFolder, name, overwrite, &source);
+    // A name the caller has just found free is not looked up again where nothing may
+    // be replaced: the placing below (a link or a rename that never replaces) fails
+    // with file_exists on any entry put there since, and the source stays.
+    if (FileOpResult refused = nameFree && !overwrite
+                                   ? FileOpResult::Success()
+                                   : HeldDestinationRefusal(toFolder, name, overwrite, &source);
         !refused.ok) {
         return refused;
     }
@@ -1071,23 +1081,30 @@ FileOpResult CopyHeldFileInto(int in, int toFolder, const std::string& name, boo
     if (written != before.size || StampOf(in, after) || !after.SameContentAs(before)) {
         return abandon(FileChanged());
     }
-    FileOpResult placed;
+    FileOpResult placedAs;
     if (temporary.empty()) {
         struct stat made {};
         const bool known = ::fstat(out.Get(), &made) == 0;
         TakeOverStampOf(out.Get(), before, known ? &made : nullptr);
-        placed = PlaceUnnamedIn(toFolder, out, name, beforePlacing, made, known);
+        placedAs = PlaceUnnamedIn(toFolder, out, name, beforePlacing, made, known);
+        // The name was made for this very file: what it names now is this copy,
+        // whose status was read after its last write (the times it took over
+        // change no size, type or identity).
+        if (placedAs.ok && known && placed != nullptr && linked != nullptr) {
+            *placed = made;
+            *linked = true;
+        }
     } else {
         TakeOverStampOf(out.Get(), before);
         if (const std::error_code failed = out.Close()) {
             return AbandonIn(toFolder, temporary, FailureOf(failed));
         }
-        placed = PlaceFinishedIn(toFolder, temporary, name, overwrite, beforePlacing);
+        placedAs = PlaceFinishedIn(toFolder, temporary, name, overwrite, beforePlacing);
     }
-    if (placed.ok && copyHash != nullptr) {
+    if (placedAs.ok && copyHash != nullptr) {
         *copyHash = hash;
     }
-    return placed;
+    return placedAs;
 }
 
 }  // namespace
@@ -1096,15 +1113,21 @@ FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name,
                                   const std::function<FileOpResult()>& beforePlacing,
                                   const std::function<void(std::int64_t)>& betweenChunks,
                                   CopyBuffers* buffers, std::optional<ContentHash>* copyHash,
-                                  const OpenedStatus* opened) {
+                                  const OpenedStatus* opened, bool nameFree, struct stat* placed,
+                                  bool* linked) {
     if (copyHash != nullptr) {
         copyHash->reset();
     }
-    FileOpResult copied = CopyHeldFileInto(in, toFolder, name, overwrite, true, beforePlacing,
-                                           betweenChunks, buffers, copyHash, opened);
+    if (linked != nullptr) {
+        *linked = false;
+    }
+    FileOpResult copied =
+        CopyHeldFileInto(in, toFolder, name, overwrite, true, beforePlacing, betweenChunks, buffers,
+                         copyHash, opened, nameFree, placed, linked);
     if (copied.errorNumber == kCannotName) {
-        copied = CopyHeldFileInto(in, toFolder, name, overwrite, false, beforePlacing,
-                                  betweenChunks, buffers, copyHash, opened);
+        copied =
+            CopyHeldFileInto(in, toFolder, name, overwrite, false, beforePlacing, betweenChunks,
+                             buffers, copyHash, opened, nameFree, placed, linked);
     }
     return copied;
 }

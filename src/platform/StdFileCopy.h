@@ -137,7 +137,11 @@ inline constexpr std::uint64_t kKernelCopyHashedFrom = std::uint64_t{512} << 10;
 // `opened`, when given, is the status of `in` read when it was opened: the copy
 // starts from it (the source's size, time and permissions, and the identity the
 // destination must not have) instead of reading it again; a source changed since
-// fails as one changed while it was copied.
+// fails as one changed while it was copied. `nameFree`: the caller has just found
+// no entry under `name` (see HeldCopyPlace), so a copy that may replace nothing does
+// not look again: its placing refuses a name taken since, as the look would. Where
+// the copy was put in place by linking its own open file, `linked` is set and
+// `placed` holds the copy's status read from that file after its last write.
 
 // The status of an open file as a held file keeps it.
 OpenedStatus OpenedStatusOf(const struct stat& status);
@@ -147,7 +151,8 @@ FileOpResult CopyHeldFileVerified(int in, int toFolder, const std::string& name,
                                   const std::function<void(std::int64_t)>& betweenChunks = {},
                                   CopyBuffers* buffers = nullptr,
                                   std::optional<ContentHash>* copyHash = nullptr,
-                                  const OpenedStatus* opened = nullptr);
+                                  const OpenedStatus* opened = nullptr, bool nameFree = false,
+                                  struct stat* placed = nullptr, bool* linked = nullptr);
 
 // ConfirmCopyOnDisk for the open file `in` and its copy `name` of `toFolder`.
 FileOpResult ConfirmHeldCopyOnDisk(int in, int toFolder, const std::string& name,

@@ -860,13 +860,19 @@ FileOpResult StdFileSystem::CheckHeld(const HeldFile& file, const ListedFile& li
     const FolderHandle& folder = *file.folder;
     struct stat info {};
     // The folder is still where its path leads, and its entry is still this file.
-    if (::stat(folder.Path().c_str(), &info) != 0 || IdentityOf(info) != folder.Identity() ||
+    if ((listed.whole &&
+         (::stat(folder.Path().c_str(), &info) != 0 || IdentityOf(info) != folder.Identity())) ||
         ::fstatat(folder.Get(), file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         IdentityOf(info) != file.entry) {
         return FileChanged();
     }
     if (file.link) {
         return S_ISLNK(info.st_mode) ? FileOpResult::Success() : FileChanged();
+    }
+    // The name alone: the open file's status was read just before (a copy reads it
+    // once it has copied), and the whole check before the file goes asks again.
+    if (!listed.whole) {
+        return FileOpResult::Success();
     }
     if (::fstat(file.file.Get(), &info) != 0) {
         return FailureOf(LastError());
@@ -882,6 +888,15 @@ FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& t
                                      const std::string& name, bool overwrite,
                                      const std::function<FileOpResult()>& beforePlacing,
                                      std::optional<ContentHash>* copyHash) {
+    HeldCopyPlace place;
+    return CopyHeldTo(from, to, name, overwrite, beforePlacing, copyHash, place);
+}
+
+FileOpResult StdFileSystem::CopyHeldTo(const HeldFile& from, const FolderHandle& to,
+                                       const std::string& name, bool overwrite,
+                                       const std::function<FileOpResult()>& beforePlacing,
+                                       std::optional<ContentHash>* copyHash, HeldCopyPlace& place) {
+    place.placed.reset();
     if (!from.folder->Open() || !to.Open() || (!from.link && !from.file.Valid())) {
         return FileSystem::CopyHeld(from, to, name, overwrite, beforePlacing, copyHash);
     }
@@ -894,9 +909,15 @@ FileOpResult StdFileSystem::CopyHeld(const HeldFile& from, const FolderHandle& t
     }
     // The copy starts from the status OpenHeld read of the same open file: a change
     // since shows when the copy reads it again after copying, as it would anyway.
-    return CopyHeldFileVerified(from.file.Get(), to.Get(), name, overwrite, beforePlacing,
-                                BetweenChunks(true), &buffers_, copyHash,
-                                from.opened.mode != 0 ? &from.opened : nullptr);
+    struct stat placed {};
+    bool linked = false;
+    FileOpResult copied = CopyHeldFileVerified(
+        from.file.Get(), to.Get(), name, overwrite, beforePlacing, BetweenChunks(true), &buffers_,
+        copyHash, from.opened.mode != 0 ? &from.opened : nullptr, place.nameFree, &placed, &linked);
+    if (copied.ok && linked) {
+        place.placed = StatusOf(placed);
+    }
+    return copied;
 }
 
 FileOpResult StdFileSystem::ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,

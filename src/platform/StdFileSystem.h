@@ -71,6 +71,9 @@ class StdFileSystem final : public FileSystem {
     FileOpResult CopyHeld(const HeldFile& from, const FolderHandle& to, const std::string& name,
                           bool overwrite, const std::function<FileOpResult()>& beforePlacing,
                           std::optional<ContentHash>* copyHash = nullptr) override;
+    FileOpResult CopyHeldTo(const HeldFile& from, const FolderHandle& to, const std::string& name,
+                            bool overwrite, const std::function<FileOpResult()>& beforePlacing,
+                            std::optional<ContentHash>* copyHash, HeldCopyPlace& place) override;
     FileOpResult ConfirmHeldCopy(const HeldFile& from, const FolderHandle& to,
                                  const std::string& name) override;
     FileOpResult DeleteIn(const FolderHandle& folder, const std::string& name,

@@ -92,7 +92,7 @@ FileOpResult MoveFileToTrash(const FolderHandle& held, const std::string& name,
 }
 
 FileOpResult TrashBin::MoveToTrash(const FolderHandle& held, const std::string& name,
-                                   const FileIdentity& identity) {
+                                   const FileIdentity& identity, bool checked) {
     lastTrashed_.reset();
     // A folder held by its path alone is opened here, and must still be the one held.
     FolderHandle opened;
@@ -132,13 +132,14 @@ FileOpResult TrashBin::MoveToTrash(const FolderHandle& held, const std::string& 
     }
     std::string trashed;
     std::optional<FileOpResult> moved =
-        MoveIntoHeldTrash(folder, name, identity, home_, {}, &trashed);
+        MoveIntoHeldTrash(folder, name, identity, home_, {}, &trashed, checked && held.Open());
     // Folders removed meanwhile (an emptied trash) take nothing in and leave the
     // file where it is: they are opened again, made anew where needed, and the file
     // tried once more. They are looked at only then, not before every file.
     if (moved && !moved->ok && moved->errorNumber == ENOENT && home_.Open() && home_.Gone()) {
         openHome();
-        moved = MoveIntoHeldTrash(folder, name, identity, home_, {}, &trashed);
+        moved =
+            MoveIntoHeldTrash(folder, name, identity, home_, {}, &trashed, checked && held.Open());
     }
     std::string trashFolder = home_.path;
     // A file of the home trash's disk never goes to another trash on that disk.
@@ -288,7 +289,7 @@ FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name
 }
 
 FileOpResult TrashBin::MoveToTrash(const FolderHandle& folder, const std::string& name,
-                                   const FileIdentity& identity) {
+                                   const FileIdentity& identity, bool /*checked*/) {
     return MoveFileToTrash(folder, name, identity);
 }
 

@@ -28,8 +28,10 @@ FileOpResult MoveFileToTrash(const FolderHandle& folder, const std::string& name
 // Folders removed meanwhile (an emptied trash made anew) are opened again.
 class TrashBin {
   public:
+    // `checked`: the caller has just found `name` naming `identity` (see
+    // Shell::MoveCheckedToTrash), so the held trash takes that as its look.
     FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
-                             const FileIdentity& identity);
+                             const FileIdentity& identity, bool checked = false);
     // Where the last MoveToTrash put its entry, when it succeeded and this trash
     // keeps information files: what FindTrashedFile would find, without a look.
     const std::optional<TrashedEntry>& LastTrashed() const { return lastTrashed_; }

@@ -8,6 +8,11 @@ FileOpResult TrashShell::MoveToTrash(const FolderHandle& folder, const std::stri
     return trash_.MoveToTrash(folder, name, identity);
 }
 
+FileOpResult TrashShell::MoveCheckedToTrash(const FolderHandle& folder, const std::string& name,
+                                            const FileIdentity& identity) {
+    return trash_.MoveToTrash(folder, name, identity, true);
+}
+
 std::optional<TrashedEntry> TrashShell::FindTrashed(const std::string& originPath,
                                                     const FileIdentity& identity) {
     return FindTrashedFile(originPath, identity);

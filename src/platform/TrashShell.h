@@ -16,6 +16,8 @@ class TrashShell : public Shell {
   public:
     FileOpResult MoveToTrash(const FolderHandle& folder, const std::string& name,
                              const FileIdentity& identity) override;
+    FileOpResult MoveCheckedToTrash(const FolderHandle& folder, const std::string& name,
+                                    const FileIdentity& identity) override;
     std::optional<TrashedEntry> FindTrashed(const std::string& originPath,
                                             const FileIdentity& identity) override;
     std::optional<TrashedEntry> FindJustTrashed(const std::string& originPath,

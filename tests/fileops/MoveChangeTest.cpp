@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -220,6 +222,152 @@ TEST_F(MoveChangeTest, ThePathFormsMoveAndKeepAFileReplacedDuringTheCopy) {
     EXPECT_FALSE(fs::exists(deleted));
     EXPECT_EQ(ReadFileBytes(TargetPath() / "kept.wav"), "kept");
     EXPECT_EQ(ReadFileBytes(TargetPath() / "deleted.wav"), "deleted");
+}
+
+// The real file system as the command line has it (the copy is told what the move
+// found at the destination and tells what it placed), with hooks: `beforeOpen` as
+// a source is opened (after the move looked at its destination, before the copy),
+// `duringCopy` half-way through a copy, and `beforeCheck` before the check of a
+// held file numbered `checkToHook` (1: before the copy is put in place, 2: before
+// the source goes to the trash).
+class PlacingFileSystem final : public test::ForwardingFileSystem {
+  public:
+    PlacingFileSystem() : ForwardingFileSystem(duringCopy) {}
+
+    FileOpResult OpenHeld(const FolderHandle& folder, const std::string& name,
+                          HeldFile& file) const override {
+        if (beforeOpen) {
+            beforeOpen(name);
+        }
+        return real_.OpenHeld(folder, name, file);
+    }
+    FileOpResult CheckHeld(const HeldFile& file, const ListedFile& listed) const override {
+        if (++checks == checkToHook && beforeCheck) {
+            beforeCheck();
+        }
+        return real_.CheckHeld(file, listed);
+    }
+    FileOpResult CopyHeldTo(const HeldFile& from, const FolderHandle& to, const std::string& name,
+                            bool overwrite, const std::function<FileOpResult()>& beforePlacing,
+                            std::optional<ContentHash>* copyHash, HeldCopyPlace& place) override {
+        return real_.CopyHeldTo(from, to, name, overwrite, beforePlacing, copyHash, place);
+    }
+
+    OnceYield duringCopy;
+    std::function<void(const std::string&)> beforeOpen;
+    std::function<void()> beforeCheck;
+    int checkToHook = 0;
+    mutable int checks = 0;
+};
+
+// When a change meets the file: while it is copied, once it is copied but before
+// the copy is put in place, or once the copy is in place, before the trash.
+enum class When { DuringTheCopy, BeforeItIsPlaced, BeforeTheTrash };
+enum class Kind { ReplacedByRename, FolderSwappedForALink, WrittenInPlace };
+using WhenKindSize = std::tuple<When, Kind, std::size_t>;
+
+std::string NameOfWhenKindSize(const ::testing::TestParamInfo<WhenKindSize>& info) {
+    static const char* const kWhen[] = {"DuringTheCopy", "BeforeItIsPlaced", "BeforeTheTrash"};
+    static const char* const kKinds[] = {"ReplacedByRename", "FolderSwappedForALink",
+                                         "WrittenInPlace"};
+    return std::string(kWhen[static_cast<int>(std::get<0>(info.param))]) + "_" +
+           kKinds[static_cast<int>(std::get<1>(info.param))] + "_" +
+           std::to_string(std::get<2>(info.param));
+}
+
+// The check before the copy is placed asks only whether the name still names the
+// file copied; whatever else changes from the copy's end on is caught by the whole
+// check before the source goes: at every moment the file stays, unchanged by the
+// move, and no copy is left.
+class ChangeAtEveryStepTest : public MoveChangeTest,
+                              public ::testing::WithParamInterface<WhenKindSize> {};
+
+TEST_P(ChangeAtEveryStepTest, TheFileStaysAndNoCopyIsLeft) {
+    const auto [when, kind, size] = GetParam();
+    const std::string content(size, 'o');
+    const fs::path take = AddFile("take.wav", content);
+    const fs::path other = temp_.Write("Other/take.wav", "another project's take");
+    const fs::path moved = temp_.Path() / "Song.old";
+    auto change = [&, kind = kind] {
+        switch (kind) {
+            case Kind::ReplacedByRename:
+                ReplaceByRename(take, "the new version");
+                break;
+            case Kind::FolderSwappedForALink:
+                fs::rename(SessionPath(), moved);
+                fs::create_directory_symlink(temp_.Path() / "Other", SessionPath());
+                break;
+            case Kind::WrittenInPlace:
+                std::ofstream(take, std::ios::binary | std::ios::app) << "more";
+                break;
+        }
+    };
+    PlacingFileSystem placing;
+    if (when == When::DuringTheCopy) {
+        placing.duringCopy.action = change;
+    } else {
+        placing.checkToHook = when == When::BeforeItIsPlaced ? 1 : 2;
+        placing.beforeCheck = [&, when = when] {
+            EXPECT_EQ(fs::exists(TargetPath() / "take.wav"), when == When::BeforeTheTrash);
+            change();
+        };
+    }
+    Run(placing);
+
+    ExpectNothingMoved("take.wav");
+    EXPECT_TRUE(shell_.trashed.empty());
+    EXPECT_EQ(ReadFileBytes(other), "another project's take");
+    switch (kind) {
+        case Kind::ReplacedByRename:
+            EXPECT_EQ(ReadFileBytes(take), "the new version");
+            break;
+        case Kind::FolderSwappedForALink:
+            EXPECT_EQ(ReadFileBytes(moved / "take.wav"), content);
+            break;
+        case Kind::WrittenInPlace:
+            EXPECT_EQ(ReadFileBytes(take), content + "more");
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoveChange, ChangeAtEveryStepTest,
+    ::testing::Combine(::testing::Values(When::DuringTheCopy, When::BeforeItIsPlaced,
+                                         When::BeforeTheTrash),
+                       ::testing::Values(Kind::ReplacedByRename, Kind::FolderSwappedForALink,
+                                         Kind::WrittenInPlace),
+                       ::testing::Values(std::size_t{300000}, std::size_t{3} << 20)),
+    NameOfWhenKindSize);
+
+// The copy is not told to look at its destination again once the move found the
+// name free: an entry put there after that look is never replaced, the placing
+// refuses the name, and the source stays.
+TEST_F(MoveChangeTest, AnEntryPutUnderTheDestinationNameAfterTheLookIsNeverReplaced) {
+    const fs::path take = AddFile("take.wav", original);
+    const fs::path mix = AddFile("mix.wav", "mix");
+    PlacingFileSystem placing;
+    placing.beforeOpen = [&](const std::string& name) {
+        if (name == "take.wav") {
+            test::WriteFileBytes(TargetPath() / name, "someone else's");
+        } else {
+            fs::create_directory(TargetPath() / name);
+        }
+    };
+    Run(placing);
+
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(Record(i).outcome, MoveOutcome::Failed) << Log();
+        EXPECT_EQ(Record(i).errorNumber, static_cast<int>(std::errc::file_exists));
+    }
+    EXPECT_EQ(run_->Results().filesMoved, 0);
+    EXPECT_TRUE(shell_.trashed.empty());
+    EXPECT_EQ(ReadFileBytes(take), original);
+    EXPECT_EQ(ReadFileBytes(mix), "mix");
+    EXPECT_EQ(ReadFileBytes(TargetPath() / "take.wav"), "someone else's");
+    EXPECT_TRUE(fs::is_directory(TargetPath() / "mix.wav"));
+    EXPECT_TRUE(fs::is_empty(TargetPath() / "mix.wav"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(TargetPath()), fs::directory_iterator()), 2)
+        << "no copy, named or not, is left beside them";
 }
 
 // Where '\' is no separator it is a character of the name like any other.

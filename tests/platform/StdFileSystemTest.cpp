@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/FileIdentitySet.h"
+#include "platform/ContentHash.h"
 #include "platform/HeldFiles.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
@@ -764,6 +765,24 @@ TEST_F(StdFileSystemLinkTest, HeldFilesAreTheEntriesThemselves) {
     EXPECT_EQ(ReadFileBytes(source_), "source bytes");
 }
 #endif
+
+// The manifest's hash text: 32 lower-case digits, the high half first, leading
+// zeros kept, read back to the same hash.
+TEST(ContentHashTextTest, IsThirtyTwoLowerCaseDigitsHighHalfFirstAndReadsBack) {
+    const struct {
+        ContentHash hash;
+        const char* text;
+    } cases[] = {
+        {{0, 0}, "00000000000000000000000000000000"},
+        {{0x1, 0xABCDEF}, "00000000000000010000000000abcdef"},
+        {{0xFEDCBA9876543210, 0x0123456789ABCDEF}, "fedcba98765432100123456789abcdef"},
+        {{~std::uint64_t{0}, ~std::uint64_t{0}}, "ffffffffffffffffffffffffffffffff"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.hash.Hex(), c.text);
+        EXPECT_EQ(ContentHash::FromHex(c.text), c.hash);
+    }
+}
 
 }  // namespace
 }  // namespace orphanix

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -239,6 +240,56 @@ TEST_F(TrashTest, AnotherFileUnderTheNameIsNeverLeftInTheTrash) {
     EXPECT_EQ(test::ReadFileBytes(file), "the new version");
     EXPECT_TRUE(IsEmptyFolder(trash / "files"));
     EXPECT_TRUE(IsEmptyFolder(trash / "info"));
+}
+
+// A caller that has just checked the name tells the trash so, and the trash does
+// not look again: a file put in its place after that check (or during the trash's
+// own steps) is caught when it arrives and put back, its information file removed.
+TEST_F(TrashTest, AFileReplacedAfterTheCallersCheckIsPutBackWhenTheTrashTakesTheCheck) {
+    const fs::path trash = home_ / ".local" / "share" / "Trash";
+    const fs::path file = temp_.Write("home/Audio/take.wav", "listed");
+    StdFileSystem files;
+    FolderHandle folder;
+    ASSERT_TRUE(files.OpenFolder((home_ / "Audio").string(), folder).ok);
+    fs::create_directories(trash / "files");
+    fs::create_directories(trash / "info");
+    HeldTrashFolder held;
+    ASSERT_TRUE(OpenTrashFolder(trash.string(), held));
+    auto replace = [&] {
+        const fs::path beside = home_ / "Audio" / ".saving";
+        test::WriteFileBytes(beside, "the new version");
+        fs::rename(beside, file);
+    };
+
+    for (const bool afterTheCheck : {true, false}) {
+        SCOPED_TRACE(afterTheCheck ? "replaced before the trash's steps" : "replaced in them");
+        test::WriteFileBytes(file, "listed");
+        const FileIdentity checked = files.StatusIn(folder, "take.wav", false).identity;
+        if (afterTheCheck) {
+            replace();
+        }
+        std::string trashedName;
+        const auto caught = MoveIntoHeldTrash(folder, "take.wav", checked, held,
+                                              afterTheCheck ? std::function<void()>() : replace,
+                                              &trashedName, true);
+        ASSERT_TRUE(caught);
+        EXPECT_TRUE(IsFileChanged(*caught)) << caught->errorText;
+        EXPECT_EQ(test::ReadFileBytes(file), "the new version");
+        EXPECT_TRUE(trashedName.empty());
+        EXPECT_TRUE(IsEmptyFolder(trash / "files"));
+        EXPECT_TRUE(IsEmptyFolder(trash / "info"));
+    }
+
+    // Unchanged, the file goes, and its information file names it.
+    const FileIdentity now = files.StatusIn(folder, "take.wav", false).identity;
+    std::string trashedName;
+    const auto moved = MoveIntoHeldTrash(folder, "take.wav", now, held, {}, &trashedName, true);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved->ok) << moved->errorText;
+    EXPECT_EQ(trashedName, "take.wav");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(test::ReadFileBytes(trash / "files" / "take.wav"), "the new version");
+    EXPECT_EQ(TrashedOrigin((trash / "info" / "take.wav.trashinfo").string()), file.string());
 }
 
 // One bin moves a run's files with the trash's folders held open: an emptied trash
