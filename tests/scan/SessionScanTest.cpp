@@ -36,6 +36,16 @@ StartSettings Trimmed(bool on) {
     return settings;
 }
 
+// A scan of every Reaper project of `folder`, p100.rpp selected.
+ScanRequest AllProjectsOf(const TempFolder& folder) {
+    ScanRequest request;
+    request.folder = folder.Path().string();
+    request.kind = SessionKind::Rpp;
+    request.allSessions = true;
+    request.session = "p100.rpp";
+    return request;
+}
+
 // One session naming one media reference ("{F}" stands for the session folder),
 // and the entry and check mark the scan must list for it.
 struct ReferenceCase {
@@ -410,11 +420,7 @@ TEST(ScanDriver, AllProjectsParsedTogetherGiveWhatOneAfterAnotherGives) {
         projects.push_back(project);
     }
     const StdFileSystem files;
-    ScanRequest request;
-    request.folder = folder.Path().string();
-    request.kind = SessionKind::Rpp;
-    request.allSessions = true;
-    request.session = "p100.rpp";
+    const ScanRequest request = AllProjectsOf(folder);
     const ScanResult result = ScanFolder(request, files);
 
     std::string sessionFolder = request.folder;
@@ -472,11 +478,7 @@ TEST(ScanDriver, AllProjectsResolvedAheadListEachFileOnceInTheirOrder) {
                      RppProject({relative, absolute, missing}));
     }
     const StdFileSystem files;
-    ScanRequest request;
-    request.folder = folder.Path().string();
-    request.kind = SessionKind::Rpp;
-    request.allSessions = true;
-    request.session = "p100.rpp";
+    const ScanRequest request = AllProjectsOf(folder);
     const ScanResult result = ScanFolder(request, files);
 
     std::vector<std::string> texts;
@@ -515,12 +517,8 @@ TEST(ScanDriver, AllProjectsResolvedAheadFollowTheRecordFolderWithFoldersIgnored
         folder.Write("p" + std::to_string(100 + i) + ".rpp", projects.back());
     }
     const StdFileSystem files;
-    ScanRequest request;
-    request.folder = folder.Path().string();
-    request.kind = SessionKind::Rpp;
-    request.allSessions = true;
+    ScanRequest request = AllProjectsOf(folder);
     request.trimFolders = true;
-    request.session = "p100.rpp";
     const ScanResult result = ScanFolder(request, files);
 
     FolderListings listings(files);
