@@ -87,6 +87,14 @@ class FolderListing {
     void WaitForStatuses() const { statuses_.Wait(); }
     // The entry with exactly this name, or nothing.
     std::optional<ListedEntry> Find(std::string_view name) const;
+    // The position of the entry with exactly this name, from the names alone: it
+    // may be asked while the statuses are still read.
+    std::optional<std::size_t> PositionOf(std::string_view name) const;
+    // The entry at `position`, its status in.
+    ListedEntry EntryAt(std::size_t position) const {
+        WaitForStatuses();
+        return entries_.At(position);
+    }
 
     // The visible plain files whose names match the file pattern list, in order.
     ListedEntries Files(const std::string& pattern) const;

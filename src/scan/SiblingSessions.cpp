@@ -158,23 +158,27 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
 class SessionFolderLookup {
   public:
     SessionFolderLookup(const ScanRequest& request, FolderListings& listings) {
-        std::string withSeparator = request.folder;
-        AddBackslash(withSeparator);
-        // The resolver's status of such a path must come from this very listing:
-        // that of the folder whose normal form is the normal parent of the path.
-        const std::string normalFolder = LexicallyNormal(request.folder);
-        if (request.trimFolders || !IsRootedPath(request.folder) ||
-            !listings.Files().RootExists(withSeparator) ||
-            ParentFolderOf(LexicallyNormal(withSeparator + "x")) != normalFolder) {
-            return;
+        if (Serves(request, listings.Files())) {
+            Use(request, listings.Listing(request.folder));
         }
-        listing_ = listings.Listing(request.folder);
-        prefix_ = withSeparator.substr(0, withSeparator.size() - 1);
+    }
+    // With the session folder's listing at hand: nothing of the listings is asked.
+    SessionFolderLookup(const ScanRequest& request, const FileSystem& files,
+                        const FolderListing& listing) {
+        if (Serves(request, files)) {
+            Use(request, &listing);
+        }
     }
 
     // The identity of the listed file that `text` names, when it names one this way
     // and its identity is known; nothing otherwise.
     std::optional<FileIdentity> IdentityOf(std::string_view text) const {
+        const std::optional<std::size_t> position = PositionOf(text);
+        return position ? IdentityAt(*position) : std::nullopt;
+    }
+    // The first half of IdentityOf, from the listing's names alone (its statuses may
+    // still be read): the position of the entry that `text` names this way.
+    std::optional<std::size_t> PositionOf(std::string_view text) const {
         if (listing_ == nullptr) {
             return std::nullopt;
         }
@@ -186,14 +190,37 @@ class SessionFolderLookup {
         if (!IsPlainName(name)) {
             return std::nullopt;
         }
-        const std::optional<ListedEntry> entry = listing_->Find(name);
-        if (!entry || !entry->status.IsFile() || !entry->status.identity.Known()) {
+        return listing_->PositionOf(name);
+    }
+    // The second half: the identity of the entry at `position`, where it is a plain
+    // file of known identity. Waits for the statuses.
+    std::optional<FileIdentity> IdentityAt(std::size_t position) const {
+        const ListedEntry entry = listing_->EntryAt(position);
+        if (!entry.status.IsFile() || !entry.status.identity.Known()) {
             return std::nullopt;
         }
-        return entry->status.identity;
+        return entry.status.identity;
     }
 
   private:
+    // Whether the session folder's listing may answer for the resolver: the
+    // resolver's status of such a path must come from this very listing, that of
+    // the folder whose normal form is the normal parent of the path.
+    static bool Serves(const ScanRequest& request, const FileSystem& files) {
+        std::string withSeparator = request.folder;
+        AddBackslash(withSeparator);
+        return !request.trimFolders && IsRootedPath(request.folder) &&
+               files.RootExists(withSeparator) &&
+               ParentFolderOf(LexicallyNormal(withSeparator + "x")) ==
+                   LexicallyNormal(request.folder);
+    }
+    void Use(const ScanRequest& request, const FolderListing* listing) {
+        std::string withSeparator = request.folder;
+        AddBackslash(withSeparator);
+        listing_ = listing;
+        prefix_ = withSeparator.substr(0, withSeparator.size() - 1);
+    }
+
     // A name that the path's normal form keeps as its last element, in this folder.
     static bool IsPlainName(std::string_view name) {
         return !name.empty() && name != "." && name != ".." &&
@@ -235,18 +262,48 @@ bool SameListedFile(const FileStatus& opened, const FileStatus& listed) {
            opened.modified == listed.modified;
 }
 
-// The folder's text siblings read and parsed from its names alone, on threads of
-// their own, while the statuses of its listing are still read. A parse is handed
-// on only for the very file that the status, once in, shows as the sibling: the
-// same plain file (identity, size, modification) that was read. Anything else (a
-// link to elsewhere, a folder, a file replaced, one that could not be read or
-// parsed, or whose parse asked the listings about a folder) is read again as
-// before. Nothing of the listings is asked from the threads.
+// A sibling's parse made ready for the guard: its references as the reader takes
+// them, those that name a file of the session folder by its listed name already
+// turned into that file's identity; the others wait for the resolver.
+struct PreparedSibling {
+    std::vector<ReaderDiagnostic> diagnostics;
+    std::string recordFolder;
+    // Per reference in order: the identity found, or (where none is known) the
+    // place of its forms among `unresolved`.
+    struct Use {
+        FileIdentity identity;
+        std::size_t unresolved = 0;
+    };
+    std::vector<Use> uses;
+    std::vector<ReferenceForms> unresolved;
+};
+
+// No position in a listing.
+constexpr std::size_t kNoPosition = std::numeric_limits<std::size_t>::max();
+
+// A parse's references before the statuses are in: in the reader's forms, each with
+// the listing position of the file it names by name, where it names one.
+struct SiblingLookedUp {
+    std::vector<ReaderDiagnostic> diagnostics;
+    std::string recordFolder;
+    std::vector<ReferenceForms> forms;
+    std::vector<std::size_t> positions;  // kNoPosition for none
+};
+
+// The folder's text siblings read, parsed and looked up in the listing from its
+// names alone, on threads of their own, while the statuses of its listing are still
+// read; once those are in, the threads take the identities of the files found.
+// A parse is handed on only for the very file that the status, once in, shows as
+// the sibling: the same plain file (identity, size, modification) that was read.
+// Anything else (a link to elsewhere, a folder, a file replaced, one that could not
+// be read or parsed, or whose parse asked the listings about a folder) is read
+// again as before. Nothing of the listings is asked from the threads: they read
+// the session folder's listing alone.
 class SiblingsParsedEarly {
   public:
     SiblingsParsedEarly(const ScanRequest& request, const FolderListing& listing,
                         const FileSystem& files)
-        : request_(request), files_(files) {
+        : request_(request), files_(files), listing_(listing), lookup_(request, files, listing) {
         std::string folder = request.folder;
         AddBackslash(folder);
         for (std::size_t i = 0; i < listing.Count(); ++i) {
@@ -259,7 +316,7 @@ class SiblingsParsedEarly {
                 continue;
             }
             byPath_.emplace(file->path, items_.size());
-            items_.push_back({std::move(*file), State::Waiting, std::nullopt, std::nullopt});
+            items_.push_back({std::move(*file), State::Waiting, std::nullopt, std::nullopt, std::nullopt});
         }
         const std::size_t threads = std::min<std::size_t>(
             {items_.size(), kMostEarlyThreads, std::max(1u, std::thread::hardware_concurrency())});
@@ -269,6 +326,8 @@ class SiblingsParsedEarly {
     }
     // How many files were taken up for an early parse.
     std::size_t Count() const { return items_.size(); }
+    // Whether `path` was taken up for one.
+    bool Holds(const std::string& path) const { return byPath_.contains(path); }
 
     ~SiblingsParsedEarly() {
         {
@@ -284,8 +343,9 @@ class SiblingsParsedEarly {
 
     // The parse of `file`, a sibling as its listing shows it, where it was parsed
     // early from that very file; nothing otherwise (and it is not parsed here any
-    // more). Waits for a parse still under way.
-    std::optional<TextReaderResult> Take(const SiblingFile& file) {
+    // more). Waits for a parse under way; takes the identities itself where no
+    // thread has yet.
+    std::optional<PreparedSibling> Take(const SiblingFile& file) {
         const auto found = byPath_.find(file.path);
         if (found == byPath_.end()) {
             return std::nullopt;
@@ -296,51 +356,77 @@ class SiblingsParsedEarly {
             item.state = State::Taken;
             return std::nullopt;
         }
-        parsed_.wait(held, [&item] { return item.state != State::Parsing; });
-        if (item.state != State::Done) {
-            return std::nullopt;
+        parsed_.wait(held, [&item] {
+            return item.state != State::Parsing && item.state != State::Identifying;
+        });
+        if (item.state == State::Parsed) {
+            item.state = State::Identifying;
+            held.unlock();
+            Identify(item);
+            held.lock();
         }
         item.state = State::Taken;
-        if (!item.parsed || !item.opened || item.file.kind != file.kind ||
+        if (!item.prepared || !item.opened || item.file.kind != file.kind ||
             item.file.backup != file.backup || !SameListedFile(*item.opened, file.status)) {
             return std::nullopt;
         }
-        return std::move(item.parsed);
+        return std::move(item.prepared);
     }
 
   private:
-    enum class State { Waiting, Parsing, Done, Taken };
+    // Waiting → Parsing → Parsed (looked up by name) → Identifying → Done → Taken;
+    // a file not parsed early goes from Waiting to Taken.
+    enum class State { Waiting, Parsing, Parsed, Identifying, Done, Taken };
     struct Item {
         SiblingFile file;
         State state = State::Waiting;
         std::optional<FileStatus> opened;
-        std::optional<TextReaderResult> parsed;
+        std::optional<SiblingLookedUp> lookedUp;  // while Parsed
+        std::optional<PreparedSibling> prepared;  // once Done
     };
 
     void Work() {
         std::unique_lock<std::mutex> held(lock_);
-        for (;;) {
-            while (next_ < items_.size() && items_[next_].state != State::Waiting) {
-                ++next_;
-            }
-            if (stop_ || next_ >= items_.size()) {
-                return;
-            }
+        while (!stop_ && next_ < items_.size()) {
             Item& item = items_[next_++];
+            if (item.state != State::Waiting) {
+                continue;
+            }
             item.state = State::Parsing;
             held.unlock();
             std::optional<FileStatus> opened;
-            std::optional<TextReaderResult> parsed = Parse(item.file, opened);
+            std::optional<SiblingLookedUp> lookedUp = Parse(item.file, opened);
             held.lock();
             item.opened = opened;
-            item.parsed = std::move(parsed);
+            item.lookedUp = std::move(lookedUp);
+            item.state = item.lookedUp ? State::Parsed : State::Done;
+            parsed_.notify_all();
+        }
+        if (stop_) {
+            return;
+        }
+        // Every parse is under way or made: the identities come with the statuses.
+        held.unlock();
+        listing_.WaitForStatuses();
+        held.lock();
+        for (Item& item : items_) {
+            if (stop_) {
+                return;
+            }
+            if (item.state != State::Parsed) {
+                continue;
+            }
+            item.state = State::Identifying;
+            held.unlock();
+            Identify(item);
+            held.lock();
             item.state = State::Done;
             parsed_.notify_all();
         }
     }
 
-    std::optional<TextReaderResult> Parse(const SiblingFile& file,
-                                          std::optional<FileStatus>& opened) const {
+    std::optional<SiblingLookedUp> Parse(const SiblingFile& file,
+                                         std::optional<FileStatus>& opened) const {
         const std::optional<std::string> bytes = files_.ReadAllOpened(file.path, opened);
         if (!bytes || !opened) {
             return std::nullopt;
@@ -356,14 +442,68 @@ class SiblingsParsedEarly {
             if (asked) {
                 return std::nullopt;
             }
-            return read;
+            return LookedUpByName(std::move(read));
         } catch (...) {
             return std::nullopt;
         }
     }
 
+    // The parse's references in the reader's forms, each that names a listed file of
+    // the session folder by name noted with that file's position.
+    SiblingLookedUp LookedUpByName(TextReaderResult read) const {
+        SiblingLookedUp lookedUp;
+        lookedUp.diagnostics = std::move(read.diagnostics);
+        lookedUp.recordFolder = std::move(read.recordFolder);
+        lookedUp.forms.reserve(read.references.size());
+        lookedUp.positions.reserve(read.references.size());
+        for (Reference& reference : read.references) {
+            ReferenceForms forms = FormsOf(std::move(reference));
+            // A file found under the text is the entry's whatever its relative form;
+            // other forms go to the resolver, which may find more files.
+            std::optional<std::size_t> position;
+            if (forms.alternatives.empty()) {
+                position = lookup_.PositionOf(forms.text);
+            }
+            lookedUp.positions.push_back(position ? *position : kNoPosition);
+            lookedUp.forms.push_back(std::move(forms));
+        }
+        return lookedUp;
+    }
+
+    // Turns the positions noted into identities, once the statuses are in; what
+    // names no plain file of known identity keeps its forms for the resolver. Where
+    // that fails (no memory), the sibling is read again.
+    void Identify(Item& item) const {
+        try {
+            SiblingLookedUp& lookedUp = *item.lookedUp;
+            PreparedSibling prepared;
+            prepared.diagnostics = std::move(lookedUp.diagnostics);
+            prepared.recordFolder = std::move(lookedUp.recordFolder);
+            prepared.uses.reserve(lookedUp.forms.size());
+            for (std::size_t i = 0; i < lookedUp.forms.size(); ++i) {
+                std::optional<FileIdentity> identity;
+                if (lookedUp.positions[i] != kNoPosition) {
+                    identity = lookup_.IdentityAt(lookedUp.positions[i]);
+                }
+                if (identity) {
+                    prepared.uses.push_back({*identity, 0});
+                } else {
+                    prepared.uses.push_back({{}, prepared.unresolved.size()});
+                    prepared.unresolved.push_back(std::move(lookedUp.forms[i]));
+                }
+            }
+            item.prepared = std::move(prepared);
+        } catch (...) {
+            item.prepared.reset();
+        }
+        // The forms' texts go here, beside the other threads, not where they are taken.
+        item.lookedUp.reset();
+    }
+
     const ScanRequest& request_;
     const FileSystem& files_;
+    const FolderListing& listing_;
+    const SessionFolderLookup lookup_;
     std::vector<Item> items_;
     std::unordered_map<std::string, std::size_t> byPath_;
     std::mutex lock_;
@@ -412,9 +552,9 @@ class SiblingReader {
             }
         }
         if (early_ != nullptr) {
-            if (std::optional<TextReaderResult> parsed = early_->Take(file)) {
+            if (std::optional<PreparedSibling> prepared = early_->Take(file)) {
                 try {
-                    UseText(*parsed);
+                    UsePrepared(*prepared);
                 } catch (const std::exception& failure) {
                     Tell(SessionUnreadable(failure.what(), file.path));
                 }
@@ -455,6 +595,21 @@ class SiblingReader {
                                          noEntries_, listings_);
         for (Reference& reference : read.references) {
             Note(resolver, FormsOf(std::move(reference)));
+        }
+    }
+
+    // An early parse, its files of the session folder found already.
+    void UsePrepared(PreparedSibling& prepared) {
+        TellAll(prepared.diagnostics);
+        const ReferenceResolver resolver(request_.folder, request_.trimFolders,
+                                         prepared.recordFolder, noEntries_, listings_);
+        outcome_->uses.reserve(prepared.uses.size());
+        for (const PreparedSibling::Use& use : prepared.uses) {
+            if (use.identity.Known()) {
+                outcome_->uses.emplace_back(use.identity, std::string());
+            } else {
+                Note(resolver, prepared.unresolved[use.unresolved]);
+            }
         }
     }
 
