@@ -105,11 +105,30 @@ std::optional<SiblingFile> SiblingOf(const std::string& folder, std::string_view
     return std::nullopt;
 }
 
+// Whether the listed name may be Reaper's backup folder: UpperCase makes it
+// "BACKUPS" only where its last byte is an "s" or part of a letter beyond ASCII.
+bool MayBeBackupFolder(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    const auto last = static_cast<unsigned char>(name.back());
+    return last == 's' || last == 'S' || last >= 0x80;
+}
+
+// Whether a listed entry's name may make it count in SiblingFilesOf: all others are
+// passed by there, whatever their status.
+bool MayCountAsSibling(std::string_view name) {
+    return MayBeSibling(name) || MayBeBackupFolder(name);
+}
+
 // The folder's session files but the scan's own, and the backups, in the order of
 // the listing, which is looked through once (a folder of 100,000 files is never
 // matched against one pattern after another); then the backup folder's backups.
+// With `positions`, only the entries there (in order) are looked at: they must hold
+// every entry whose name MayCountAsSibling.
 std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListings& listings,
-                                        bool withBackupFolder = true) {
+                                        bool withBackupFolder = true,
+                                        const std::vector<std::size_t>* positions = nullptr) {
     std::vector<SiblingFile> files;
     const FolderListing* listing = listings.Listing(request.folder);
     if (listing == nullptr) {
@@ -122,21 +141,30 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
     std::string folder = request.folder;
     AddBackslash(folder);
     std::string backupFolder;
-    for (const ListedEntry& entry : listing->Entries()) {
+    auto look = [&](const ListedEntry& entry) {
         if (entry.hidden) {
-            continue;
+            return;
         }
         if (entry.status.IsFolder() && backupFolder.empty() &&
             UpperCase(entry.name) == kBackupFolder) {
             backupFolder = folder + std::string(entry.name);
         }
         if (!entry.status.IsFile()) {
-            continue;
+            return;
         }
         std::optional<SiblingFile> file = SiblingOf(folder, entry.name);
         if (file && (file->backup || !own.contains(std::string(entry.name)))) {
             file->status = entry.status;
             files.push_back(std::move(*file));
+        }
+    };
+    if (positions != nullptr) {
+        for (const std::size_t position : *positions) {
+            look(listing->EntryAt(position));
+        }
+    } else {
+        for (const ListedEntry& entry : listing->Entries()) {
+            look(entry);
         }
     }
     if (const FolderListing* inside =
@@ -308,6 +336,10 @@ class SiblingsParsedEarly {
         AddBackslash(folder);
         for (std::size_t i = 0; i < listing.Count(); ++i) {
             const std::string_view name = listing.NameAt(i);
+            if (!MayCountAsSibling(name)) {
+                continue;
+            }
+            mayCount_.push_back(i);
             std::optional<SiblingFile> file = SiblingOf(folder, name);
             // The scan's own session is not a sibling; a binary one is left as before.
             if (!file || file->kind == SessionKind::Ses ||
@@ -328,6 +360,8 @@ class SiblingsParsedEarly {
     std::size_t Count() const { return items_.size(); }
     // Whether `path` was taken up for one.
     bool Holds(const std::string& path) const { return byPath_.contains(path); }
+    // The positions of the listing's entries whose names MayCountAsSibling.
+    const std::vector<std::size_t>& MayCount() const { return mayCount_; }
 
     ~SiblingsParsedEarly() {
         {
@@ -505,6 +539,7 @@ class SiblingsParsedEarly {
     const FolderListing& listing_;
     const SessionFolderLookup lookup_;
     std::vector<Item> items_;
+    std::vector<std::size_t> mayCount_;
     std::unordered_map<std::string, std::size_t> byPath_;
     std::mutex lock_;
     std::condition_variable parsed_;
@@ -704,8 +739,16 @@ std::vector<std::optional<SiblingOutcome>> ReadAllOf(
             outcomes[i] = reader.Read(files[i]);
         }
     };
+    // A sibling parsed early is mostly read already: threads go to the others.
+    std::size_t toRead = files.size();
+    if (early != nullptr) {
+        toRead = static_cast<std::size_t>(
+            std::count_if(files.begin(), files.end(),
+                          [early](const SiblingFile& file) { return !early->Holds(file.path); }));
+    }
     const std::size_t threads = std::min<std::size_t>(
-        {files.size(), kMostReadingThreads, std::max(1u, std::thread::hardware_concurrency())});
+        {files.size(), toRead + 1, kMostReadingThreads,
+         std::max(1u, std::thread::hardware_concurrency())});
     std::vector<std::future<void>> running;
     for (std::size_t t = 1; t < threads; ++t) {
         running.push_back(std::async(std::launch::async, work));
@@ -960,7 +1003,7 @@ struct SiblingsParsedAhead::Reading {
     // The siblings as the listing shows them once its statuses are in.
     void FindFiles() {
         std::vector<SiblingFile> found;
-        for (SiblingFile& file : SiblingFilesOf(request, listings, false)) {
+        for (SiblingFile& file : SiblingFilesOf(request, listings, false, &early.MayCount())) {
             if (file.kind != SessionKind::Ses) {
                 found.push_back(std::move(file));
             }
@@ -1052,7 +1095,9 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
             early = std::make_unique<SiblingsParsedEarly>(request, *listing, listings.Files());
         }
     }
-    const std::vector<SiblingFile> files = SiblingFilesOf(request, listings);
+    // The names looked through for the early parses tell which entries to look at.
+    const std::vector<SiblingFile> files = SiblingFilesOf(
+        request, listings, true, early != nullptr ? &early->MayCount() : nullptr);
     if (files.empty()) {
         return out;
     }
