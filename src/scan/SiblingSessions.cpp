@@ -296,13 +296,10 @@ bool SameListedFile(const FileStatus& opened, const FileStatus& listed) {
 struct PreparedSibling {
     std::vector<ReaderDiagnostic> diagnostics;
     std::string recordFolder;
-    // Per reference in order: the identity found, or (where none is known) the
-    // place of its forms among `unresolved`.
-    struct Use {
-        FileIdentity identity;
-        std::size_t unresolved = 0;
-    };
-    std::vector<Use> uses;
+    // The files found, as the guard takes them (SiblingOutcome::uses): each by its
+    // identity. A sibling's uses count as a set, so the references that name no
+    // listed file, in `unresolved`, add theirs after these.
+    std::vector<std::pair<FileIdentity, std::string>> uses;
     std::vector<ReferenceForms> unresolved;
 };
 
@@ -377,9 +374,9 @@ class SiblingsParsedEarly {
 
     // The parse of `file`, a sibling as its listing shows it, where it was parsed
     // early from that very file; nothing otherwise (and it is not parsed here any
-    // more). Waits for a parse under way; takes the identities itself where no
-    // thread has yet.
-    std::optional<PreparedSibling> Take(const SiblingFile& file) {
+    // more). Waits for a parse under way, stepping `progress` (if any) meanwhile;
+    // takes the identities itself where no thread has yet.
+    std::optional<PreparedSibling> Take(const SiblingFile& file, ScanProgress* progress) {
         const auto found = byPath_.find(file.path);
         if (found == byPath_.end()) {
             return std::nullopt;
@@ -390,9 +387,17 @@ class SiblingsParsedEarly {
             item.state = State::Taken;
             return std::nullopt;
         }
-        parsed_.wait(held, [&item] {
+        auto ready = [&item] {
             return item.state != State::Parsing && item.state != State::Identifying;
-        });
+        };
+        while (!parsed_.wait_for(held, std::chrono::milliseconds(2), ready)) {
+            if (progress != nullptr) {
+                // The window's turn, without the lock: the threads go on meanwhile.
+                held.unlock();
+                progress->Step();
+                held.lock();
+            }
+        }
         if (item.state == State::Parsed) {
             item.state = State::Identifying;
             held.unlock();
@@ -520,9 +525,8 @@ class SiblingsParsedEarly {
                     identity = lookup_.IdentityAt(lookedUp.positions[i]);
                 }
                 if (identity) {
-                    prepared.uses.push_back({*identity, 0});
+                    prepared.uses.emplace_back(*identity, std::string());
                 } else {
-                    prepared.uses.push_back({{}, prepared.unresolved.size()});
                     prepared.unresolved.push_back(std::move(lookedUp.forms[i]));
                 }
             }
@@ -566,12 +570,13 @@ class SiblingReader {
   public:
     SiblingReader(const ScanRequest& request, FolderListings& listings,
                   const SessionFolderLookup& lookup, SiblingsParsedAhead* ahead,
-                  SiblingsParsedEarly* early)
+                  SiblingsParsedEarly* early, ScanProgress* progress = nullptr)
         : request_(request),
           listings_(listings),
           lookup_(lookup),
           ahead_(ahead),
           early_(early),
+          progress_(progress),
           folder_(request.folder) {
         AddBackslash(folder_);
     }
@@ -587,7 +592,7 @@ class SiblingReader {
             }
         }
         if (early_ != nullptr) {
-            if (std::optional<PreparedSibling> prepared = early_->Take(file)) {
+            if (std::optional<PreparedSibling> prepared = early_->Take(file, progress_)) {
                 try {
                     UsePrepared(*prepared);
                 } catch (const std::exception& failure) {
@@ -636,15 +641,14 @@ class SiblingReader {
     // An early parse, its files of the session folder found already.
     void UsePrepared(PreparedSibling& prepared) {
         TellAll(prepared.diagnostics);
+        outcome_->uses = std::move(prepared.uses);
+        if (prepared.unresolved.empty()) {
+            return;
+        }
         const ReferenceResolver resolver(request_.folder, request_.trimFolders,
                                          prepared.recordFolder, noEntries_, listings_);
-        outcome_->uses.reserve(prepared.uses.size());
-        for (const PreparedSibling::Use& use : prepared.uses) {
-            if (use.identity.Known()) {
-                outcome_->uses.emplace_back(use.identity, std::string());
-            } else {
-                Note(resolver, prepared.unresolved[use.unresolved]);
-            }
+        for (const ReferenceForms& forms : prepared.unresolved) {
+            Note(resolver, forms);
         }
     }
 
@@ -717,6 +721,7 @@ class SiblingReader {
     const SessionFolderLookup& lookup_;
     SiblingsParsedAhead* ahead_;
     SiblingsParsedEarly* early_;
+    ScanProgress* progress_;  // stepped while an early parse is waited for; may be null
     std::string folder_;  // with a trailing separator
     const SiblingFile* file_ = nullptr;
     SiblingOutcome* outcome_ = nullptr;
@@ -724,11 +729,28 @@ class SiblingReader {
     UsedFileList noEntries_;
 };
 
-// Reads the siblings on a few threads; the outcomes come back in the order of
+// How many threads read `files`: a sibling read ahead or parsed early is mostly
+// read already, so threads go to the others; one alone reads on the caller's.
+std::size_t ReadingThreadsFor(const std::vector<SiblingFile>& files, SiblingsParsedAhead* ahead,
+                              SiblingsParsedEarly* early) {
+    std::size_t toRead = files.size();
+    if (early != nullptr || ahead != nullptr) {
+        toRead = static_cast<std::size_t>(
+            std::count_if(files.begin(), files.end(), [early, ahead](const SiblingFile& file) {
+                return !(early != nullptr && early->Holds(file.path)) &&
+                       !(ahead != nullptr && ahead->Holds(file.path));
+            }));
+    }
+    return std::min<std::size_t>({files.size(), toRead + 1, kMostReadingThreads,
+                                  std::max(1u, std::thread::hardware_concurrency())});
+}
+
+// Reads the siblings on `threads` threads; the outcomes come back in the order of
 // `files`. A stop asked for leaves the files not yet begun unread.
 std::vector<std::optional<SiblingOutcome>> ReadAllOf(
     const std::vector<SiblingFile>& files, const ScanRequest& request, FolderListings& listings,
-    ScanProgress& progress, SiblingsParsedAhead* ahead, SiblingsParsedEarly* early) {
+    ScanProgress& progress, SiblingsParsedAhead* ahead, SiblingsParsedEarly* early,
+    std::size_t threads) {
     const SessionFolderLookup lookup(request, listings);
     std::vector<std::optional<SiblingOutcome>> outcomes(files.size());
     std::atomic<std::size_t> next{0};
@@ -739,16 +761,6 @@ std::vector<std::optional<SiblingOutcome>> ReadAllOf(
             outcomes[i] = reader.Read(files[i]);
         }
     };
-    // A sibling parsed early is mostly read already: threads go to the others.
-    std::size_t toRead = files.size();
-    if (early != nullptr) {
-        toRead = static_cast<std::size_t>(
-            std::count_if(files.begin(), files.end(),
-                          [early](const SiblingFile& file) { return !early->Holds(file.path); }));
-    }
-    const std::size_t threads = std::min<std::size_t>(
-        {files.size(), toRead + 1, kMostReadingThreads,
-         std::max(1u, std::thread::hardware_concurrency())});
     std::vector<std::future<void>> running;
     for (std::size_t t = 1; t < threads; ++t) {
         running.push_back(std::async(std::launch::async, work));
@@ -768,6 +780,60 @@ std::vector<std::optional<SiblingOutcome>> ReadAllOf(
         stop = true;
     }
     return outcomes;
+}
+
+// Takes each sibling's outcome into the guard, in the order of the files: a user's
+// index is its place among them.
+class GuardFold {
+  public:
+    explicit GuardFold(SiblingReading& out) : out_(out) {}
+
+    void Reserve(std::size_t sessionUses) { out_.guard.ReserveSessionUses(sessionUses); }
+
+    void Add(const SiblingFile& file, SiblingOutcome& outcome) {
+        const int user = static_cast<int>(out_.read.size());
+        out_.read.push_back({file.path, file.kind, outcome.status});
+        for (const auto& [identity, path] : outcome.uses) {
+            if (file.backup) {
+                out_.guard.AddBackupUse(identity, path, user, file.name);
+            } else {
+                out_.guard.AddSessionUse(identity, path, user, file.name);
+            }
+        }
+        if (outcome.status == SessionStatus::NotRead) {
+            out_.notRead.push_back(file.path);
+        }
+        for (ScanDiagnostic& diagnostic : outcome.diagnostics) {
+            out_.diagnostics.push_back(std::move(diagnostic));
+        }
+    }
+
+  private:
+    SiblingReading& out_;
+};
+
+// Reads the siblings one after another on this thread, each taken into the guard
+// at once: for siblings read already, whose outcomes are ready or nearly so, the
+// guard grows while the last ones are made ready. Gives whether it read them all.
+bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest& request,
+                       FolderListings& listings, ScanProgress& progress,
+                       SiblingsParsedAhead* ahead, SiblingsParsedEarly* early, GuardFold& fold) {
+    const SessionFolderLookup lookup(request, listings);
+    SiblingReader reader(request, listings, lookup, ahead, early, &progress);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (progress.Cancelled()) {
+            return false;
+        }
+        SiblingOutcome outcome = reader.Read(files[i]);
+        if (i == 0) {
+            // The siblings of a folder are alike: room for as many uses each, within
+            // reason (the table grows past it).
+            constexpr std::size_t kMostReserved = std::size_t{1} << 18;
+            fold.Reserve(std::min(outcome.uses.size() * files.size(), kMostReserved));
+        }
+        fold.Add(files[i], outcome);
+    }
+    return !progress.Cancelled();
 }
 
 }  // namespace
@@ -1067,6 +1133,14 @@ std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanReques
     return std::make_unique<SiblingsParsedAhead>(std::move(reading));
 }
 
+bool SiblingsParsedAhead::Holds(const std::string& path) const {
+    return reading_->byPath.contains(path);
+}
+
+const std::vector<std::size_t>& SiblingsParsedAhead::MayCount() const {
+    return reading_->early.MayCount();
+}
+
 std::optional<SiblingOutcome> SiblingsParsedAhead::Take(const std::string& path, SessionKind kind,
                                                         bool backup) {
     const auto found = reading_->byPath.find(path);
@@ -1096,8 +1170,11 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
         }
     }
     // The names looked through for the early parses tell which entries to look at.
-    const std::vector<SiblingFile> files = SiblingFilesOf(
-        request, listings, true, early != nullptr ? &early->MayCount() : nullptr);
+    const std::vector<SiblingFile> files =
+        SiblingFilesOf(request, listings, true,
+                       early != nullptr   ? &early->MayCount()
+                       : ahead != nullptr ? &ahead->MayCount()
+                                          : nullptr);
     if (files.empty()) {
         return out;
     }
@@ -1106,37 +1183,29 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
         return out;
     }
     progress.ReadingSession(files.front().path);
+    GuardFold fold(out);
+    const std::size_t threads = ReadingThreadsFor(files, ahead, early.get());
+    if (threads == 1) {
+        out.cancelled =
+            !ReadAndFoldInTurn(files, request, listings, progress, ahead, early.get(), fold);
+        out.guard.ShareMarks();
+        return out;
+    }
     std::vector<std::optional<SiblingOutcome>> outcomes =
-        ReadAllOf(files, request, listings, progress, ahead, early.get());
+        ReadAllOf(files, request, listings, progress, ahead, early.get(), threads);
     std::size_t sessionUses = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (outcomes[i] && !files[i].backup) {
             sessionUses += outcomes[i]->uses.size();
         }
     }
-    out.guard.ReserveSessionUses(sessionUses);
+    fold.Reserve(sessionUses);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!outcomes[i] || progress.Cancelled()) {
             out.cancelled = true;
             break;
         }
-        const SiblingFile& file = files[i];
-        SiblingOutcome& outcome = *outcomes[i];
-        const int user = static_cast<int>(out.read.size());
-        out.read.push_back({file.path, file.kind, outcome.status});
-        for (const auto& [identity, path] : outcome.uses) {
-            if (file.backup) {
-                out.guard.AddBackupUse(identity, path, user, file.name);
-            } else {
-                out.guard.AddSessionUse(identity, path, user, file.name);
-            }
-        }
-        if (outcome.status == SessionStatus::NotRead) {
-            out.notRead.push_back(file.path);
-        }
-        for (ScanDiagnostic& diagnostic : outcome.diagnostics) {
-            out.diagnostics.push_back(std::move(diagnostic));
-        }
+        fold.Add(files[i], *outcomes[i]);
     }
     out.guard.ShareMarks();
     return out;

@@ -142,6 +142,11 @@ class SiblingsParsedAhead {
     // What reading the sibling at `path`, of this kind, gave; nothing where it was
     // not read ahead (or its reading failed there: it is read again).
     std::optional<SiblingOutcome> Take(const std::string& path, SessionKind kind, bool backup);
+    // Whether the sibling at `path` was read ahead (its outcome may still be refused).
+    bool Holds(const std::string& path) const;
+    // The positions in the folder's listing of the entries whose names may make them
+    // count among the siblings: looking at these alone finds them all.
+    const std::vector<std::size_t>& MayCount() const;
 
     struct Reading;
     explicit SiblingsParsedAhead(std::unique_ptr<Reading> reading);
