@@ -296,10 +296,10 @@ bool SameListedFile(const FileStatus& opened, const FileStatus& listed) {
 struct PreparedSibling {
     std::vector<ReaderDiagnostic> diagnostics;
     std::string recordFolder;
-    // The files found, as the guard takes them (SiblingOutcome::uses): each by its
-    // identity. A sibling's uses count as a set, so the references that name no
-    // listed file, in `unresolved`, add theirs after these.
-    std::vector<std::pair<FileIdentity, std::string>> uses;
+    // The files found, as the guard takes them (SiblingOutcome::files). A sibling's
+    // uses count as a set, so the references that name no listed file, in
+    // `unresolved`, add theirs after these.
+    std::vector<FileIdentity> files;
     std::vector<ReferenceForms> unresolved;
 };
 
@@ -518,14 +518,14 @@ class SiblingsParsedEarly {
             PreparedSibling prepared;
             prepared.diagnostics = std::move(lookedUp.diagnostics);
             prepared.recordFolder = std::move(lookedUp.recordFolder);
-            prepared.uses.reserve(lookedUp.forms.size());
+            prepared.files.reserve(lookedUp.forms.size());
             for (std::size_t i = 0; i < lookedUp.forms.size(); ++i) {
                 std::optional<FileIdentity> identity;
                 if (lookedUp.positions[i] != kNoPosition) {
                     identity = lookup_.IdentityAt(lookedUp.positions[i]);
                 }
                 if (identity) {
-                    prepared.uses.emplace_back(*identity, std::string());
+                    prepared.files.push_back(*identity);
                 } else {
                     prepared.unresolved.push_back(std::move(lookedUp.forms[i]));
                 }
@@ -554,11 +554,12 @@ class SiblingsParsedEarly {
 
 }  // namespace
 
-// What one sibling gave: its status, the files it uses (an identity, or a
+// What one sibling gave: its status, the files it uses (by identity, or by a
 // normalised path where none is known), and why it counts as not read.
 struct SiblingOutcome {
     SessionStatus status = SessionStatus::Read;
-    std::vector<std::pair<FileIdentity, std::string>> uses;
+    std::vector<FileIdentity> files;
+    std::vector<std::string> paths;
     std::vector<ScanDiagnostic> diagnostics;
 };
 
@@ -641,7 +642,7 @@ class SiblingReader {
     // An early parse, its files of the session folder found already.
     void UsePrepared(PreparedSibling& prepared) {
         TellAll(prepared.diagnostics);
-        outcome_->uses = std::move(prepared.uses);
+        outcome_->files = std::move(prepared.files);
         if (prepared.unresolved.empty()) {
             return;
         }
@@ -678,7 +679,7 @@ class SiblingReader {
         // forms would add the files they name, so those go through the resolver.
         if (forms.alternatives.empty()) {
             if (const std::optional<FileIdentity> identity = lookup_.IdentityOf(forms.text)) {
-                outcome_->uses.emplace_back(*identity, std::string());
+                outcome_->files.push_back(*identity);
                 return;
             }
         }
@@ -687,12 +688,13 @@ class SiblingReader {
             return;
         }
         // Files that exist are known by identity; the path matters where none is known.
-        std::string normalPath = !entry->path.empty() && !entry->identity.Known()
-                                     ? LexicallyNormal(entry->path)
-                                     : std::string();
-        outcome_->uses.emplace_back(entry->identity, std::move(normalPath));
+        if (entry->identity.Known()) {
+            outcome_->files.push_back(entry->identity);
+        } else if (!entry->path.empty()) {
+            outcome_->paths.push_back(LexicallyNormal(entry->path));
+        }
         for (const FileIdentity& identity : entry->AlsoUses()) {
-            outcome_->uses.emplace_back(identity, std::string());
+            outcome_->files.push_back(identity);
         }
     }
 
@@ -793,11 +795,16 @@ class GuardFold {
     void Add(const SiblingFile& file, SiblingOutcome& outcome) {
         const int user = static_cast<int>(out_.read.size());
         out_.read.push_back({file.path, file.kind, outcome.status});
-        for (const auto& [identity, path] : outcome.uses) {
+        if (file.backup) {
+            out_.guard.AddBackupUses(outcome.files, user, file.name);
+        } else {
+            out_.guard.AddSessionUses(outcome.files, user, file.name);
+        }
+        for (const std::string& path : outcome.paths) {
             if (file.backup) {
-                out_.guard.AddBackupUse(identity, path, user, file.name);
+                out_.guard.AddBackupUse({}, path, user, file.name);
             } else {
-                out_.guard.AddSessionUse(identity, path, user, file.name);
+                out_.guard.AddSessionUse({}, path, user, file.name);
             }
         }
         if (outcome.status == SessionStatus::NotRead) {
@@ -829,7 +836,7 @@ bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest&
             // The siblings of a folder are alike: room for as many uses each, within
             // reason (the table grows past it).
             constexpr std::size_t kMostReserved = std::size_t{1} << 18;
-            fold.Reserve(std::min(outcome.uses.size() * files.size(), kMostReserved));
+            fold.Reserve(std::min(outcome.files.size() * files.size(), kMostReserved));
         }
         fold.Add(files[i], outcome);
     }
@@ -886,8 +893,7 @@ void SessionGuard::IdentityTable::Rehash(std::size_t size) {
     }
 }
 
-void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
-                       int user, const std::string& name) {
+void SessionGuard::NameUser(int user, const std::string& name) {
     const auto userIndex = static_cast<std::size_t>(user);
     if (userIndex >= userNames_.size()) {
         userNames_.resize(userIndex + 1);
@@ -895,25 +901,59 @@ void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::stri
     if (userNames_[userIndex].empty()) {
         userNames_[userIndex] = name;
     }
-    auto count = [user](Counted& counted) {
-        if (counted.lastUser < 0) {
-            counted.firstUser = user;
-        } else if (counted.lastUser != user) {
-            ++counted.more;
-        }
-        counted.lastUser = user;
-        counted.mark = -1;  // made again by ShareMarks
-    };
+}
+
+void SessionGuard::Count(Counted& counted, int user) {
+    if (counted.lastUser < 0) {
+        counted.firstUser = user;
+    } else if (counted.lastUser != user) {
+        ++counted.more;
+    }
+    counted.lastUser = user;
+    counted.mark = -1;  // made again by ShareMarks
+}
+
+void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
+                       int user, const std::string& name) {
+    NameUser(user, name);
     if (identity.Known()) {
         const auto index = static_cast<std::size_t>(uses.byIdentity.FindOrAdd(identity));
         if (index == uses.counts.size()) {
             uses.counts.emplace_back();
         }
-        count(uses.counts[index]);
+        Count(uses.counts[index], user);
     }
     if (!normalPath.empty()) {
-        count(uses.byPath[UpperCase(normalPath)]);
+        Count(uses.byPath[UpperCase(normalPath)], user);
     }
+}
+
+void SessionGuard::AddAll(Uses& uses, std::span<const FileIdentity> identities, int user,
+                          const std::string& name) {
+    if (identities.empty()) {
+        return;
+    }
+    NameUser(user, name);
+    for (const FileIdentity& identity : identities) {
+        if (!identity.Known()) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(uses.byIdentity.FindOrAdd(identity));
+        if (index == uses.counts.size()) {
+            uses.counts.emplace_back();
+        }
+        Count(uses.counts[index], user);
+    }
+}
+
+void SessionGuard::AddSessionUses(std::span<const FileIdentity> identities, int user,
+                                  const std::string& name) {
+    AddAll(sessions_, identities, user, name);
+}
+
+void SessionGuard::AddBackupUses(std::span<const FileIdentity> identities, int user,
+                                 const std::string& name) {
+    AddAll(backups_, identities, user, name);
 }
 
 void SessionGuard::ReserveSessionUses(std::size_t count) {
@@ -1196,7 +1236,7 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
     std::size_t sessionUses = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (outcomes[i] && !files[i].backup) {
-            sessionUses += outcomes[i]->uses.size();
+            sessionUses += outcomes[i]->files.size();
         }
     }
     fold.Reserve(sessionUses);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,11 @@ class SessionGuard {
                        const std::string& name);
     void AddBackupUse(const FileIdentity& identity, const std::string& normalPath, int user,
                       const std::string& name);
+    // The same for many files, each known by its identity.
+    void AddSessionUses(std::span<const FileIdentity> identities, int user,
+                        const std::string& name);
+    void AddBackupUses(std::span<const FileIdentity> identities, int user,
+                       const std::string& name);
     // Once every use is added: makes each distinct mark once, for Mark to share
     // between the entries it marks. Without it, Mark makes one for each entry.
     void ShareMarks();
@@ -98,6 +104,12 @@ class SessionGuard {
     };
     void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath, int user,
              const std::string& name);
+    void AddAll(Uses& uses, std::span<const FileIdentity> identities, int user,
+                const std::string& name);
+    // The first name given for the user is its name.
+    void NameUser(int user, const std::string& name);
+    // Counts `user` among the users of a file, once.
+    static void Count(Counted& counted, int user);
     // The count of the file of this identity, or of the upper-cased normal path
     // `upperPath()` gives where the identity is not counted.
     template <typename UpperPath>
