@@ -131,9 +131,6 @@ ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings, Scan
         sessions.TakeParsed(std::move(*selectedParsed));
     }
     result.complete = sessions.ReadAll();
-    if (siblings != nullptr) {
-        siblings->Finish();
-    }
     if (result.complete && !result.cancelled && request.guard) {
         ReadForGuard(request, result, listings, progress, siblings.get());
     }

@@ -570,12 +570,11 @@ namespace {
 class SiblingReader {
   public:
     SiblingReader(const ScanRequest& request, FolderListings& listings,
-                  const SessionFolderLookup& lookup, SiblingsParsedAhead* ahead,
-                  SiblingsParsedEarly* early, ScanProgress* progress = nullptr)
+                  const SessionFolderLookup& lookup, SiblingsParsedEarly* early,
+                  ScanProgress* progress = nullptr)
         : request_(request),
           listings_(listings),
           lookup_(lookup),
-          ahead_(ahead),
           early_(early),
           progress_(progress),
           folder_(request.folder) {
@@ -586,12 +585,6 @@ class SiblingReader {
         SiblingOutcome outcome;
         outcome_ = &outcome;
         file_ = &file;
-        if (ahead_ != nullptr) {
-            if (std::optional<SiblingOutcome> read =
-                    ahead_->Take(file.path, file.kind, file.backup)) {
-                return std::move(*read);
-            }
-        }
         if (early_ != nullptr) {
             if (std::optional<PreparedSibling> prepared = early_->Take(file, progress_)) {
                 try {
@@ -721,7 +714,6 @@ class SiblingReader {
     const ScanRequest& request_;
     FolderListings& listings_;
     const SessionFolderLookup& lookup_;
-    SiblingsParsedAhead* ahead_;
     SiblingsParsedEarly* early_;
     ScanProgress* progress_;  // stepped while an early parse is waited for; may be null
     std::string folder_;  // with a trailing separator
@@ -731,17 +723,14 @@ class SiblingReader {
     UsedFileList noEntries_;
 };
 
-// How many threads read `files`: a sibling read ahead or parsed early is mostly
-// read already, so threads go to the others; one alone reads on the caller's.
-std::size_t ReadingThreadsFor(const std::vector<SiblingFile>& files, SiblingsParsedAhead* ahead,
-                              SiblingsParsedEarly* early) {
+// How many threads read `files`: a sibling parsed early is mostly read already,
+// so threads go to the others; one alone reads on the caller's.
+std::size_t ReadingThreadsFor(const std::vector<SiblingFile>& files, SiblingsParsedEarly* early) {
     std::size_t toRead = files.size();
-    if (early != nullptr || ahead != nullptr) {
+    if (early != nullptr) {
         toRead = static_cast<std::size_t>(
-            std::count_if(files.begin(), files.end(), [early, ahead](const SiblingFile& file) {
-                return !(early != nullptr && early->Holds(file.path)) &&
-                       !(ahead != nullptr && ahead->Holds(file.path));
-            }));
+            std::count_if(files.begin(), files.end(),
+                          [early](const SiblingFile& file) { return !early->Holds(file.path); }));
     }
     return std::min<std::size_t>({files.size(), toRead + 1, kMostReadingThreads,
                                   std::max(1u, std::thread::hardware_concurrency())});
@@ -751,14 +740,13 @@ std::size_t ReadingThreadsFor(const std::vector<SiblingFile>& files, SiblingsPar
 // `files`. A stop asked for leaves the files not yet begun unread.
 std::vector<std::optional<SiblingOutcome>> ReadAllOf(
     const std::vector<SiblingFile>& files, const ScanRequest& request, FolderListings& listings,
-    ScanProgress& progress, SiblingsParsedAhead* ahead, SiblingsParsedEarly* early,
-    std::size_t threads) {
+    ScanProgress& progress, SiblingsParsedEarly* early, std::size_t threads) {
     const SessionFolderLookup lookup(request, listings);
     std::vector<std::optional<SiblingOutcome>> outcomes(files.size());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     auto work = [&] {
-        SiblingReader reader(request, listings, lookup, ahead, early);
+        SiblingReader reader(request, listings, lookup, early);
         for (std::size_t i = next++; i < files.size() && !stop; i = next++) {
             outcomes[i] = reader.Read(files[i]);
         }
@@ -824,9 +812,9 @@ class GuardFold {
 // guard grows while the last ones are made ready. Gives whether it read them all.
 bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest& request,
                        FolderListings& listings, ScanProgress& progress,
-                       SiblingsParsedAhead* ahead, SiblingsParsedEarly* early, GuardFold& fold) {
+                       SiblingsParsedEarly* early, GuardFold& fold) {
     const SessionFolderLookup lookup(request, listings);
-    SiblingReader reader(request, listings, lookup, ahead, early, &progress);
+    SiblingReader reader(request, listings, lookup, early, &progress);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (progress.Cancelled()) {
             return false;
@@ -1084,79 +1072,16 @@ void SessionGuard::MarkAsFound(OtherEntry& entry, std::string_view name, MarkFou
 }
 
 struct SiblingsParsedAhead::Reading {
-    Reading(const ScanRequest& scanRequest, FolderListings& folderListings,
-            const FolderListing& listing)
-        : request(scanRequest),
-          listings(folderListings),
-          early(scanRequest, listing, folderListings.Files()) {}
+    Reading(const ScanRequest& request, FolderListings& listings, const FolderListing& listing)
+        : early(request, listing, listings.Files()) {}
 
-    void Work() {
-        try {
-            std::call_once(listed, [this] { FindFiles(); });
-        } catch (...) {
-            return;  // nothing is taken: the guard reads every sibling
-        }
-        SiblingReader reader(request, listings, *lookup, nullptr, &early);
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            try {
-                outcomes[i] = reader.Read(files[i]);
-            } catch (...) {
-                // Read again by the guard, where what went wrong is thrown to the caller.
-            }
-        }
-    }
-
-    // The siblings as the listing shows them once its statuses are in.
-    void FindFiles() {
-        std::vector<SiblingFile> found;
-        for (SiblingFile& file : SiblingFilesOf(request, listings, false, &early.MayCount())) {
-            if (file.kind != SessionKind::Ses) {
-                found.push_back(std::move(file));
-            }
-        }
-        std::unordered_map<std::string, std::size_t> paths;
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            paths.emplace(found[i].path, i);
-        }
-        lookup = std::make_unique<SessionFolderLookup>(request, listings);
-        outcomes.resize(found.size());
-        byPath = std::move(paths);
-        files = std::move(found);
-    }
-
-    const ScanRequest& request;
-    FolderListings& listings;
     SiblingsParsedEarly early;
-    std::once_flag listed;
-    std::unique_ptr<const SessionFolderLookup> lookup;
-    std::vector<SiblingFile> files;
-    std::vector<std::optional<SiblingOutcome>> outcomes;
-    std::unordered_map<std::string, std::size_t> byPath;
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> threads;
 };
 
 SiblingsParsedAhead::SiblingsParsedAhead(std::unique_ptr<Reading> reading)
-    : reading_(std::move(reading)) {
-    const std::size_t threads =
-        std::min<std::size_t>({reading_->early.Count(), kMostReadingThreads,
-                               std::max(1u, std::thread::hardware_concurrency())});
-    for (std::size_t t = 0; t < threads; ++t) {
-        reading_->threads.emplace_back([this] { reading_->Work(); });
-    }
-}
+    : reading_(std::move(reading)) {}
 
-SiblingsParsedAhead::~SiblingsParsedAhead() {
-    Finish();
-}
-
-void SiblingsParsedAhead::Finish() {
-    for (std::thread& thread : reading_->threads) {
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
-}
+SiblingsParsedAhead::~SiblingsParsedAhead() = default;
 
 std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanRequest& request,
                                                                 FolderListings& listings) {
@@ -1164,8 +1089,6 @@ std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanReques
     if (listing == nullptr) {
         return nullptr;
     }
-    // The siblings are found once the statuses are in, on the reading threads; they
-    // are parsed meanwhile from the names alone.
     auto reading = std::make_unique<Reading>(request, listings, *listing);
     if (reading->early.Count() == 0) {
         return nullptr;
@@ -1173,48 +1096,21 @@ std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanReques
     return std::make_unique<SiblingsParsedAhead>(std::move(reading));
 }
 
-bool SiblingsParsedAhead::Holds(const std::string& path) const {
-    return reading_->byPath.contains(path);
-}
-
-const std::vector<std::size_t>& SiblingsParsedAhead::MayCount() const {
-    return reading_->early.MayCount();
-}
-
-std::optional<SiblingOutcome> SiblingsParsedAhead::Take(const std::string& path, SessionKind kind,
-                                                        bool backup) {
-    const auto found = reading_->byPath.find(path);
-    if (found == reading_->byPath.end()) {
-        return std::nullopt;
-    }
-    const SiblingFile& file = reading_->files[found->second];
-    std::optional<SiblingOutcome>& outcome = reading_->outcomes[found->second];
-    if (file.kind != kind || file.backup != backup || !outcome) {
-        return std::nullopt;
-    }
-    // Each sibling is read once: taken once.
-    std::optional<SiblingOutcome> taken = std::move(outcome);
-    outcome.reset();
-    return taken;
-}
-
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
                                    ScanProgress& progress, SiblingsParsedAhead* ahead) {
     SiblingReading out;
-    // Without siblings read ahead, the text ones are parsed from the folder's names
+    // Without siblings parsed ahead, the text ones are parsed from the folder's names
     // while the statuses of its listing come in.
-    std::unique_ptr<SiblingsParsedEarly> early;
+    std::unique_ptr<SiblingsParsedEarly> ownEarly;
     if (ahead == nullptr) {
         if (const FolderListing* listing = listings.Listing(request.folder)) {
-            early = std::make_unique<SiblingsParsedEarly>(request, *listing, listings.Files());
+            ownEarly = std::make_unique<SiblingsParsedEarly>(request, *listing, listings.Files());
         }
     }
+    SiblingsParsedEarly* early = ahead != nullptr ? &ahead->Parts().early : ownEarly.get();
     // The names looked through for the early parses tell which entries to look at.
     const std::vector<SiblingFile> files =
-        SiblingFilesOf(request, listings, true,
-                       early != nullptr   ? &early->MayCount()
-                       : ahead != nullptr ? &ahead->MayCount()
-                                          : nullptr);
+        SiblingFilesOf(request, listings, true, early != nullptr ? &early->MayCount() : nullptr);
     if (files.empty()) {
         return out;
     }
@@ -1224,15 +1120,15 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
     }
     progress.ReadingSession(files.front().path);
     GuardFold fold(out);
-    const std::size_t threads = ReadingThreadsFor(files, ahead, early.get());
+    const std::size_t threads = ReadingThreadsFor(files, early);
     if (threads == 1) {
         out.cancelled =
-            !ReadAndFoldInTurn(files, request, listings, progress, ahead, early.get(), fold);
+            !ReadAndFoldInTurn(files, request, listings, progress, early, fold);
         out.guard.ShareMarks();
         return out;
     }
     std::vector<std::optional<SiblingOutcome>> outcomes =
-        ReadAllOf(files, request, listings, progress, ahead, early.get(), threads);
+        ReadAllOf(files, request, listings, progress, early, threads);
     std::size_t sessionUses = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (outcomes[i] && !files[i].backup) {

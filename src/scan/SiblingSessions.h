@@ -136,35 +136,22 @@ struct SiblingReading {
     bool cancelled = false;
 };
 
-struct SiblingOutcome;
-
-// The text siblings of a session folder that is listed already, read, parsed and
-// resolved on threads of their own while the scan reads its own sessions (which
-// list nothing new meanwhile, so each is resolved as the guard would resolve it
-// after them); the guard folds them where it always did. The backup folder's
-// backups are left to the guard.
+// The text siblings of a session folder that is listed already, read and parsed
+// on threads of their own while the scan reads its own sessions, and looked up in
+// the folder's listing; the guard takes them where it always read them, and reads
+// anything else itself. Nothing of the listings is asked from the threads.
 class SiblingsParsedAhead {
   public:
     // Nothing when the folder is not listed yet (the guard lists it where it did).
     static std::unique_ptr<SiblingsParsedAhead> Start(const ScanRequest& request,
                                                       FolderListings& listings);
-    // Returns once every sibling is read: nothing of the listings is asked from the
-    // threads any more.
-    void Finish();
-    // What reading the sibling at `path`, of this kind, gave; nothing where it was
-    // not read ahead (or its reading failed there: it is read again).
-    std::optional<SiblingOutcome> Take(const std::string& path, SessionKind kind, bool backup);
-    // Whether the sibling at `path` was read ahead (its outcome may still be refused).
-    bool Holds(const std::string& path) const;
-    // The positions in the folder's listing of the entries whose names may make them
-    // count among the siblings: looking at these alone finds them all.
-    const std::vector<std::size_t>& MayCount() const;
 
     struct Reading;
     explicit SiblingsParsedAhead(std::unique_ptr<Reading> reading);
     ~SiblingsParsedAhead();
     SiblingsParsedAhead(const SiblingsParsedAhead&) = delete;
     SiblingsParsedAhead& operator=(const SiblingsParsedAhead&) = delete;
+    Reading& Parts() { return *reading_; }
 
   private:
     std::unique_ptr<Reading> reading_;
