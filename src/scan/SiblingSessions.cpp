@@ -345,7 +345,8 @@ class SiblingsParsedEarly {
                 continue;
             }
             byPath_.emplace(file->path, items_.size());
-            items_.push_back({std::move(*file), State::Waiting, std::nullopt, std::nullopt, std::nullopt});
+            items_.push_back(
+                {std::move(*file), State::Waiting, std::nullopt, std::nullopt, std::nullopt});
         }
         const std::size_t threads = std::min<std::size_t>(
             {items_.size(), kMostEarlyThreads, std::max(1u, std::thread::hardware_concurrency())});
@@ -716,7 +717,7 @@ class SiblingReader {
     const SessionFolderLookup& lookup_;
     SiblingsParsedEarly* early_;
     ScanProgress* progress_;  // stepped while an early parse is waited for; may be null
-    std::string folder_;  // with a trailing separator
+    std::string folder_;      // with a trailing separator
     const SiblingFile* file_ = nullptr;
     SiblingOutcome* outcome_ = nullptr;
     // The resolver leaves out texts its list holds already; the guard keeps none.
@@ -811,8 +812,8 @@ class GuardFold {
 // at once: for siblings read already, whose outcomes are ready or nearly so, the
 // guard grows while the last ones are made ready. Gives whether it read them all.
 bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest& request,
-                       FolderListings& listings, ScanProgress& progress,
-                       SiblingsParsedEarly* early, GuardFold& fold) {
+                       FolderListings& listings, ScanProgress& progress, SiblingsParsedEarly* early,
+                       GuardFold& fold) {
     const SessionFolderLookup lookup(request, listings);
     SiblingReader reader(request, listings, lookup, early, &progress);
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -1122,8 +1123,7 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
     GuardFold fold(out);
     const std::size_t threads = ReadingThreadsFor(files, early);
     if (threads == 1) {
-        out.cancelled =
-            !ReadAndFoldInTurn(files, request, listings, progress, early, fold);
+        out.cancelled = !ReadAndFoldInTurn(files, request, listings, progress, early, fold);
         out.guard.ShareMarks();
         return out;
     }

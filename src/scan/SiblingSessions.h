@@ -41,8 +41,7 @@ class SessionGuard {
     // The same for many files, each known by its identity.
     void AddSessionUses(std::span<const FileIdentity> identities, int user,
                         const std::string& name);
-    void AddBackupUses(std::span<const FileIdentity> identities, int user,
-                       const std::string& name);
+    void AddBackupUses(std::span<const FileIdentity> identities, int user, const std::string& name);
     // Once every use is added: makes each distinct mark once, for Mark to share
     // between the entries it marks. Without it, Mark makes one for each entry.
     void ShareMarks();

@@ -651,10 +651,10 @@ TEST(SiblingGuard, NamesFoundBeforeTheStatusesGuardAsAScanWithoutEarlyReads) {
     fs::create_symlink(g.folder.Path() / "Take.wav", g.folder.Path() / "Link.wav");
     fs::create_symlink(g.folder.Path() / "Nowhere.wav", g.folder.Path() / "Gone.wav");
     fs::create_directory_symlink(g.folder.Path() / "Dir.wav", g.folder.Path() / "DirLink.wav");
-    const std::vector<std::string> named = {"Take.wav",   "Dir.wav",     "Link.wav",
-                                            "Gone.wav",   "DirLink.wav", "Missing.wav",
-                                            "Free.wav",   g.folder.Text() + "Take.wav",
-                                            "Sub/../Take.wav"};
+    const std::vector<std::string> named = {
+        "Take.wav",       "Dir.wav",     "Link.wav", "Gone.wav",
+        "DirLink.wav",    "Missing.wav", "Free.wav", g.folder.Text() + "Take.wav",
+        "Sub/../Take.wav"};
     g.folder.Write("Alt.rpp", test::RppProject(named));
     g.folder.Write("Other.rpp", test::RppProject({"Take.wav", "Gone.wav"}));
 
