@@ -85,6 +85,9 @@ class FolderListing {
     std::string_view NameAt(std::size_t position) const { return entries_.NameAt(position); }
     // Returns once every entry's status is in.
     void WaitForStatuses() const { statuses_.Wait(); }
+    // Whether the statuses are in and were waited for: true only after some
+    // WaitForStatuses has returned.
+    bool StatusesWaitedFor() const { return statuses_.Waited(); }
     // The entry with exactly this name, or nothing.
     std::optional<ListedEntry> Find(std::string_view name) const;
     // The position of the entry with exactly this name, from the names alone: it

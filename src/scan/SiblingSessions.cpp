@@ -436,10 +436,20 @@ class SiblingsParsedEarly {
             held.unlock();
             std::optional<FileStatus> opened;
             std::optional<SiblingLookedUp> lookedUp = Parse(item.file, opened);
+            // Once someone has waited for the statuses, the identities come at once.
+            const bool identify = lookedUp && listing_.StatusesWaitedFor();
             held.lock();
             item.opened = opened;
             item.lookedUp = std::move(lookedUp);
-            item.state = item.lookedUp ? State::Parsed : State::Done;
+            item.state = !item.lookedUp ? State::Done
+                         : identify     ? State::Identifying
+                                        : State::Parsed;
+            if (identify) {
+                held.unlock();
+                Identify(item);
+                held.lock();
+                item.state = State::Done;
+            }
             parsed_.notify_all();
         }
         if (stop_) {
