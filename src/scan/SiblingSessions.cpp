@@ -3,6 +3,7 @@
 #include "readers/SessionKind.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -300,6 +301,8 @@ struct PreparedSibling {
     // uses count as a set, so the references that name no listed file, in
     // `unresolved`, add theirs after these.
     std::vector<FileIdentity> files;
+    // The hashes of `files` (FileIdentityHasher), made here beside the other threads.
+    std::vector<std::size_t> hashes;
     std::vector<ReferenceForms> unresolved;
 };
 
@@ -530,6 +533,7 @@ class SiblingsParsedEarly {
             prepared.diagnostics = std::move(lookedUp.diagnostics);
             prepared.recordFolder = std::move(lookedUp.recordFolder);
             prepared.files.reserve(lookedUp.forms.size());
+            prepared.hashes.reserve(lookedUp.forms.size());
             for (std::size_t i = 0; i < lookedUp.forms.size(); ++i) {
                 std::optional<FileIdentity> identity;
                 if (lookedUp.positions[i] != kNoPosition) {
@@ -537,6 +541,7 @@ class SiblingsParsedEarly {
                 }
                 if (identity) {
                     prepared.files.push_back(*identity);
+                    prepared.hashes.push_back(FileIdentityHasher{}(*identity));
                 } else {
                     prepared.unresolved.push_back(std::move(lookedUp.forms[i]));
                 }
@@ -570,6 +575,8 @@ class SiblingsParsedEarly {
 struct SiblingOutcome {
     SessionStatus status = SessionStatus::Read;
     std::vector<FileIdentity> files;
+    // The hashes of the first files, where they were made already.
+    std::vector<std::size_t> hashes;
     std::vector<std::string> paths;
     std::vector<ScanDiagnostic> diagnostics;
 };
@@ -647,6 +654,7 @@ class SiblingReader {
     void UsePrepared(PreparedSibling& prepared) {
         TellAll(prepared.diagnostics);
         outcome_->files = std::move(prepared.files);
+        outcome_->hashes = std::move(prepared.hashes);
         if (prepared.unresolved.empty()) {
             return;
         }
@@ -795,9 +803,9 @@ class GuardFold {
         const int user = static_cast<int>(out_.read.size());
         out_.read.push_back({file.path, file.kind, outcome.status});
         if (file.backup) {
-            out_.guard.AddBackupUses(outcome.files, user, file.name);
+            out_.guard.AddBackupUses(outcome.files, user, file.name, outcome.hashes);
         } else {
-            out_.guard.AddSessionUses(outcome.files, user, file.name);
+            out_.guard.AddSessionUses(outcome.files, user, file.name, outcome.hashes);
         }
         for (const std::string& path : outcome.paths) {
             if (file.backup) {
@@ -844,9 +852,10 @@ bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest&
 
 }  // namespace
 
-std::size_t SessionGuard::IdentityTable::SlotOf(const FileIdentity& identity) const {
+std::size_t SessionGuard::IdentityTable::SlotOf(const FileIdentity& identity,
+                                                std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = FileIdentityHasher{}(identity)&mask;
+    std::size_t slot = hash & mask;
     while (slots_[slot] != 0 && identities_[slots_[slot] - 1] != identity) {
         slot = (slot + 1) & mask;
     }
@@ -854,7 +863,19 @@ std::size_t SessionGuard::IdentityTable::SlotOf(const FileIdentity& identity) co
 }
 
 int SessionGuard::IdentityTable::Find(const FileIdentity& identity) const {
-    return slots_.empty() ? -1 : static_cast<int>(slots_[SlotOf(identity)]) - 1;
+    return slots_.empty()
+               ? -1
+               : static_cast<int>(slots_[SlotOf(identity, FileIdentityHasher{}(identity))]) - 1;
+}
+
+void SessionGuard::IdentityTable::Prefetch(std::size_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (!slots_.empty()) {
+        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
+#else
+    (void)hash;
+#endif
 }
 
 void SessionGuard::IdentityTable::Reserve(std::size_t count) {
@@ -868,11 +889,11 @@ void SessionGuard::IdentityTable::Reserve(std::size_t count) {
     identities_.reserve(count);
 }
 
-int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity) {
+int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity, std::size_t hash) {
     if ((identities_.size() + 1) * 2 > slots_.size()) {
         Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     }
-    std::uint32_t& slot = slots_[SlotOf(identity)];
+    std::uint32_t& slot = slots_[SlotOf(identity, hash)];
     if (slot == 0) {
         identities_.push_back(identity);
         slot = static_cast<std::uint32_t>(identities_.size());
@@ -928,16 +949,34 @@ void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::stri
 }
 
 void SessionGuard::AddAll(Uses& uses, std::span<const FileIdentity> identities, int user,
-                          const std::string& name) {
+                          const std::string& name, std::span<const std::size_t> given) {
     if (identities.empty()) {
         return;
     }
     NameUser(user, name);
-    for (const FileIdentity& identity : identities) {
+    // The hashes are had a few files ahead, and those files' slots fetched
+    // meanwhile: most files are new to the table, and each would wait for its slot.
+    constexpr std::size_t kAhead = 8;
+    std::array<std::size_t, kAhead> hashes{};
+    const FileIdentityHasher hasher;
+    auto hashOf = [&](std::size_t i) {
+        return i < given.size() ? given[i] : hasher(identities[i]);
+    };
+    for (std::size_t i = 0; i < std::min(kAhead, identities.size()); ++i) {
+        hashes[i] = hashOf(i);
+        uses.byIdentity.Prefetch(hashes[i]);
+    }
+    for (std::size_t i = 0; i < identities.size(); ++i) {
+        const std::size_t hash = hashes[i % kAhead];
+        if (i + kAhead < identities.size()) {
+            hashes[i % kAhead] = hashOf(i + kAhead);
+            uses.byIdentity.Prefetch(hashes[i % kAhead]);
+        }
+        const FileIdentity& identity = identities[i];
         if (!identity.Known()) {
             continue;
         }
-        const auto index = static_cast<std::size_t>(uses.byIdentity.FindOrAdd(identity));
+        const auto index = static_cast<std::size_t>(uses.byIdentity.FindOrAdd(identity, hash));
         if (index == uses.counts.size()) {
             uses.counts.emplace_back();
         }
@@ -946,13 +985,13 @@ void SessionGuard::AddAll(Uses& uses, std::span<const FileIdentity> identities, 
 }
 
 void SessionGuard::AddSessionUses(std::span<const FileIdentity> identities, int user,
-                                  const std::string& name) {
-    AddAll(sessions_, identities, user, name);
+                                  const std::string& name, std::span<const std::size_t> hashes) {
+    AddAll(sessions_, identities, user, name, hashes);
 }
 
 void SessionGuard::AddBackupUses(std::span<const FileIdentity> identities, int user,
-                                 const std::string& name) {
-    AddAll(backups_, identities, user, name);
+                                 const std::string& name, std::span<const std::size_t> hashes) {
+    AddAll(backups_, identities, user, name, hashes);
 }
 
 void SessionGuard::ReserveSessionUses(std::size_t count) {
@@ -992,14 +1031,22 @@ template <typename MakeMark>
 void SessionGuard::ShareMarksOf(Uses& uses, MakeMark make) {
     // Few users and few counts of more: one mark serves many files.
     std::map<std::pair<int, int>, int> made;
+    // The files come in the order their first users named them, so the one before
+    // mostly has the same mark.
+    std::pair<int, int> lastKey{-1, -1};
+    int lastMark = -1;
     auto share = [&](Counted& counted) {
-        const auto [at, added] =
-            made.try_emplace({counted.firstUser, counted.more}, static_cast<int>(marks_.size()));
-        if (added) {
-            marks_.push_back(OtherEntry::MarkOf(
-                make(userNames_[static_cast<std::size_t>(counted.firstUser)], counted.more)));
+        const std::pair<int, int> key{counted.firstUser, counted.more};
+        if (key != lastKey) {
+            const auto [at, added] = made.try_emplace(key, static_cast<int>(marks_.size()));
+            if (added) {
+                marks_.push_back(OtherEntry::MarkOf(
+                    make(userNames_[static_cast<std::size_t>(counted.firstUser)], counted.more)));
+            }
+            lastKey = key;
+            lastMark = at->second;
         }
-        counted.mark = at->second;
+        counted.mark = lastMark;
     };
     for (Counted& counted : uses.counts) {
         share(counted);

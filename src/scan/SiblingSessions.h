@@ -38,10 +38,12 @@ class SessionGuard {
                        const std::string& name);
     void AddBackupUse(const FileIdentity& identity, const std::string& normalPath, int user,
                       const std::string& name);
-    // The same for many files, each known by its identity.
-    void AddSessionUses(std::span<const FileIdentity> identities, int user,
-                        const std::string& name);
-    void AddBackupUses(std::span<const FileIdentity> identities, int user, const std::string& name);
+    // The same for many files, each known by its identity; `hashes` holds the
+    // FileIdentityHasher hashes of the first of them, made already (any number).
+    void AddSessionUses(std::span<const FileIdentity> identities, int user, const std::string& name,
+                        std::span<const std::size_t> hashes = {});
+    void AddBackupUses(std::span<const FileIdentity> identities, int user, const std::string& name,
+                       std::span<const std::size_t> hashes = {});
     // Once every use is added: makes each distinct mark once, for Mark to share
     // between the entries it marks. Without it, Mark makes one for each entry.
     void ShareMarks();
@@ -79,16 +81,23 @@ class SessionGuard {
     // looked up, and most are found; small slots keep the table in the cache.
     class IdentityTable {
       public:
-        // The index of the identity, added as the next one when it is new.
-        int FindOrAdd(const FileIdentity& identity);
+        // The index of the identity, added as the next one when it is new; `hash` is
+        // its FileIdentityHasher hash.
+        int FindOrAdd(const FileIdentity& identity) {
+            return FindOrAdd(identity, FileIdentityHasher{}(identity));
+        }
+        int FindOrAdd(const FileIdentity& identity, std::size_t hash);
         // The index held for the identity, or -1.
         int Find(const FileIdentity& identity) const;
         void Reserve(std::size_t count);
         std::size_t Size() const { return identities_.size(); }
+        // Asks the processor to fetch the first slot of an identity of this hash: the
+        // slots of many identities are fetched beside each other before they are read.
+        void Prefetch(std::size_t hash) const;
 
       private:
         // The slot that holds the identity, or the free one where it would go.
-        std::size_t SlotOf(const FileIdentity& identity) const;
+        std::size_t SlotOf(const FileIdentity& identity, std::size_t hash) const;
         void Rehash(std::size_t size);
         // Each slot holds an index into identities_ plus one; 0 is a free slot.
         std::vector<std::uint32_t> slots_;
@@ -104,7 +113,7 @@ class SessionGuard {
     void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath, int user,
              const std::string& name);
     void AddAll(Uses& uses, std::span<const FileIdentity> identities, int user,
-                const std::string& name);
+                const std::string& name, std::span<const std::size_t> hashes);
     // The first name given for the user is its name.
     void NameUser(int user, const std::string& name);
     // Counts `user` among the users of a file, once.
