@@ -159,6 +159,7 @@ class SiblingsParsedAhead {
     ~SiblingsParsedAhead();
     SiblingsParsedAhead(const SiblingsParsedAhead&) = delete;
     SiblingsParsedAhead& operator=(const SiblingsParsedAhead&) = delete;
+    // What ReadSiblingSessions takes the parses from.
     Reading& Parts() { return *reading_; }
 
   private:
@@ -170,7 +171,8 @@ class SiblingsParsedAhead {
 // Backups/*.rpp-bak, *.veg.bak); their references are resolved as the scan's are.
 // The folder's listing is the one the scan lists its other files from; the files
 // are read on a few threads over it, and `progress` is called on this one only.
-// Siblings parsed `ahead` (finished) are taken from there.
+// Siblings parsed `ahead` are taken from there, as those the guard parses from the
+// folder's names while the statuses of its listing come in.
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
                                    ScanProgress& progress, SiblingsParsedAhead* ahead = nullptr);
 
