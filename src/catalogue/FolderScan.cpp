@@ -123,7 +123,8 @@ ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings, Scan
         result.recordFolder.clear();
     }
     // The siblings of a folder listed already are parsed beside the scan's own
-    // sessions; nothing of the listings is asked from aside once these are read.
+    // sessions, from the folder's listing alone: nothing of the listings is asked
+    // from their threads.
     const std::unique_ptr<SiblingsParsedAhead> siblings =
         request.guard ? SiblingsParsedAhead::Start(request, listings) : nullptr;
     SessionScan sessions(request, listings, progress, result);
@@ -131,9 +132,6 @@ ScanResult ScanFolder(const ScanRequest& request, FolderListings& listings, Scan
         sessions.TakeParsed(std::move(*selectedParsed));
     }
     result.complete = sessions.ReadAll();
-    if (siblings != nullptr) {
-        siblings->Finish();
-    }
     if (result.complete && !result.cancelled && request.guard) {
         ReadForGuard(request, result, listings, progress, siblings.get());
     }

@@ -34,13 +34,21 @@ void FolderListing::Index() {
 }
 
 std::optional<ListedEntry> FolderListing::Find(std::string_view name) const {
-    WaitForStatuses();
+    const std::optional<std::size_t> at = PositionOf(name);
+    if (!at) {
+        WaitForStatuses();  // an entry's absence is known once its folder is read
+        return std::nullopt;
+    }
+    return EntryAt(*at);
+}
+
+std::optional<std::size_t> FolderListing::PositionOf(std::string_view name) const {
     const std::int64_t at = index_.Find(name, FlatTextIndex::Hash(name),
                                         [this](std::size_t i) { return entries_.NameAt(i); });
     if (at < 0) {
         return std::nullopt;
     }
-    return entries_.At(static_cast<std::size_t>(at));
+    return static_cast<std::size_t>(at);
 }
 
 std::optional<std::vector<std::string>> FolderListing::PlainEndings(std::string_view patternList) {

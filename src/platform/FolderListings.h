@@ -85,8 +85,19 @@ class FolderListing {
     std::string_view NameAt(std::size_t position) const { return entries_.NameAt(position); }
     // Returns once every entry's status is in.
     void WaitForStatuses() const { statuses_.Wait(); }
+    // Whether the statuses are in and were waited for: true only after some
+    // WaitForStatuses has returned.
+    bool StatusesWaitedFor() const { return statuses_.Waited(); }
     // The entry with exactly this name, or nothing.
     std::optional<ListedEntry> Find(std::string_view name) const;
+    // The position of the entry with exactly this name, from the names alone: it
+    // may be asked while the statuses are still read.
+    std::optional<std::size_t> PositionOf(std::string_view name) const;
+    // The entry at `position`, its status in.
+    ListedEntry EntryAt(std::size_t position) const {
+        WaitForStatuses();
+        return entries_.At(position);
+    }
 
     // The visible plain files whose names match the file pattern list, in order.
     ListedEntries Files(const std::string& pattern) const;

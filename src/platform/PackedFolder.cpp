@@ -143,6 +143,7 @@ void PendingStatuses::Wait() {
             reader.join();
         }
         readers_.clear();
+        waited_.store(true, std::memory_order_release);
     });
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -92,9 +93,13 @@ class PendingStatuses {
     // Takes on the threads that read the statuses.
     void Hold(std::vector<std::thread> readers);
     void Wait();
+    // Whether a Wait has returned already: the statuses are in then, for certain.
+    // False may mean only that no one has waited yet.
+    bool Waited() const { return waited_.load(std::memory_order_acquire); }
 
   private:
     std::once_flag joined_;
+    std::atomic<bool> waited_{false};
     std::vector<std::thread> readers_;
 };
 

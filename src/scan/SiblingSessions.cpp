@@ -3,6 +3,7 @@
 #include "readers/SessionKind.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -105,11 +106,30 @@ std::optional<SiblingFile> SiblingOf(const std::string& folder, std::string_view
     return std::nullopt;
 }
 
+// Whether the listed name may be Reaper's backup folder: UpperCase makes it
+// "BACKUPS" only where its last byte is an "s" or part of a letter beyond ASCII.
+bool MayBeBackupFolder(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    const auto last = static_cast<unsigned char>(name.back());
+    return last == 's' || last == 'S' || last >= 0x80;
+}
+
+// Whether a listed entry's name may make it count in SiblingFilesOf: all others are
+// passed by there, whatever their status.
+bool MayCountAsSibling(std::string_view name) {
+    return MayBeSibling(name) || MayBeBackupFolder(name);
+}
+
 // The folder's session files but the scan's own, and the backups, in the order of
 // the listing, which is looked through once (a folder of 100,000 files is never
 // matched against one pattern after another); then the backup folder's backups.
+// With `positions`, only the entries there (in order) are looked at: they must hold
+// every entry whose name MayCountAsSibling.
 std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListings& listings,
-                                        bool withBackupFolder = true) {
+                                        bool withBackupFolder = true,
+                                        const std::vector<std::size_t>* positions = nullptr) {
     std::vector<SiblingFile> files;
     const FolderListing* listing = listings.Listing(request.folder);
     if (listing == nullptr) {
@@ -122,21 +142,30 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
     std::string folder = request.folder;
     AddBackslash(folder);
     std::string backupFolder;
-    for (const ListedEntry& entry : listing->Entries()) {
+    auto look = [&](const ListedEntry& entry) {
         if (entry.hidden) {
-            continue;
+            return;
         }
         if (entry.status.IsFolder() && backupFolder.empty() &&
             UpperCase(entry.name) == kBackupFolder) {
             backupFolder = folder + std::string(entry.name);
         }
         if (!entry.status.IsFile()) {
-            continue;
+            return;
         }
         std::optional<SiblingFile> file = SiblingOf(folder, entry.name);
         if (file && (file->backup || !own.contains(std::string(entry.name)))) {
             file->status = entry.status;
             files.push_back(std::move(*file));
+        }
+    };
+    if (positions != nullptr) {
+        for (const std::size_t position : *positions) {
+            look(listing->EntryAt(position));
+        }
+    } else {
+        for (const ListedEntry& entry : listing->Entries()) {
+            look(entry);
         }
     }
     if (const FolderListing* inside =
@@ -158,23 +187,27 @@ std::vector<SiblingFile> SiblingFilesOf(const ScanRequest& request, FolderListin
 class SessionFolderLookup {
   public:
     SessionFolderLookup(const ScanRequest& request, FolderListings& listings) {
-        std::string withSeparator = request.folder;
-        AddBackslash(withSeparator);
-        // The resolver's status of such a path must come from this very listing:
-        // that of the folder whose normal form is the normal parent of the path.
-        const std::string normalFolder = LexicallyNormal(request.folder);
-        if (request.trimFolders || !IsRootedPath(request.folder) ||
-            !listings.Files().RootExists(withSeparator) ||
-            ParentFolderOf(LexicallyNormal(withSeparator + "x")) != normalFolder) {
-            return;
+        if (Serves(request, listings.Files())) {
+            Use(request, listings.Listing(request.folder));
         }
-        listing_ = listings.Listing(request.folder);
-        prefix_ = withSeparator.substr(0, withSeparator.size() - 1);
+    }
+    // With the session folder's listing at hand: nothing of the listings is asked.
+    SessionFolderLookup(const ScanRequest& request, const FileSystem& files,
+                        const FolderListing& listing) {
+        if (Serves(request, files)) {
+            Use(request, &listing);
+        }
     }
 
     // The identity of the listed file that `text` names, when it names one this way
     // and its identity is known; nothing otherwise.
     std::optional<FileIdentity> IdentityOf(std::string_view text) const {
+        const std::optional<std::size_t> position = PositionOf(text);
+        return position ? IdentityAt(*position) : std::nullopt;
+    }
+    // The first half of IdentityOf, from the listing's names alone (its statuses may
+    // still be read): the position of the entry that `text` names this way.
+    std::optional<std::size_t> PositionOf(std::string_view text) const {
         if (listing_ == nullptr) {
             return std::nullopt;
         }
@@ -186,14 +219,37 @@ class SessionFolderLookup {
         if (!IsPlainName(name)) {
             return std::nullopt;
         }
-        const std::optional<ListedEntry> entry = listing_->Find(name);
-        if (!entry || !entry->status.IsFile() || !entry->status.identity.Known()) {
+        return listing_->PositionOf(name);
+    }
+    // The second half: the identity of the entry at `position`, where it is a plain
+    // file of known identity. Waits for the statuses.
+    std::optional<FileIdentity> IdentityAt(std::size_t position) const {
+        const ListedEntry entry = listing_->EntryAt(position);
+        if (!entry.status.IsFile() || !entry.status.identity.Known()) {
             return std::nullopt;
         }
-        return entry->status.identity;
+        return entry.status.identity;
     }
 
   private:
+    // Whether the session folder's listing may answer for the resolver: the
+    // resolver's status of such a path must come from this very listing, that of
+    // the folder whose normal form is the normal parent of the path.
+    static bool Serves(const ScanRequest& request, const FileSystem& files) {
+        std::string withSeparator = request.folder;
+        AddBackslash(withSeparator);
+        return !request.trimFolders && IsRootedPath(request.folder) &&
+               files.RootExists(withSeparator) &&
+               ParentFolderOf(LexicallyNormal(withSeparator + "x")) ==
+                   LexicallyNormal(request.folder);
+    }
+    void Use(const ScanRequest& request, const FolderListing* listing) {
+        std::string withSeparator = request.folder;
+        AddBackslash(withSeparator);
+        listing_ = listing;
+        prefix_ = withSeparator.substr(0, withSeparator.size() - 1);
+    }
+
     // A name that the path's normal form keeps as its last element, in this folder.
     static bool IsPlainName(std::string_view name) {
         return !name.empty() && name != "." && name != ".." &&
@@ -235,22 +291,55 @@ bool SameListedFile(const FileStatus& opened, const FileStatus& listed) {
            opened.modified == listed.modified;
 }
 
-// The folder's text siblings read and parsed from its names alone, on threads of
-// their own, while the statuses of its listing are still read. A parse is handed
-// on only for the very file that the status, once in, shows as the sibling: the
-// same plain file (identity, size, modification) that was read. Anything else (a
-// link to elsewhere, a folder, a file replaced, one that could not be read or
-// parsed, or whose parse asked the listings about a folder) is read again as
-// before. Nothing of the listings is asked from the threads.
+// A sibling's parse made ready for the guard: its references as the reader takes
+// them, those that name a file of the session folder by its listed name already
+// turned into that file's identity; the others wait for the resolver.
+struct PreparedSibling {
+    std::vector<ReaderDiagnostic> diagnostics;
+    std::string recordFolder;
+    // The files found, as the guard takes them (SiblingOutcome::files). A sibling's
+    // uses count as a set, so the references that name no listed file, in
+    // `unresolved`, add theirs after these.
+    std::vector<FileIdentity> files;
+    // The hashes of `files` (FileIdentityHasher), made here beside the other threads.
+    std::vector<std::size_t> hashes;
+    std::vector<ReferenceForms> unresolved;
+};
+
+// No position in a listing.
+constexpr std::size_t kNoPosition = std::numeric_limits<std::size_t>::max();
+
+// A parse's references before the statuses are in: in the reader's forms, each with
+// the listing position of the file it names by name, where it names one.
+struct SiblingLookedUp {
+    std::vector<ReaderDiagnostic> diagnostics;
+    std::string recordFolder;
+    std::vector<ReferenceForms> forms;
+    std::vector<std::size_t> positions;  // kNoPosition for none
+};
+
+// The folder's text siblings read, parsed and looked up in the listing from its
+// names alone, on threads of their own, while the statuses of its listing are still
+// read; once those are in, the threads take the identities of the files found.
+// A parse is handed on only for the very file that the status, once in, shows as
+// the sibling: the same plain file (identity, size, modification) that was read.
+// Anything else (a link to elsewhere, a folder, a file replaced, one that could not
+// be read or parsed, or whose parse asked the listings about a folder) is read
+// again as before. Nothing of the listings is asked from the threads: they read
+// the session folder's listing alone.
 class SiblingsParsedEarly {
   public:
     SiblingsParsedEarly(const ScanRequest& request, const FolderListing& listing,
                         const FileSystem& files)
-        : request_(request), files_(files) {
+        : request_(request), files_(files), listing_(listing), lookup_(request, files, listing) {
         std::string folder = request.folder;
         AddBackslash(folder);
         for (std::size_t i = 0; i < listing.Count(); ++i) {
             const std::string_view name = listing.NameAt(i);
+            if (!MayCountAsSibling(name)) {
+                continue;
+            }
+            mayCount_.push_back(i);
             std::optional<SiblingFile> file = SiblingOf(folder, name);
             // The scan's own session is not a sibling; a binary one is left as before.
             if (!file || file->kind == SessionKind::Ses ||
@@ -259,7 +348,8 @@ class SiblingsParsedEarly {
                 continue;
             }
             byPath_.emplace(file->path, items_.size());
-            items_.push_back({std::move(*file), State::Waiting, std::nullopt, std::nullopt});
+            items_.push_back(
+                {std::move(*file), State::Waiting, std::nullopt, std::nullopt, std::nullopt});
         }
         const std::size_t threads = std::min<std::size_t>(
             {items_.size(), kMostEarlyThreads, std::max(1u, std::thread::hardware_concurrency())});
@@ -269,6 +359,10 @@ class SiblingsParsedEarly {
     }
     // How many files were taken up for an early parse.
     std::size_t Count() const { return items_.size(); }
+    // Whether `path` was taken up for one.
+    bool Holds(const std::string& path) const { return byPath_.contains(path); }
+    // The positions of the listing's entries whose names MayCountAsSibling.
+    const std::vector<std::size_t>& MayCount() const { return mayCount_; }
 
     ~SiblingsParsedEarly() {
         {
@@ -284,8 +378,9 @@ class SiblingsParsedEarly {
 
     // The parse of `file`, a sibling as its listing shows it, where it was parsed
     // early from that very file; nothing otherwise (and it is not parsed here any
-    // more). Waits for a parse still under way.
-    std::optional<TextReaderResult> Take(const SiblingFile& file) {
+    // more). Waits for a parse under way, stepping `progress` (if any) meanwhile;
+    // takes the identities itself where no thread has yet.
+    std::optional<PreparedSibling> Take(const SiblingFile& file, ScanProgress* progress) {
         const auto found = byPath_.find(file.path);
         if (found == byPath_.end()) {
             return std::nullopt;
@@ -296,51 +391,95 @@ class SiblingsParsedEarly {
             item.state = State::Taken;
             return std::nullopt;
         }
-        parsed_.wait(held, [&item] { return item.state != State::Parsing; });
-        if (item.state != State::Done) {
-            return std::nullopt;
+        auto ready = [&item] {
+            return item.state != State::Parsing && item.state != State::Identifying;
+        };
+        while (!parsed_.wait_for(held, std::chrono::milliseconds(2), ready)) {
+            if (progress != nullptr) {
+                // The window's turn, without the lock: the threads go on meanwhile.
+                held.unlock();
+                progress->Step();
+                held.lock();
+            }
+        }
+        if (item.state == State::Parsed) {
+            item.state = State::Identifying;
+            held.unlock();
+            Identify(item);
+            held.lock();
         }
         item.state = State::Taken;
-        if (!item.parsed || !item.opened || item.file.kind != file.kind ||
+        if (!item.prepared || !item.opened || item.file.kind != file.kind ||
             item.file.backup != file.backup || !SameListedFile(*item.opened, file.status)) {
             return std::nullopt;
         }
-        return std::move(item.parsed);
+        return std::move(item.prepared);
     }
 
   private:
-    enum class State { Waiting, Parsing, Done, Taken };
+    // Waiting → Parsing → Parsed (looked up by name) → Identifying → Done → Taken;
+    // a file not parsed early goes from Waiting to Taken.
+    enum class State { Waiting, Parsing, Parsed, Identifying, Done, Taken };
     struct Item {
         SiblingFile file;
         State state = State::Waiting;
         std::optional<FileStatus> opened;
-        std::optional<TextReaderResult> parsed;
+        std::optional<SiblingLookedUp> lookedUp;  // while Parsed
+        std::optional<PreparedSibling> prepared;  // once Done
     };
 
     void Work() {
         std::unique_lock<std::mutex> held(lock_);
-        for (;;) {
-            while (next_ < items_.size() && items_[next_].state != State::Waiting) {
-                ++next_;
-            }
-            if (stop_ || next_ >= items_.size()) {
-                return;
-            }
+        while (!stop_ && next_ < items_.size()) {
             Item& item = items_[next_++];
+            if (item.state != State::Waiting) {
+                continue;
+            }
             item.state = State::Parsing;
             held.unlock();
             std::optional<FileStatus> opened;
-            std::optional<TextReaderResult> parsed = Parse(item.file, opened);
+            std::optional<SiblingLookedUp> lookedUp = Parse(item.file, opened);
+            // Once someone has waited for the statuses, the identities come at once.
+            const bool identify = lookedUp && listing_.StatusesWaitedFor();
             held.lock();
             item.opened = opened;
-            item.parsed = std::move(parsed);
+            item.lookedUp = std::move(lookedUp);
+            item.state = !item.lookedUp ? State::Done
+                         : identify     ? State::Identifying
+                                        : State::Parsed;
+            if (identify) {
+                held.unlock();
+                Identify(item);
+                held.lock();
+                item.state = State::Done;
+            }
+            parsed_.notify_all();
+        }
+        if (stop_) {
+            return;
+        }
+        // Every parse is under way or made: the identities come with the statuses.
+        held.unlock();
+        listing_.WaitForStatuses();
+        held.lock();
+        for (Item& item : items_) {
+            if (stop_) {
+                return;
+            }
+            if (item.state != State::Parsed) {
+                continue;
+            }
+            item.state = State::Identifying;
+            held.unlock();
+            Identify(item);
+            held.lock();
             item.state = State::Done;
             parsed_.notify_all();
         }
     }
 
-    std::optional<TextReaderResult> Parse(const SiblingFile& file,
-                                          std::optional<FileStatus>& opened) const {
+    std::optional<SiblingLookedUp> Parse(const SiblingFile& file,
+                                         std::optional<FileStatus>& opened) const {
         const std::optional<std::string> bytes = files_.ReadAllOpened(file.path, opened);
         if (!bytes || !opened) {
             return std::nullopt;
@@ -356,15 +495,71 @@ class SiblingsParsedEarly {
             if (asked) {
                 return std::nullopt;
             }
-            return read;
+            return LookedUpByName(std::move(read));
         } catch (...) {
             return std::nullopt;
         }
     }
 
+    // The parse's references in the reader's forms, each that names a listed file of
+    // the session folder by name noted with that file's position.
+    SiblingLookedUp LookedUpByName(TextReaderResult read) const {
+        SiblingLookedUp lookedUp;
+        lookedUp.diagnostics = std::move(read.diagnostics);
+        lookedUp.recordFolder = std::move(read.recordFolder);
+        lookedUp.forms.reserve(read.references.size());
+        lookedUp.positions.reserve(read.references.size());
+        for (Reference& reference : read.references) {
+            ReferenceForms forms = FormsOf(std::move(reference));
+            // A file found under the text is the entry's whatever its relative form;
+            // other forms go to the resolver, which may find more files.
+            std::optional<std::size_t> position;
+            if (forms.alternatives.empty()) {
+                position = lookup_.PositionOf(forms.text);
+            }
+            lookedUp.positions.push_back(position ? *position : kNoPosition);
+            lookedUp.forms.push_back(std::move(forms));
+        }
+        return lookedUp;
+    }
+
+    // Turns the positions noted into identities, once the statuses are in; what
+    // names no plain file of known identity keeps its forms for the resolver. Where
+    // that fails (no memory), the sibling is read again.
+    void Identify(Item& item) const {
+        try {
+            SiblingLookedUp& lookedUp = *item.lookedUp;
+            PreparedSibling prepared;
+            prepared.diagnostics = std::move(lookedUp.diagnostics);
+            prepared.recordFolder = std::move(lookedUp.recordFolder);
+            prepared.files.reserve(lookedUp.forms.size());
+            prepared.hashes.reserve(lookedUp.forms.size());
+            for (std::size_t i = 0; i < lookedUp.forms.size(); ++i) {
+                std::optional<FileIdentity> identity;
+                if (lookedUp.positions[i] != kNoPosition) {
+                    identity = lookup_.IdentityAt(lookedUp.positions[i]);
+                }
+                if (identity) {
+                    prepared.files.push_back(*identity);
+                    prepared.hashes.push_back(FileIdentityHasher{}(*identity));
+                } else {
+                    prepared.unresolved.push_back(std::move(lookedUp.forms[i]));
+                }
+            }
+            item.prepared = std::move(prepared);
+        } catch (...) {
+            item.prepared.reset();
+        }
+        // The forms' texts go here, beside the other threads, not where they are taken.
+        item.lookedUp.reset();
+    }
+
     const ScanRequest& request_;
     const FileSystem& files_;
+    const FolderListing& listing_;
+    const SessionFolderLookup lookup_;
     std::vector<Item> items_;
+    std::vector<std::size_t> mayCount_;
     std::unordered_map<std::string, std::size_t> byPath_;
     std::mutex lock_;
     std::condition_variable parsed_;
@@ -375,11 +570,14 @@ class SiblingsParsedEarly {
 
 }  // namespace
 
-// What one sibling gave: its status, the files it uses (an identity, or a
+// What one sibling gave: its status, the files it uses (by identity, or by a
 // normalised path where none is known), and why it counts as not read.
 struct SiblingOutcome {
     SessionStatus status = SessionStatus::Read;
-    std::vector<std::pair<FileIdentity, std::string>> uses;
+    std::vector<FileIdentity> files;
+    // The hashes of the first files, where they were made already.
+    std::vector<std::size_t> hashes;
+    std::vector<std::string> paths;
     std::vector<ScanDiagnostic> diagnostics;
 };
 
@@ -390,13 +588,13 @@ namespace {
 class SiblingReader {
   public:
     SiblingReader(const ScanRequest& request, FolderListings& listings,
-                  const SessionFolderLookup& lookup, SiblingsParsedAhead* ahead,
-                  SiblingsParsedEarly* early)
+                  const SessionFolderLookup& lookup, SiblingsParsedEarly* early,
+                  ScanProgress* progress = nullptr)
         : request_(request),
           listings_(listings),
           lookup_(lookup),
-          ahead_(ahead),
           early_(early),
+          progress_(progress),
           folder_(request.folder) {
         AddBackslash(folder_);
     }
@@ -405,16 +603,10 @@ class SiblingReader {
         SiblingOutcome outcome;
         outcome_ = &outcome;
         file_ = &file;
-        if (ahead_ != nullptr) {
-            if (std::optional<SiblingOutcome> read =
-                    ahead_->Take(file.path, file.kind, file.backup)) {
-                return std::move(*read);
-            }
-        }
         if (early_ != nullptr) {
-            if (std::optional<TextReaderResult> parsed = early_->Take(file)) {
+            if (std::optional<PreparedSibling> prepared = early_->Take(file, progress_)) {
                 try {
-                    UseText(*parsed);
+                    UsePrepared(*prepared);
                 } catch (const std::exception& failure) {
                     Tell(SessionUnreadable(failure.what(), file.path));
                 }
@@ -458,6 +650,21 @@ class SiblingReader {
         }
     }
 
+    // An early parse, its files of the session folder found already.
+    void UsePrepared(PreparedSibling& prepared) {
+        TellAll(prepared.diagnostics);
+        outcome_->files = std::move(prepared.files);
+        outcome_->hashes = std::move(prepared.hashes);
+        if (prepared.unresolved.empty()) {
+            return;
+        }
+        const ReferenceResolver resolver(request_.folder, request_.trimFolders,
+                                         prepared.recordFolder, noEntries_, listings_);
+        for (const ReferenceForms& forms : prepared.unresolved) {
+            Note(resolver, forms);
+        }
+    }
+
     void ReadBinary(const std::string& bytes) {
         const SesResult checked = ImportSES(bytes, {}, true);
         if (checked.status == SesStatus::NotASession) {
@@ -484,7 +691,7 @@ class SiblingReader {
         // forms would add the files they name, so those go through the resolver.
         if (forms.alternatives.empty()) {
             if (const std::optional<FileIdentity> identity = lookup_.IdentityOf(forms.text)) {
-                outcome_->uses.emplace_back(*identity, std::string());
+                outcome_->files.push_back(*identity);
                 return;
             }
         }
@@ -493,12 +700,13 @@ class SiblingReader {
             return;
         }
         // Files that exist are known by identity; the path matters where none is known.
-        std::string normalPath = !entry->path.empty() && !entry->identity.Known()
-                                     ? LexicallyNormal(entry->path)
-                                     : std::string();
-        outcome_->uses.emplace_back(entry->identity, std::move(normalPath));
+        if (entry->identity.Known()) {
+            outcome_->files.push_back(entry->identity);
+        } else if (!entry->path.empty()) {
+            outcome_->paths.push_back(LexicallyNormal(entry->path));
+        }
         for (const FileIdentity& identity : entry->AlsoUses()) {
-            outcome_->uses.emplace_back(identity, std::string());
+            outcome_->files.push_back(identity);
         }
     }
 
@@ -525,32 +733,43 @@ class SiblingReader {
     const ScanRequest& request_;
     FolderListings& listings_;
     const SessionFolderLookup& lookup_;
-    SiblingsParsedAhead* ahead_;
     SiblingsParsedEarly* early_;
-    std::string folder_;  // with a trailing separator
+    ScanProgress* progress_;  // stepped while an early parse is waited for; may be null
+    std::string folder_;      // with a trailing separator
     const SiblingFile* file_ = nullptr;
     SiblingOutcome* outcome_ = nullptr;
     // The resolver leaves out texts its list holds already; the guard keeps none.
     UsedFileList noEntries_;
 };
 
-// Reads the siblings on a few threads; the outcomes come back in the order of
+// How many threads read `files`: a sibling parsed early is mostly read already,
+// so threads go to the others; one alone reads on the caller's.
+std::size_t ReadingThreadsFor(const std::vector<SiblingFile>& files, SiblingsParsedEarly* early) {
+    std::size_t toRead = files.size();
+    if (early != nullptr) {
+        toRead = static_cast<std::size_t>(
+            std::count_if(files.begin(), files.end(),
+                          [early](const SiblingFile& file) { return !early->Holds(file.path); }));
+    }
+    return std::min<std::size_t>({files.size(), toRead + 1, kMostReadingThreads,
+                                  std::max(1u, std::thread::hardware_concurrency())});
+}
+
+// Reads the siblings on `threads` threads; the outcomes come back in the order of
 // `files`. A stop asked for leaves the files not yet begun unread.
 std::vector<std::optional<SiblingOutcome>> ReadAllOf(
     const std::vector<SiblingFile>& files, const ScanRequest& request, FolderListings& listings,
-    ScanProgress& progress, SiblingsParsedAhead* ahead, SiblingsParsedEarly* early) {
+    ScanProgress& progress, SiblingsParsedEarly* early, std::size_t threads) {
     const SessionFolderLookup lookup(request, listings);
     std::vector<std::optional<SiblingOutcome>> outcomes(files.size());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     auto work = [&] {
-        SiblingReader reader(request, listings, lookup, ahead, early);
+        SiblingReader reader(request, listings, lookup, early);
         for (std::size_t i = next++; i < files.size() && !stop; i = next++) {
             outcomes[i] = reader.Read(files[i]);
         }
     };
-    const std::size_t threads = std::min<std::size_t>(
-        {files.size(), kMostReadingThreads, std::max(1u, std::thread::hardware_concurrency())});
     std::vector<std::future<void>> running;
     for (std::size_t t = 1; t < threads; ++t) {
         running.push_back(std::async(std::launch::async, work));
@@ -572,11 +791,71 @@ std::vector<std::optional<SiblingOutcome>> ReadAllOf(
     return outcomes;
 }
 
+// Takes each sibling's outcome into the guard, in the order of the files: a user's
+// index is its place among them.
+class GuardFold {
+  public:
+    explicit GuardFold(SiblingReading& out) : out_(out) {}
+
+    void Reserve(std::size_t sessionUses) { out_.guard.ReserveSessionUses(sessionUses); }
+
+    void Add(const SiblingFile& file, SiblingOutcome& outcome) {
+        const int user = static_cast<int>(out_.read.size());
+        out_.read.push_back({file.path, file.kind, outcome.status});
+        if (file.backup) {
+            out_.guard.AddBackupUses(outcome.files, user, file.name, outcome.hashes);
+        } else {
+            out_.guard.AddSessionUses(outcome.files, user, file.name, outcome.hashes);
+        }
+        for (const std::string& path : outcome.paths) {
+            if (file.backup) {
+                out_.guard.AddBackupUse({}, path, user, file.name);
+            } else {
+                out_.guard.AddSessionUse({}, path, user, file.name);
+            }
+        }
+        if (outcome.status == SessionStatus::NotRead) {
+            out_.notRead.push_back(file.path);
+        }
+        for (ScanDiagnostic& diagnostic : outcome.diagnostics) {
+            out_.diagnostics.push_back(std::move(diagnostic));
+        }
+    }
+
+  private:
+    SiblingReading& out_;
+};
+
+// Reads the siblings one after another on this thread, each taken into the guard
+// at once: for siblings read already, whose outcomes are ready or nearly so, the
+// guard grows while the last ones are made ready. Gives whether it read them all.
+bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest& request,
+                       FolderListings& listings, ScanProgress& progress, SiblingsParsedEarly* early,
+                       GuardFold& fold) {
+    const SessionFolderLookup lookup(request, listings);
+    SiblingReader reader(request, listings, lookup, early, &progress);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (progress.Cancelled()) {
+            return false;
+        }
+        SiblingOutcome outcome = reader.Read(files[i]);
+        if (i == 0) {
+            // The siblings of a folder are alike: room for as many uses each, within
+            // reason (the table grows past it).
+            constexpr std::size_t kMostReserved = std::size_t{1} << 18;
+            fold.Reserve(std::min(outcome.files.size() * files.size(), kMostReserved));
+        }
+        fold.Add(files[i], outcome);
+    }
+    return !progress.Cancelled();
+}
+
 }  // namespace
 
-std::size_t SessionGuard::IdentityTable::SlotOf(const FileIdentity& identity) const {
+std::size_t SessionGuard::IdentityTable::SlotOf(const FileIdentity& identity,
+                                                std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = FileIdentityHasher{}(identity)&mask;
+    std::size_t slot = hash & mask;
     while (slots_[slot] != 0 && identities_[slots_[slot] - 1] != identity) {
         slot = (slot + 1) & mask;
     }
@@ -584,7 +863,19 @@ std::size_t SessionGuard::IdentityTable::SlotOf(const FileIdentity& identity) co
 }
 
 int SessionGuard::IdentityTable::Find(const FileIdentity& identity) const {
-    return slots_.empty() ? -1 : static_cast<int>(slots_[SlotOf(identity)]) - 1;
+    return slots_.empty()
+               ? -1
+               : static_cast<int>(slots_[SlotOf(identity, FileIdentityHasher{}(identity))]) - 1;
+}
+
+void SessionGuard::IdentityTable::Prefetch(std::size_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (!slots_.empty()) {
+        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
+#else
+    (void)hash;
+#endif
 }
 
 void SessionGuard::IdentityTable::Reserve(std::size_t count) {
@@ -598,11 +889,11 @@ void SessionGuard::IdentityTable::Reserve(std::size_t count) {
     identities_.reserve(count);
 }
 
-int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity) {
+int SessionGuard::IdentityTable::FindOrAdd(const FileIdentity& identity, std::size_t hash) {
     if ((identities_.size() + 1) * 2 > slots_.size()) {
         Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     }
-    std::uint32_t& slot = slots_[SlotOf(identity)];
+    std::uint32_t& slot = slots_[SlotOf(identity, hash)];
     if (slot == 0) {
         identities_.push_back(identity);
         slot = static_cast<std::uint32_t>(identities_.size());
@@ -622,8 +913,7 @@ void SessionGuard::IdentityTable::Rehash(std::size_t size) {
     }
 }
 
-void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
-                       int user, const std::string& name) {
+void SessionGuard::NameUser(int user, const std::string& name) {
     const auto userIndex = static_cast<std::size_t>(user);
     if (userIndex >= userNames_.size()) {
         userNames_.resize(userIndex + 1);
@@ -631,25 +921,77 @@ void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::stri
     if (userNames_[userIndex].empty()) {
         userNames_[userIndex] = name;
     }
-    auto count = [user](Counted& counted) {
-        if (counted.lastUser < 0) {
-            counted.firstUser = user;
-        } else if (counted.lastUser != user) {
-            ++counted.more;
-        }
-        counted.lastUser = user;
-        counted.mark = -1;  // made again by ShareMarks
-    };
+}
+
+void SessionGuard::Count(Counted& counted, int user) {
+    if (counted.lastUser < 0) {
+        counted.firstUser = user;
+    } else if (counted.lastUser != user) {
+        ++counted.more;
+    }
+    counted.lastUser = user;
+    counted.mark = -1;  // made again by ShareMarks
+}
+
+void SessionGuard::Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath,
+                       int user, const std::string& name) {
+    NameUser(user, name);
     if (identity.Known()) {
         const auto index = static_cast<std::size_t>(uses.byIdentity.FindOrAdd(identity));
         if (index == uses.counts.size()) {
             uses.counts.emplace_back();
         }
-        count(uses.counts[index]);
+        Count(uses.counts[index], user);
     }
     if (!normalPath.empty()) {
-        count(uses.byPath[UpperCase(normalPath)]);
+        Count(uses.byPath[UpperCase(normalPath)], user);
     }
+}
+
+void SessionGuard::AddAll(Uses& uses, std::span<const FileIdentity> identities, int user,
+                          const std::string& name, std::span<const std::size_t> given) {
+    if (identities.empty()) {
+        return;
+    }
+    NameUser(user, name);
+    // The hashes are had a few files ahead, and those files' slots fetched
+    // meanwhile: most files are new to the table, and each would wait for its slot.
+    constexpr std::size_t kAhead = 8;
+    std::array<std::size_t, kAhead> hashes{};
+    const FileIdentityHasher hasher;
+    auto hashOf = [&](std::size_t i) {
+        return i < given.size() ? given[i] : hasher(identities[i]);
+    };
+    for (std::size_t i = 0; i < std::min(kAhead, identities.size()); ++i) {
+        hashes[i] = hashOf(i);
+        uses.byIdentity.Prefetch(hashes[i]);
+    }
+    for (std::size_t i = 0; i < identities.size(); ++i) {
+        const std::size_t hash = hashes[i % kAhead];
+        if (i + kAhead < identities.size()) {
+            hashes[i % kAhead] = hashOf(i + kAhead);
+            uses.byIdentity.Prefetch(hashes[i % kAhead]);
+        }
+        const FileIdentity& identity = identities[i];
+        if (!identity.Known()) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(uses.byIdentity.FindOrAdd(identity, hash));
+        if (index == uses.counts.size()) {
+            uses.counts.emplace_back();
+        }
+        Count(uses.counts[index], user);
+    }
+}
+
+void SessionGuard::AddSessionUses(std::span<const FileIdentity> identities, int user,
+                                  const std::string& name, std::span<const std::size_t> hashes) {
+    AddAll(sessions_, identities, user, name, hashes);
+}
+
+void SessionGuard::AddBackupUses(std::span<const FileIdentity> identities, int user,
+                                 const std::string& name, std::span<const std::size_t> hashes) {
+    AddAll(backups_, identities, user, name, hashes);
 }
 
 void SessionGuard::ReserveSessionUses(std::size_t count) {
@@ -689,14 +1031,22 @@ template <typename MakeMark>
 void SessionGuard::ShareMarksOf(Uses& uses, MakeMark make) {
     // Few users and few counts of more: one mark serves many files.
     std::map<std::pair<int, int>, int> made;
+    // The files come in the order their first users named them, so the one before
+    // mostly has the same mark.
+    std::pair<int, int> lastKey{-1, -1};
+    int lastMark = -1;
     auto share = [&](Counted& counted) {
-        const auto [at, added] =
-            made.try_emplace({counted.firstUser, counted.more}, static_cast<int>(marks_.size()));
-        if (added) {
-            marks_.push_back(OtherEntry::MarkOf(
-                make(userNames_[static_cast<std::size_t>(counted.firstUser)], counted.more)));
+        const std::pair<int, int> key{counted.firstUser, counted.more};
+        if (key != lastKey) {
+            const auto [at, added] = made.try_emplace(key, static_cast<int>(marks_.size()));
+            if (added) {
+                marks_.push_back(OtherEntry::MarkOf(
+                    make(userNames_[static_cast<std::size_t>(counted.firstUser)], counted.more)));
+            }
+            lastKey = key;
+            lastMark = at->second;
         }
-        counted.mark = at->second;
+        counted.mark = lastMark;
     };
     for (Counted& counted : uses.counts) {
         share(counted);
@@ -780,79 +1130,16 @@ void SessionGuard::MarkAsFound(OtherEntry& entry, std::string_view name, MarkFou
 }
 
 struct SiblingsParsedAhead::Reading {
-    Reading(const ScanRequest& scanRequest, FolderListings& folderListings,
-            const FolderListing& listing)
-        : request(scanRequest),
-          listings(folderListings),
-          early(scanRequest, listing, folderListings.Files()) {}
+    Reading(const ScanRequest& request, FolderListings& listings, const FolderListing& listing)
+        : early(request, listing, listings.Files()) {}
 
-    void Work() {
-        try {
-            std::call_once(listed, [this] { FindFiles(); });
-        } catch (...) {
-            return;  // nothing is taken: the guard reads every sibling
-        }
-        SiblingReader reader(request, listings, *lookup, nullptr, &early);
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            try {
-                outcomes[i] = reader.Read(files[i]);
-            } catch (...) {
-                // Read again by the guard, where what went wrong is thrown to the caller.
-            }
-        }
-    }
-
-    // The siblings as the listing shows them once its statuses are in.
-    void FindFiles() {
-        std::vector<SiblingFile> found;
-        for (SiblingFile& file : SiblingFilesOf(request, listings, false)) {
-            if (file.kind != SessionKind::Ses) {
-                found.push_back(std::move(file));
-            }
-        }
-        std::unordered_map<std::string, std::size_t> paths;
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            paths.emplace(found[i].path, i);
-        }
-        lookup = std::make_unique<SessionFolderLookup>(request, listings);
-        outcomes.resize(found.size());
-        byPath = std::move(paths);
-        files = std::move(found);
-    }
-
-    const ScanRequest& request;
-    FolderListings& listings;
     SiblingsParsedEarly early;
-    std::once_flag listed;
-    std::unique_ptr<const SessionFolderLookup> lookup;
-    std::vector<SiblingFile> files;
-    std::vector<std::optional<SiblingOutcome>> outcomes;
-    std::unordered_map<std::string, std::size_t> byPath;
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> threads;
 };
 
 SiblingsParsedAhead::SiblingsParsedAhead(std::unique_ptr<Reading> reading)
-    : reading_(std::move(reading)) {
-    const std::size_t threads =
-        std::min<std::size_t>({reading_->early.Count(), kMostReadingThreads,
-                               std::max(1u, std::thread::hardware_concurrency())});
-    for (std::size_t t = 0; t < threads; ++t) {
-        reading_->threads.emplace_back([this] { reading_->Work(); });
-    }
-}
+    : reading_(std::move(reading)) {}
 
-SiblingsParsedAhead::~SiblingsParsedAhead() {
-    Finish();
-}
-
-void SiblingsParsedAhead::Finish() {
-    for (std::thread& thread : reading_->threads) {
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
-}
+SiblingsParsedAhead::~SiblingsParsedAhead() = default;
 
 std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanRequest& request,
                                                                 FolderListings& listings) {
@@ -860,8 +1147,6 @@ std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanReques
     if (listing == nullptr) {
         return nullptr;
     }
-    // The siblings are found once the statuses are in, on the reading threads; they
-    // are parsed meanwhile from the names alone.
     auto reading = std::make_unique<Reading>(request, listings, *listing);
     if (reading->early.Count() == 0) {
         return nullptr;
@@ -869,35 +1154,21 @@ std::unique_ptr<SiblingsParsedAhead> SiblingsParsedAhead::Start(const ScanReques
     return std::make_unique<SiblingsParsedAhead>(std::move(reading));
 }
 
-std::optional<SiblingOutcome> SiblingsParsedAhead::Take(const std::string& path, SessionKind kind,
-                                                        bool backup) {
-    const auto found = reading_->byPath.find(path);
-    if (found == reading_->byPath.end()) {
-        return std::nullopt;
-    }
-    const SiblingFile& file = reading_->files[found->second];
-    std::optional<SiblingOutcome>& outcome = reading_->outcomes[found->second];
-    if (file.kind != kind || file.backup != backup || !outcome) {
-        return std::nullopt;
-    }
-    // Each sibling is read once: taken once.
-    std::optional<SiblingOutcome> taken = std::move(outcome);
-    outcome.reset();
-    return taken;
-}
-
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
                                    ScanProgress& progress, SiblingsParsedAhead* ahead) {
     SiblingReading out;
-    // Without siblings read ahead, the text ones are parsed from the folder's names
+    // Without siblings parsed ahead, the text ones are parsed from the folder's names
     // while the statuses of its listing come in.
-    std::unique_ptr<SiblingsParsedEarly> early;
+    std::unique_ptr<SiblingsParsedEarly> ownEarly;
     if (ahead == nullptr) {
         if (const FolderListing* listing = listings.Listing(request.folder)) {
-            early = std::make_unique<SiblingsParsedEarly>(request, *listing, listings.Files());
+            ownEarly = std::make_unique<SiblingsParsedEarly>(request, *listing, listings.Files());
         }
     }
-    const std::vector<SiblingFile> files = SiblingFilesOf(request, listings);
+    SiblingsParsedEarly* early = ahead != nullptr ? &ahead->Parts().early : ownEarly.get();
+    // The names looked through for the early parses tell which entries to look at.
+    const std::vector<SiblingFile> files =
+        SiblingFilesOf(request, listings, true, early != nullptr ? &early->MayCount() : nullptr);
     if (files.empty()) {
         return out;
     }
@@ -906,37 +1177,28 @@ SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& l
         return out;
     }
     progress.ReadingSession(files.front().path);
+    GuardFold fold(out);
+    const std::size_t threads = ReadingThreadsFor(files, early);
+    if (threads == 1) {
+        out.cancelled = !ReadAndFoldInTurn(files, request, listings, progress, early, fold);
+        out.guard.ShareMarks();
+        return out;
+    }
     std::vector<std::optional<SiblingOutcome>> outcomes =
-        ReadAllOf(files, request, listings, progress, ahead, early.get());
+        ReadAllOf(files, request, listings, progress, early, threads);
     std::size_t sessionUses = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (outcomes[i] && !files[i].backup) {
-            sessionUses += outcomes[i]->uses.size();
+            sessionUses += outcomes[i]->files.size();
         }
     }
-    out.guard.ReserveSessionUses(sessionUses);
+    fold.Reserve(sessionUses);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!outcomes[i] || progress.Cancelled()) {
             out.cancelled = true;
             break;
         }
-        const SiblingFile& file = files[i];
-        SiblingOutcome& outcome = *outcomes[i];
-        const int user = static_cast<int>(out.read.size());
-        out.read.push_back({file.path, file.kind, outcome.status});
-        for (const auto& [identity, path] : outcome.uses) {
-            if (file.backup) {
-                out.guard.AddBackupUse(identity, path, user, file.name);
-            } else {
-                out.guard.AddSessionUse(identity, path, user, file.name);
-            }
-        }
-        if (outcome.status == SessionStatus::NotRead) {
-            out.notRead.push_back(file.path);
-        }
-        for (ScanDiagnostic& diagnostic : outcome.diagnostics) {
-            out.diagnostics.push_back(std::move(diagnostic));
-        }
+        fold.Add(files[i], *outcomes[i]);
     }
     out.guard.ShareMarks();
     return out;

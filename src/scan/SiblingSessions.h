@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,12 @@ class SessionGuard {
                        const std::string& name);
     void AddBackupUse(const FileIdentity& identity, const std::string& normalPath, int user,
                       const std::string& name);
+    // The same for many files, each known by its identity; `hashes` holds the
+    // FileIdentityHasher hashes of the first of them, made already (any number).
+    void AddSessionUses(std::span<const FileIdentity> identities, int user, const std::string& name,
+                        std::span<const std::size_t> hashes = {});
+    void AddBackupUses(std::span<const FileIdentity> identities, int user, const std::string& name,
+                       std::span<const std::size_t> hashes = {});
     // Once every use is added: makes each distinct mark once, for Mark to share
     // between the entries it marks. Without it, Mark makes one for each entry.
     void ShareMarks();
@@ -74,16 +81,23 @@ class SessionGuard {
     // looked up, and most are found; small slots keep the table in the cache.
     class IdentityTable {
       public:
-        // The index of the identity, added as the next one when it is new.
-        int FindOrAdd(const FileIdentity& identity);
+        // The index of the identity, added as the next one when it is new; `hash` is
+        // its FileIdentityHasher hash.
+        int FindOrAdd(const FileIdentity& identity) {
+            return FindOrAdd(identity, FileIdentityHasher{}(identity));
+        }
+        int FindOrAdd(const FileIdentity& identity, std::size_t hash);
         // The index held for the identity, or -1.
         int Find(const FileIdentity& identity) const;
         void Reserve(std::size_t count);
         std::size_t Size() const { return identities_.size(); }
+        // Asks the processor to fetch the first slot of an identity of this hash: the
+        // slots of many identities are fetched beside each other before they are read.
+        void Prefetch(std::size_t hash) const;
 
       private:
         // The slot that holds the identity, or the free one where it would go.
-        std::size_t SlotOf(const FileIdentity& identity) const;
+        std::size_t SlotOf(const FileIdentity& identity, std::size_t hash) const;
         void Rehash(std::size_t size);
         // Each slot holds an index into identities_ plus one; 0 is a free slot.
         std::vector<std::uint32_t> slots_;
@@ -98,6 +112,12 @@ class SessionGuard {
     };
     void Add(Uses& uses, const FileIdentity& identity, const std::string& normalPath, int user,
              const std::string& name);
+    void AddAll(Uses& uses, std::span<const FileIdentity> identities, int user,
+                const std::string& name, std::span<const std::size_t> hashes);
+    // The first name given for the user is its name.
+    void NameUser(int user, const std::string& name);
+    // Counts `user` among the users of a file, once.
+    static void Count(Counted& counted, int user);
     // The count of the file of this identity, or of the upper-cased normal path
     // `upperPath()` gives where the identity is not counted.
     template <typename UpperPath>
@@ -124,30 +144,23 @@ struct SiblingReading {
     bool cancelled = false;
 };
 
-struct SiblingOutcome;
-
-// The text siblings of a session folder that is listed already, read, parsed and
-// resolved on threads of their own while the scan reads its own sessions (which
-// list nothing new meanwhile, so each is resolved as the guard would resolve it
-// after them); the guard folds them where it always did. The backup folder's
-// backups are left to the guard.
+// The text siblings of a session folder that is listed already, read and parsed
+// on threads of their own while the scan reads its own sessions, and looked up in
+// the folder's listing; the guard takes them where it always read them, and reads
+// anything else itself. Nothing of the listings is asked from the threads.
 class SiblingsParsedAhead {
   public:
     // Nothing when the folder is not listed yet (the guard lists it where it did).
     static std::unique_ptr<SiblingsParsedAhead> Start(const ScanRequest& request,
                                                       FolderListings& listings);
-    // Returns once every sibling is read: nothing of the listings is asked from the
-    // threads any more.
-    void Finish();
-    // What reading the sibling at `path`, of this kind, gave; nothing where it was
-    // not read ahead (or its reading failed there: it is read again).
-    std::optional<SiblingOutcome> Take(const std::string& path, SessionKind kind, bool backup);
 
     struct Reading;
     explicit SiblingsParsedAhead(std::unique_ptr<Reading> reading);
     ~SiblingsParsedAhead();
     SiblingsParsedAhead(const SiblingsParsedAhead&) = delete;
     SiblingsParsedAhead& operator=(const SiblingsParsedAhead&) = delete;
+    // What ReadSiblingSessions takes the parses from.
+    Reading& Parts() { return *reading_; }
 
   private:
     std::unique_ptr<Reading> reading_;
@@ -158,7 +171,8 @@ class SiblingsParsedAhead {
 // Backups/*.rpp-bak, *.veg.bak); their references are resolved as the scan's are.
 // The folder's listing is the one the scan lists its other files from; the files
 // are read on a few threads over it, and `progress` is called on this one only.
-// Siblings parsed `ahead` (finished) are taken from there.
+// Siblings parsed `ahead` are taken from there, as those the guard parses from the
+// folder's names while the statuses of its listing come in.
 SiblingReading ReadSiblingSessions(const ScanRequest& request, FolderListings& listings,
                                    ScanProgress& progress, SiblingsParsedAhead* ahead = nullptr);
 

@@ -638,6 +638,40 @@ TEST_P(SiblingChangedAfterItsEarlyRead, IsReadAgainOrLeftOutAsTheFolderNowShows)
     EXPECT_EQ(files.ReadsOf(folder + "/Kept.rpp"), 0) << "the early read of an unchanged one";
 }
 
+// A sibling parsed early finds the files it names by name from the listing's names
+// before their statuses are in; an entry that then is no plain file (a folder, a
+// link to one, a dangling link) or that the listing lacks is resolved as the scan
+// resolves it, so the marks are those of a scan that reads nothing early, with the
+// folder listed first or not.
+TEST(SiblingGuard, NamesFoundBeforeTheStatusesGuardAsAScanWithoutEarlyReads) {
+    namespace fs = std::filesystem;
+    GuardFolder g;
+    g.folder.Write("Take.wav", "t");
+    g.folder.Write("Dir.wav/Inside.wav", "i");
+    fs::create_symlink(g.folder.Path() / "Take.wav", g.folder.Path() / "Link.wav");
+    fs::create_symlink(g.folder.Path() / "Nowhere.wav", g.folder.Path() / "Gone.wav");
+    fs::create_directory_symlink(g.folder.Path() / "Dir.wav", g.folder.Path() / "DirLink.wav");
+    const std::vector<std::string> named = {
+        "Take.wav",       "Dir.wav",     "Link.wav", "Gone.wav",
+        "DirLink.wav",    "Missing.wav", "Free.wav", g.folder.Text() + "Take.wav",
+        "Sub/../Take.wav"};
+    g.folder.Write("Alt.rpp", test::RppProject(named));
+    g.folder.Write("Other.rpp", test::RppProject({"Take.wav", "Gone.wav"}));
+
+    test::ForwardingFileSystem plain;  // reads nothing early
+    const std::vector<std::string> expected = GuardMarks(ScanFolder(g.Request(), plain));
+    const ScanResult early = g.Scan();
+    EXPECT_EQ(GuardMarks(early), expected);
+    // Take.wav is listed once, under the link's name, which comes first.
+    EXPECT_EQ(GuardFolder::Entry(early, "Link.wav").GuardedBy(), "Alt.rpp");
+    EXPECT_EQ(GuardFolder::Entry(early, "Link.wav").GuardedByMore(), 1);
+    EXPECT_EQ(GuardFolder::Entry(early, "Free.wav").GuardedBy(), "Alt.rpp");
+    FolderListings listings(g.fileSystem);
+    ASSERT_NE(listings.Listing(g.folder.Path().string()), nullptr);
+    ScanProgress silent;
+    EXPECT_EQ(GuardMarks(ScanFolder(g.Request(), listings, silent)), expected);
+}
+
 void Replace(const TempFolder& folder, const std::string& bytes) {
     folder.Write("Alt.new", bytes);
     std::filesystem::rename(folder.Path() / "Alt.new", folder.Path() / "Alt.rpp");
