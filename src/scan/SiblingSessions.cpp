@@ -403,10 +403,7 @@ class SiblingsParsedEarly {
             }
         }
         if (item.state == State::Parsed) {
-            item.state = State::Identifying;
-            held.unlock();
-            Identify(item);
-            held.lock();
+            IdentifyClaimed(item, held);
         }
         item.state = State::Taken;
         if (!item.prepared || !item.opened || item.file.kind != file.kind ||
@@ -439,19 +436,13 @@ class SiblingsParsedEarly {
             held.unlock();
             std::optional<FileStatus> opened;
             std::optional<SiblingLookedUp> lookedUp = Parse(item.file, opened);
-            // Once someone has waited for the statuses, the identities come at once.
-            const bool identify = lookedUp && listing_.StatusesWaitedFor();
             held.lock();
             item.opened = opened;
             item.lookedUp = std::move(lookedUp);
-            item.state = !item.lookedUp ? State::Done
-                         : identify     ? State::Identifying
-                                        : State::Parsed;
-            if (identify) {
-                held.unlock();
-                Identify(item);
-                held.lock();
-                item.state = State::Done;
+            item.state = item.lookedUp ? State::Parsed : State::Done;
+            // Once someone has waited for the statuses, the identities come at once.
+            if (item.lookedUp && listing_.StatusesWaitedFor()) {
+                IdentifyClaimed(item, held);
             }
             parsed_.notify_all();
         }
@@ -466,15 +457,10 @@ class SiblingsParsedEarly {
             if (stop_) {
                 return;
             }
-            if (item.state != State::Parsed) {
-                continue;
+            if (item.state == State::Parsed) {
+                IdentifyClaimed(item, held);
+                parsed_.notify_all();
             }
-            item.state = State::Identifying;
-            held.unlock();
-            Identify(item);
-            held.lock();
-            item.state = State::Done;
-            parsed_.notify_all();
         }
     }
 
@@ -521,6 +507,16 @@ class SiblingsParsedEarly {
             lookedUp.forms.push_back(std::move(forms));
         }
         return lookedUp;
+    }
+
+    // Identifies a Parsed item, `held` locked on entry and on return; it is Done then.
+    // No other thread takes the item up meanwhile.
+    void IdentifyClaimed(Item& item, std::unique_lock<std::mutex>& held) {
+        item.state = State::Identifying;
+        held.unlock();
+        Identify(item);
+        held.lock();
+        item.state = State::Done;
     }
 
     // Turns the positions noted into identities, once the statuses are in; what
@@ -802,17 +798,14 @@ class GuardFold {
     void Add(const SiblingFile& file, SiblingOutcome& outcome) {
         const int user = static_cast<int>(out_.read.size());
         out_.read.push_back({file.path, file.kind, outcome.status});
-        if (file.backup) {
-            out_.guard.AddBackupUses(outcome.files, user, file.name, outcome.hashes);
-        } else {
-            out_.guard.AddSessionUses(outcome.files, user, file.name, outcome.hashes);
-        }
+        // A backup's uses only mark; a session's guard.
+        const auto addFiles =
+            file.backup ? &SessionGuard::AddBackupUses : &SessionGuard::AddSessionUses;
+        const auto addPath =
+            file.backup ? &SessionGuard::AddBackupUse : &SessionGuard::AddSessionUse;
+        (out_.guard.*addFiles)(outcome.files, user, file.name, outcome.hashes);
         for (const std::string& path : outcome.paths) {
-            if (file.backup) {
-                out_.guard.AddBackupUse({}, path, user, file.name);
-            } else {
-                out_.guard.AddSessionUse({}, path, user, file.name);
-            }
+            (out_.guard.*addPath)({}, path, user, file.name);
         }
         if (outcome.status == SessionStatus::NotRead) {
             out_.notRead.push_back(file.path);
