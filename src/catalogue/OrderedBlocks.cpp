@@ -2,12 +2,41 @@
 #include "catalogue/OrderedBlocks.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace orphanix {
 
+namespace {
+
+// The small blocks before the first of kBlockSize entries, and the entries they
+// hold: 512, 1,024 and 2,048.
+constexpr std::size_t kGrowingBlocks =
+    std::bit_width(OrderedBlocks::kBlockSize) - std::bit_width(OrderedBlocks::kFirstBlockSize);
+constexpr std::size_t kInGrowingBlocks = OrderedBlocks::kBlockSize - OrderedBlocks::kFirstBlockSize;
+
+}  // namespace
+
+std::size_t OrderedBlocks::FirstOf(std::size_t block) {
+    if (block <= kGrowingBlocks) {
+        return kFirstBlockSize * ((std::size_t{1} << block) - 1);
+    }
+    return kInGrowingBlocks + (block - kGrowingBlocks) * kBlockSize;
+}
+
+std::size_t OrderedBlocks::BlockOf(std::size_t i) {
+    if (i < kInGrowingBlocks) {
+        return static_cast<std::size_t>(std::bit_width(i / kFirstBlockSize + 1)) - 1;
+    }
+    return kGrowingBlocks + (i - kInGrowingBlocks) / kBlockSize;
+}
+
+std::size_t OrderedBlocks::BlocksFor(std::size_t count) {
+    return count == 0 ? 0 : BlockOf(count - 1) + 1;
+}
+
 OrderedBlocks::OrderedBlocks(std::size_t count, std::size_t helpers, Work work)
     : count_(count),
-      blocks_((count + kBlockSize - 1) / kBlockSize),
+      blocks_(BlocksFor(count)),
       work_(std::move(work)),
       state_(std::make_unique<std::atomic<int>[]>(blocks_)) {
     for (std::size_t b = 0; b < blocks_; ++b) {
@@ -40,15 +69,13 @@ std::size_t OrderedBlocks::HelpersFor(std::size_t count, std::size_t most) {
     return std::min({most, cores - 1, blocks - 1});
 }
 
-bool OrderedBlocks::DoNext(std::size_t participant) {
-    const std::size_t block = next_.fetch_add(1, std::memory_order_relaxed);
-    if (block >= blocks_) {
+bool OrderedBlocks::DoIfUnclaimed(std::size_t block) {
+    std::size_t unclaimed = block;
+    if (!next_.compare_exchange_strong(unclaimed, block + 1, std::memory_order_relaxed)) {
         return false;
     }
-    const std::size_t first = block * kBlockSize;
-    work_(participant, first, std::min(count_, first + kBlockSize));
+    Do(0, block);
     state_[block].store(kDone, std::memory_order_release);
-    state_[block].notify_all();
     return true;
 }
 
@@ -58,9 +85,8 @@ void OrderedBlocks::RunHelper(std::size_t participant) {
         if (block >= blocks_) {
             return;
         }
-        const std::size_t first = block * kBlockSize;
         try {
-            work_(participant, first, std::min(count_, first + kBlockSize));
+            Do(participant, block);
         } catch (...) {
             {
                 const std::lock_guard lock(failureLock_);
@@ -76,9 +102,17 @@ void OrderedBlocks::RunHelper(std::size_t participant) {
 }
 
 void OrderedBlocks::WaitFor(std::size_t i) {
-    const std::size_t block = i / kBlockSize;
+    const std::size_t block = BlockOf(i);
     if (block < doneBefore_) {
         return;
+    }
+    if (doneBefore_ == 0) {
+        Do(0, 0);
+        state_[0].store(kDone, std::memory_order_relaxed);
+        doneBefore_ = 1;
+        if (block == 0) {
+            return;
+        }
     }
     for (;;) {
         const int state = state_[block].load(std::memory_order_acquire);
@@ -90,9 +124,11 @@ void OrderedBlocks::WaitFor(std::size_t i) {
             const std::lock_guard lock(failureLock_);
             std::rethrow_exception(failure_);
         }
-        // The block is a helper's, or still to claim: do the next one meanwhile
-        // (it is this very block when nobody has claimed it yet).
-        if (!DoNext(0)) {
+        // Still to claim (the helpers are behind, or there are none): this very block
+        // is the next, and the caller does it. A helper's block under way is waited
+        // for: a later block taken up meanwhile would hold up what the caller does
+        // with the results, which is the longer work.
+        if (!DoIfUnclaimed(block)) {
             state_[block].wait(kPending, std::memory_order_acquire);
         }
     }

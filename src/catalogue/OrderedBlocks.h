@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <exception>
@@ -14,8 +15,11 @@ namespace orphanix {
 
 // Work on the entries of a long list, block by block, shared by a few helper
 // threads and the calling thread, which takes the results in order: WaitFor(i)
-// returns once the block of entry i is done. The caller does a block itself rather
-// than wait while blocks are left, so no thread idles while work is waiting.
+// returns once the block of entry i is done. The caller does a block itself only
+// where no helper has taken it up yet: what it does with the results in order is
+// the longer work, which a later block taken up while a helper finishes the next
+// one would hold up. The first block is always the caller's: it needs that one
+// first, and would otherwise wait for a helper's start.
 //
 // `work(participant, first, last)` does the entries first to last - 1; participant
 // 0 is the calling thread, 1 to `helpers` the helpers, so each can keep scratch
@@ -23,9 +27,14 @@ namespace orphanix {
 // reads must not change meanwhile, and what it writes must be its block's alone.
 // A block's writes are seen by the caller once WaitFor has returned for it (a
 // release store of the block's state, an acquire load in WaitFor).
+//
+// The first blocks are small and each twice the one before, up to kBlockSize:
+// the caller waits for the first block before it can take anything, and a small
+// one is done soon, while the helpers' caches are still cold.
 class OrderedBlocks {
   public:
     static constexpr std::size_t kBlockSize = 4096;
+    static constexpr std::size_t kFirstBlockSize = 512;
     using Work = std::function<void(std::size_t participant, std::size_t first, std::size_t last)>;
 
     OrderedBlocks(std::size_t count, std::size_t helpers, Work work);
@@ -42,17 +51,29 @@ class OrderedBlocks {
     // a list of a block or two, where starting threads costs more than it saves.
     static std::size_t HelpersFor(std::size_t count, std::size_t most);
 
+    // The number of blocks of a list of `count` entries, the block that holds
+    // entry `i`, and the first entry of `block`.
+    static std::size_t BlocksFor(std::size_t count);
+    static std::size_t BlockOf(std::size_t i);
+    static std::size_t FirstOf(std::size_t block);
+
   private:
     enum State : int { kPending = 0, kDone = 1, kFailed = 2 };
 
-    // Claims the next block and does it; false when none is left.
-    bool DoNext(std::size_t participant);
+    // Does `block` on this thread.
+    void Do(std::size_t participant, std::size_t block) {
+        work_(participant, FirstOf(block), std::min(count_, FirstOf(block + 1)));
+    }
+
+    // The caller claims `block` and does it, where it is the next to claim; false
+    // where a helper has claimed it.
+    bool DoIfUnclaimed(std::size_t block);
     void RunHelper(std::size_t participant);
 
     const std::size_t count_;
     const std::size_t blocks_;
     Work work_;
-    std::atomic<std::size_t> next_{0};           // the next block to claim
+    std::atomic<std::size_t> next_{1};           // the next block to claim (0 is the caller's)
     std::unique_ptr<std::atomic<int>[]> state_;  // of each block
     std::atomic<bool> stop_{false};
     std::mutex failureLock_;
