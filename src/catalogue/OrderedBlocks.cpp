@@ -69,6 +69,17 @@ std::size_t OrderedBlocks::HelpersFor(std::size_t count, std::size_t most) {
     return std::min({most, cores - 1, blocks - 1});
 }
 
+bool OrderedBlocks::DoNext() {
+    const std::size_t block = next_.fetch_add(1, std::memory_order_relaxed);
+    if (block >= blocks_) {
+        return false;
+    }
+    Do(0, block);
+    state_[block].store(kDone, std::memory_order_release);
+    state_[block].notify_all();
+    return true;
+}
+
 bool OrderedBlocks::DoIfUnclaimed(std::size_t block) {
     std::size_t unclaimed = block;
     if (!next_.compare_exchange_strong(unclaimed, block + 1, std::memory_order_relaxed)) {
@@ -125,10 +136,12 @@ void OrderedBlocks::WaitFor(std::size_t i) {
             std::rethrow_exception(failure_);
         }
         // Still to claim (the helpers are behind, or there are none): this very block
-        // is the next, and the caller does it. A helper's block under way is waited
-        // for: a later block taken up meanwhile would hold up what the caller does
-        // with the results, which is the longer work.
-        if (!DoIfUnclaimed(block)) {
+        // is the next, and the caller does it. Beside several helpers, a helper's
+        // block under way is waited for: they are ahead of the caller, and a later
+        // block taken up meanwhile would hold up what it does with the results. A
+        // lone helper may be behind it: the caller takes up the next block then.
+        const bool claimed = helpers_.size() < kHelpersAhead ? DoNext() : DoIfUnclaimed(block);
+        if (!claimed) {
             state_[block].wait(kPending, std::memory_order_acquire);
         }
     }

@@ -15,11 +15,12 @@ namespace orphanix {
 
 // Work on the entries of a long list, block by block, shared by a few helper
 // threads and the calling thread, which takes the results in order: WaitFor(i)
-// returns once the block of entry i is done. The caller does a block itself only
-// where no helper has taken it up yet: what it does with the results in order is
-// the longer work, which a later block taken up while a helper finishes the next
-// one would hold up. The first block is always the caller's: it needs that one
-// first, and would otherwise wait for a helper's start.
+// returns once the block of entry i is done. The caller does a block itself where
+// no helper has taken it up yet; beside a lone helper, which may fall behind it,
+// it also takes up the next block while it waits. Beside several, it waits for
+// theirs: what it does with the results in order is the longer work, which a
+// later block taken up meanwhile would hold up. The first block is always the
+// caller's: it needs that one first, and would otherwise wait for a helper's start.
 //
 // `work(participant, first, last)` does the entries first to last - 1; participant
 // 0 is the calling thread, 1 to `helpers` the helpers, so each can keep scratch
@@ -65,6 +66,11 @@ class OrderedBlocks {
         work_(participant, FirstOf(block), std::min(count_, FirstOf(block + 1)));
     }
 
+    // From this many helpers on, they keep ahead of the caller.
+    static constexpr std::size_t kHelpersAhead = 2;
+
+    // The caller claims the next block and does it; false when none is left.
+    bool DoNext();
     // The caller claims `block` and does it, where it is the next to claim; false
     // where a helper has claimed it.
     bool DoIfUnclaimed(std::size_t block);
