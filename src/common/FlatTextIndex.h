@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Prefetch.h"
 #include "common/TextHash.h"
 
 namespace orphanix {
@@ -63,6 +64,28 @@ class FlatTextIndex {
                 return -1;
             }
         }
+    }
+
+    // For lookups of many texts side by side: PrefetchSlot asks for the slot of a
+    // hash; PrefetchPosition, once that slot is near, asks for the position data
+    // of the last text it holds and gives that position (-1 for a free slot), whose
+    // text the caller may ask for in turn. Only hints: Find gives the answers.
+    void PrefetchSlot(std::size_t hash) const {
+        if (!slots_.empty()) {
+            PrefetchForRead(&slots_[Short(hash) & (slots_.size() - 1)]);
+        }
+    }
+    std::int64_t PrefetchPosition(std::size_t hash) const {
+        if (slots_.empty()) {
+            return -1;
+        }
+        const std::uint32_t taken = slots_[Short(hash) & (slots_.size() - 1)];
+        if (taken == kFree) {
+            return -1;
+        }
+        PrefetchForRead(&hashes_[taken - 1]);
+        PrefetchForRead(&next_[taken - 1]);
+        return std::int64_t{taken} - 1;
     }
 
     // Indexes the caller's next text (its position is the number indexed so far).

@@ -2,6 +2,7 @@
 #include "platform/FolderListings.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <future>
 
@@ -49,6 +50,40 @@ std::optional<std::size_t> FolderListing::PositionOf(std::string_view name) cons
         return std::nullopt;
     }
     return static_cast<std::size_t>(at);
+}
+
+void FolderListing::PositionsOf(std::span<const std::string_view> names,
+                                std::span<std::optional<std::size_t>> positions) const {
+    // In batches, each step for the whole batch before the next: the slot, the
+    // position's data and the entry, the name, and then the lookup itself.
+    constexpr std::size_t kBatch = 16;
+    std::array<std::size_t, kBatch> hashes{};
+    std::array<std::int64_t, kBatch> candidates{};
+    for (std::size_t start = 0; start < names.size(); start += kBatch) {
+        const std::size_t count = std::min(kBatch, names.size() - start);
+        for (std::size_t i = 0; i < count; ++i) {
+            hashes[i] = FlatTextIndex::Hash(names[start + i]);
+            index_.PrefetchSlot(hashes[i]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            candidates[i] = index_.PrefetchPosition(hashes[i]);
+            if (candidates[i] >= 0) {
+                entries_.PrefetchEntry(static_cast<std::size_t>(candidates[i]));
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (candidates[i] >= 0) {
+                entries_.PrefetchName(static_cast<std::size_t>(candidates[i]));
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view name = names[start + i];
+            const std::int64_t at =
+                index_.Find(name, hashes[i], [this](std::size_t p) { return entries_.NameAt(p); });
+            positions[start + i] =
+                at < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(at));
+        }
+    }
 }
 
 std::optional<std::vector<std::string>> FolderListing::PlainEndings(std::string_view patternList) {

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -93,6 +94,11 @@ class FolderListing {
     // The position of the entry with exactly this name, from the names alone: it
     // may be asked while the statuses are still read.
     std::optional<std::size_t> PositionOf(std::string_view name) const;
+    // PositionOf of each name at once, into `positions` (as many): the memory of
+    // the lookups is asked for side by side, which in a large folder is most of
+    // their time.
+    void PositionsOf(std::span<const std::string_view> names,
+                     std::span<std::optional<std::size_t>> positions) const;
     // The entry at `position`, its status in.
     ListedEntry EntryAt(std::size_t position) const {
         WaitForStatuses();

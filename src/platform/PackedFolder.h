@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/FileIdentity.h"
+#include "common/Prefetch.h"
 #include "platform/FileSystem.h"
 
 namespace orphanix {
@@ -42,6 +43,10 @@ class PackedFolder {
     bool Empty() const { return entries_.empty(); }
     ListedEntry At(std::size_t position) const;
     std::string_view NameAt(std::size_t position) const;
+    // Hints for lookups side by side: the entry's record, then (once that is near)
+    // its name.
+    void PrefetchEntry(std::size_t position) const { PrefetchForRead(&entries_[position]); }
+    void PrefetchName(std::size_t position) const { PrefetchForRead(NameText(position)); }
     // The name with its zero byte behind it.
     const char* NameText(std::size_t position) const {
         return names_.data() + entries_[position].nameStart;

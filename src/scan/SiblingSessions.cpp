@@ -211,15 +211,35 @@ class SessionFolderLookup {
         if (listing_ == nullptr) {
             return std::nullopt;
         }
-        std::string_view name = text;
-        if (text.size() > prefix_.size() + 1 && text.starts_with(prefix_) &&
-            IsSeparator(text[prefix_.size()])) {
-            name = text.substr(prefix_.size() + 1);
+        const std::optional<std::string_view> name = NameIn(text);
+        return name ? listing_->PositionOf(*name) : std::nullopt;
+    }
+    // PositionOf of each text, looked up side by side; nothing for an absent text.
+    std::vector<std::optional<std::size_t>> PositionsOf(
+        const std::vector<std::optional<std::string_view>>& texts) const {
+        std::vector<std::optional<std::size_t>> positions(texts.size());
+        if (listing_ == nullptr) {
+            return positions;
         }
-        if (!IsPlainName(name)) {
-            return std::nullopt;
+        std::vector<std::string_view> names;
+        std::vector<std::size_t> asked;
+        names.reserve(texts.size());
+        asked.reserve(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (!texts[i]) {
+                continue;
+            }
+            if (const std::optional<std::string_view> name = NameIn(*texts[i])) {
+                names.push_back(*name);
+                asked.push_back(i);
+            }
         }
-        return listing_->PositionOf(name);
+        std::vector<std::optional<std::size_t>> found(names.size());
+        listing_->PositionsOf(names, found);
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            positions[asked[i]] = found[i];
+        }
+        return positions;
     }
     // The second half: the identity of the entry at `position`, where it is a plain
     // file of known identity. Waits for the statuses.
@@ -232,6 +252,20 @@ class SessionFolderLookup {
     }
 
   private:
+    // The name that `text` gives for an entry of the session folder, by name or by
+    // the folder's path and a name; nothing for any other form.
+    std::optional<std::string_view> NameIn(std::string_view text) const {
+        std::string_view name = text;
+        if (text.size() > prefix_.size() + 1 && text.starts_with(prefix_) &&
+            IsSeparator(text[prefix_.size()])) {
+            name = text.substr(prefix_.size() + 1);
+        }
+        if (!IsPlainName(name)) {
+            return std::nullopt;
+        }
+        return name;
+    }
+
     // Whether the session folder's listing may answer for the resolver: the
     // resolver's status of such a path must come from this very listing, that of
     // the folder whose normal form is the normal parent of the path.
@@ -494,17 +528,21 @@ class SiblingsParsedEarly {
         lookedUp.diagnostics = std::move(read.diagnostics);
         lookedUp.recordFolder = std::move(read.recordFolder);
         lookedUp.forms.reserve(read.references.size());
-        lookedUp.positions.reserve(read.references.size());
+        std::vector<std::optional<std::string_view>> texts;
+        texts.reserve(read.references.size());
         for (Reference& reference : read.references) {
-            ReferenceForms forms = FormsOf(std::move(reference));
-            // A file found under the text is the entry's whatever its relative form;
-            // other forms go to the resolver, which may find more files.
-            std::optional<std::size_t> position;
-            if (forms.alternatives.empty()) {
-                position = lookup_.PositionOf(forms.text);
-            }
+            lookedUp.forms.push_back(FormsOf(std::move(reference)));
+        }
+        // A file found under the text is the entry's whatever its relative form;
+        // other forms go to the resolver, which may find more files.
+        for (const ReferenceForms& forms : lookedUp.forms) {
+            texts.push_back(forms.alternatives.empty() ? std::optional<std::string_view>(forms.text)
+                                                       : std::nullopt);
+        }
+        const std::vector<std::optional<std::size_t>> found = lookup_.PositionsOf(texts);
+        lookedUp.positions.reserve(found.size());
+        for (const std::optional<std::size_t>& position : found) {
             lookedUp.positions.push_back(position ? *position : kNoPosition);
-            lookedUp.forms.push_back(std::move(forms));
         }
         return lookedUp;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,33 @@ class CountedYield final : public Yield {
 // A folder too long to go through between two turns of the window gives the same
 // session files and sub-folders beside the window's turns as without a window, and
 // its listing is forgotten all the same.
+// The lookups made side by side give what they give one by one: across the
+// batches' edges, for names listed, absent, differing in case only, and repeated.
+TEST(FolderListingTest, PositionsAtOnceAreThePositionsOneByOne) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("Take " + std::to_string(i) + ".wav");
+    }
+    const FolderListing listing = ListingOf(names);
+    std::vector<std::string> asked = {"Take 7.wav", "take 7.wav", "", "Take 7.wav", "None.wav"};
+    for (int i = 0; i < 330; i += 7) {
+        asked.push_back("Take " + std::to_string(i) + ".wav");
+    }
+    for (const std::size_t count : {0u, 1u, 16u, 17u, 33u, static_cast<unsigned>(asked.size())}) {
+        const std::vector<std::string_view> views(asked.begin(), asked.begin() + count);
+        std::vector<std::optional<std::size_t>> positions(count, 12345u);
+        listing.PositionsOf(views, positions);
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(positions[i], listing.PositionOf(views[i])) << views[i];
+        }
+    }
+    std::vector<std::optional<std::size_t>> one(1);
+    const std::vector<std::string_view> listed = {"Take 299.wav"};
+    listing.PositionsOf(listed, one);
+    ASSERT_TRUE(one[0].has_value());
+    EXPECT_EQ(listing.NameAt(*one[0]), "Take 299.wav");
+}
+
 TEST(FolderListingsTest, ALongFolderIsGoneThroughBesideTheWindow) {
     const test::TempFolder folder;
     for (int i = 0; i < 20'100; ++i) {
