@@ -133,7 +133,13 @@ void UnusedCatalogue::MainPass(const Pass& pass, const ListedEntries& files) {
         blocks.emplace(files.size(), helpers,
                        [&](std::size_t participant, std::size_t first, std::size_t last) {
                            ListedFileTest& test = tests[participant];
+                           // The guard's table is large: each file's slot is asked
+                           // for a few files ahead.
+                           constexpr std::size_t kAhead = 8;
                            for (std::size_t i = first; i < last; ++i) {
+                               if (marksAhead && i + kAhead < last) {
+                                   guard_->PrefetchMarkFor(files[i + kAhead].status.identity);
+                               }
                                const ListedEntry file = files[i];
                                const Verdict verdict = test.Of(file);
                                verdicts[i] =

@@ -99,6 +99,8 @@ class FolderListing {
     // their time.
     void PositionsOf(std::span<const std::string_view> names,
                      std::span<std::optional<std::size_t>> positions) const;
+    // Asks for the memory of the entry at `position`, for an EntryAt soon.
+    void PrefetchEntry(std::size_t position) const { entries_.PrefetchEntry(position); }
     // The entry at `position`, its status in.
     ListedEntry EntryAt(std::size_t position) const {
         WaitForStatuses();

@@ -139,6 +139,24 @@ bool IsPlainPattern(std::string_view pattern) {
            pattern.find_first_of("*?;", 1) == std::string_view::npos;
 }
 
+// The last letters, in lower case, that a name must end in to match a session
+// pattern, where every pattern is plain; empty where one is not (any name may
+// match it then). A name that ends in an ASCII byte ends in that very letter under
+// any folding of case, so it matches no pattern whose ending differs.
+const std::string& PlainPatternLastLetters() {
+    static const std::string letters = [] {
+        std::string last;
+        for (const SessionKindRow& row : SessionKindRows()) {
+            if (!IsPlainPattern(row.sessionPattern)) {
+                return std::string();
+            }
+            last.push_back(AsciiLower(row.sessionPattern.substr(row.sessionPattern.size() - 1))[0]);
+        }
+        return last;
+    }();
+    return letters;
+}
+
 }  // namespace
 
 bool IsSessionFileName(std::string_view name) {
@@ -149,6 +167,16 @@ bool IsSessionFileName(std::string_view name) {
         }
         return rows;
     }();
+    // Most names are media: passed by on their last byte.
+    const std::string& lastLetters = PlainPatternLastLetters();
+    if (!lastLetters.empty() && !name.empty()) {
+        const char last = name.back();
+        const char lower = last >= 'A' && last <= 'Z' ? static_cast<char>(last + 32) : last;
+        if (static_cast<unsigned char>(last) < 0x80 &&
+            lastLetters.find(lower) == std::string::npos) {
+            return false;
+        }
+    }
     const bool asciiName = IsAscii(name);
     std::size_t at = 0;
     for (const SessionKindRow& row : SessionKindRows()) {

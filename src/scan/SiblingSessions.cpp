@@ -243,6 +243,12 @@ class SessionFolderLookup {
     }
     // The second half: the identity of the entry at `position`, where it is a plain
     // file of known identity. Waits for the statuses.
+    // Asks for the memory that IdentityAt(position) will read.
+    void PrefetchIdentity(std::size_t position) const {
+        if (listing_ != nullptr) {
+            listing_->PrefetchEntry(position);
+        }
+    }
     std::optional<FileIdentity> IdentityAt(std::size_t position) const {
         const ListedEntry entry = listing_->EntryAt(position);
         if (!entry.status.IsFile() || !entry.status.identity.Known()) {
@@ -568,7 +574,19 @@ class SiblingsParsedEarly {
             prepared.recordFolder = std::move(lookedUp.recordFolder);
             prepared.files.reserve(lookedUp.forms.size());
             prepared.hashes.reserve(lookedUp.forms.size());
+            // The entries are far apart in a large listing: each is asked for a few
+            // lookups ahead.
+            constexpr std::size_t kAhead = 8;
+            const std::vector<std::size_t>& positions = lookedUp.positions;
+            for (std::size_t i = 0; i < std::min(kAhead, positions.size()); ++i) {
+                if (positions[i] != kNoPosition) {
+                    lookup_.PrefetchIdentity(positions[i]);
+                }
+            }
             for (std::size_t i = 0; i < lookedUp.forms.size(); ++i) {
+                if (i + kAhead < positions.size() && positions[i + kAhead] != kNoPosition) {
+                    lookup_.PrefetchIdentity(positions[i + kAhead]);
+                }
                 std::optional<FileIdentity> identity;
                 if (lookedUp.positions[i] != kNoPosition) {
                     identity = lookup_.IdentityAt(lookedUp.positions[i]);

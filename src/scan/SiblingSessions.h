@@ -64,6 +64,11 @@ class SessionGuard {
     static constexpr MarkFound kFirstSharedMark = 2;  // the code of shared mark 0
     MarkFound MarkFor(const FileIdentity& identity, std::string_view folder,
                       std::string_view name) const;
+    // Asks for the memory that MarkFor of this identity reads first, a few files
+    // before it is asked.
+    void PrefetchMarkFor(const FileIdentity& identity) const {
+        sessions_.byIdentity.Prefetch(FileIdentityHasher{}(identity));
+    }
     // The marks of Mark on an entry about to be listed, from what MarkFor found for it.
     void MarkAsFound(OtherEntry& entry, std::string_view name, MarkFound found) const;
 
