@@ -427,6 +427,11 @@ class SiblingsParsedEarly {
         }
         Item& item = items_[found->second];
         std::unique_lock<std::mutex> held(lock_);
+        // What is taken from here is no longer for the guard folded ahead.
+        parsed_.wait(held, [this] { return prefold_ != Prefold::Folding; });
+        if (prefold_ == Prefold::Waiting) {
+            prefold_ = Prefold::GivenUp;
+        }
         if (item.state == State::Waiting) {
             item.state = State::Taken;
             return std::nullopt;
@@ -451,6 +456,34 @@ class SiblingsParsedEarly {
             return std::nullopt;
         }
         return std::move(item.prepared);
+    }
+
+    // The guard folded ahead (FoldAheadOnceAllDone) of the first siblings, and how
+    // many they are, where `files` begins with those very siblings, each as Take
+    // would hand it on; nothing otherwise, and it is not folded any more. Waits for
+    // a fold under way. Asked before any Take.
+    struct FoldedAhead {
+        SessionGuard guard;
+        std::size_t count = 0;
+    };
+    std::optional<FoldedAhead> TakeFoldedAhead(const std::vector<SiblingFile>& files) {
+        std::unique_lock<std::mutex> held(lock_);
+        parsed_.wait(held, [this] { return prefold_ != Prefold::Folding; });
+        const bool done = prefold_ == Prefold::Done;
+        prefold_ = Prefold::GivenUp;
+        if (!done || folded_.count > files.size()) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < folded_.count; ++i) {
+            const Item& item = items_[i];
+            const SiblingFile& file = files[i];
+            if (item.state != State::Done || !item.prepared || !item.opened ||
+                item.file.path != file.path || item.file.kind != file.kind ||
+                item.file.backup != file.backup || !SameListedFile(*item.opened, file.status)) {
+                return std::nullopt;
+            }
+        }
+        return std::exchange(folded_, FoldedAhead{});
     }
 
   private:
@@ -502,6 +535,45 @@ class SiblingsParsedEarly {
                 parsed_.notify_all();
             }
         }
+        FoldAheadOnceAllDone(held);
+    }
+
+    // Where every sibling is parsed and identified before the guard takes any (the
+    // folder listed first, while the scan reads its own sessions), the last thread
+    // to finish folds them into a guard of their own, in their order, up to the
+    // first that needs the resolver: TakeFoldedAhead gives that guard.
+    void FoldAheadOnceAllDone(std::unique_lock<std::mutex>& held) {
+        if (prefold_ != Prefold::Waiting ||
+            !std::all_of(items_.begin(), items_.end(),
+                         [](const Item& item) { return item.state == State::Done; })) {
+            return;
+        }
+        prefold_ = Prefold::Folding;
+        held.unlock();
+        // No thread changes a Done item meanwhile: Take waits for the fold.
+        try {
+            folded_ = FoldedAhead{};
+            if (!items_.empty() && items_.front().prepared) {
+                constexpr std::size_t kMostReserved = std::size_t{1} << 18;
+                folded_.guard.ReserveSessionUses(
+                    std::min(items_.front().prepared->files.size() * items_.size(), kMostReserved));
+            }
+            for (const Item& item : items_) {
+                if (!item.prepared || !item.opened || !item.prepared->unresolved.empty()) {
+                    break;
+                }
+                const auto addFiles =
+                    item.file.backup ? &SessionGuard::AddBackupUses : &SessionGuard::AddSessionUses;
+                (folded_.guard.*addFiles)(item.prepared->files, static_cast<int>(folded_.count),
+                                          item.file.name, item.prepared->hashes);
+                ++folded_.count;
+            }
+        } catch (...) {
+            folded_ = FoldedAhead{};
+        }
+        held.lock();
+        prefold_ = folded_.count > 0 ? Prefold::Done : Prefold::GivenUp;
+        parsed_.notify_all();
     }
 
     std::optional<SiblingLookedUp> Parse(const SiblingFile& file,
@@ -613,6 +685,11 @@ class SiblingsParsedEarly {
     std::vector<Item> items_;
     std::vector<std::size_t> mayCount_;
     std::unordered_map<std::string, std::size_t> byPath_;
+    // The guard folded ahead: Waiting → Folding → Done, or GivenUp once anything is
+    // taken first (or nothing could be folded).
+    enum class Prefold { Waiting, Folding, Done, GivenUp };
+    Prefold prefold_ = Prefold::Waiting;
+    FoldedAhead folded_;
     std::mutex lock_;
     std::condition_variable parsed_;
     std::size_t next_ = 0;
@@ -850,8 +927,11 @@ class GuardFold {
     explicit GuardFold(SiblingReading& out) : out_(out) {}
 
     void Reserve(std::size_t sessionUses) { out_.guard.ReserveSessionUses(sessionUses); }
+    // A guard that holds the uses of the first siblings already, folded ahead.
+    void Adopt(SessionGuard guard) { out_.guard = std::move(guard); }
 
-    void Add(const SiblingFile& file, SiblingOutcome& outcome) {
+    // With `usesFolded`, the guard holds this sibling's uses already.
+    void Add(const SiblingFile& file, SiblingOutcome& outcome, bool usesFolded = false) {
         const int user = static_cast<int>(out_.read.size());
         out_.read.push_back({file.path, file.kind, outcome.status});
         // A backup's uses only mark; a session's guard.
@@ -859,9 +939,11 @@ class GuardFold {
             file.backup ? &SessionGuard::AddBackupUses : &SessionGuard::AddSessionUses;
         const auto addPath =
             file.backup ? &SessionGuard::AddBackupUse : &SessionGuard::AddSessionUse;
-        (out_.guard.*addFiles)(outcome.files, user, file.name, outcome.hashes);
-        for (const std::string& path : outcome.paths) {
-            (out_.guard.*addPath)({}, path, user, file.name);
+        if (!usesFolded) {
+            (out_.guard.*addFiles)(outcome.files, user, file.name, outcome.hashes);
+            for (const std::string& path : outcome.paths) {
+                (out_.guard.*addPath)({}, path, user, file.name);
+            }
         }
         if (outcome.status == SessionStatus::NotRead) {
             out_.notRead.push_back(file.path);
@@ -883,18 +965,25 @@ bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest&
                        GuardFold& fold) {
     const SessionFolderLookup lookup(request, listings);
     SiblingReader reader(request, listings, lookup, early, &progress);
+    std::size_t folded = 0;
+    if (early != nullptr) {
+        if (std::optional<SiblingsParsedEarly::FoldedAhead> ahead = early->TakeFoldedAhead(files)) {
+            fold.Adopt(std::move(ahead->guard));
+            folded = ahead->count;
+        }
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (progress.Cancelled()) {
             return false;
         }
         SiblingOutcome outcome = reader.Read(files[i]);
-        if (i == 0) {
+        if (i == 0 && folded == 0) {
             // The siblings of a folder are alike: room for as many uses each, within
             // reason (the table grows past it).
             constexpr std::size_t kMostReserved = std::size_t{1} << 18;
             fold.Reserve(std::min(outcome.files.size() * files.size(), kMostReserved));
         }
-        fold.Add(files[i], outcome);
+        fold.Add(files[i], outcome, i < folded);
     }
     return !progress.Cancelled();
 }

@@ -672,6 +672,65 @@ TEST(SiblingGuard, NamesFoundBeforeTheStatusesGuardAsAScanWithoutEarlyReads) {
     EXPECT_EQ(GuardMarks(ScanFolder(g.Request(), listings, silent)), expected);
 }
 
+// The real file system, which reads the scan's own project only after a pause:
+// with the folder listed first, every sibling is parsed, identified and folded
+// into a guard of its own before the scan takes any.
+class SlowOwnProject final : public test::ForwardingFileSystem {
+  public:
+    explicit SlowOwnProject(std::string own) : own_(std::move(own)) {}
+
+    bool ListFolderPackedAside(const std::string& folder, PackedFolder& out,
+                               PendingStatuses& statuses) const override {
+        return real_.ListFolderPackedAside(folder, out, statuses);
+    }
+    std::optional<std::string> ReadAllOpened(const std::string& path,
+                                             std::optional<FileStatus>& opened,
+                                             std::string* error = nullptr) const override {
+        return real_.ReadAllOpened(path, opened, error);
+    }
+    std::optional<std::string> ReadAll(const std::string& path,
+                                       std::string* error = nullptr) const override {
+        if (path == own_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return real_.ReadAll(path, error);
+    }
+
+  private:
+    std::string own_;
+};
+
+// Siblings folded into a guard before the scan takes them give the marks a scan
+// that reads nothing early gives: all of them, the first few where one needs the
+// resolver (a path through a sub-folder), and none where a binary session comes
+// between them (the guard's order is the listing's).
+TEST(SiblingGuard, SiblingsFoldedAheadGuardAsAScanWithoutEarlyReads) {
+    const std::vector<std::vector<std::pair<std::string, std::vector<std::string>>>> folders = {
+        {{"A.rpp", {"Take.wav", "Free.wav"}}, {"B.rpp", {"Take.wav"}}, {"C.rpp-bak", {"Old.wav"}}},
+        {{"A.rpp", {"Take.wav"}}, {"B.rpp", {"Sub/../Free.wav"}}, {"C.rpp", {"Old.wav"}}},
+        {{"A.rpp", {"Take.wav"}}, {"B.ses", {"Free.wav"}}, {"C.rpp", {"Old.wav", "Take.wav"}}},
+    };
+    for (const auto& siblings : folders) {
+        GuardFolder g;
+        for (const char* take : {"Take.wav", "Old.wav"}) {
+            g.folder.Write(take, "t");
+        }
+        std::filesystem::create_directory(g.folder.Path() / "Sub");
+        for (const auto& [name, takes] : siblings) {
+            g.folder.Write(
+                name, name.ends_with(".ses") ? test::SesSession(takes) : test::RppProject(takes));
+        }
+        SCOPED_TRACE(siblings[1].first + " " + siblings[1].second.front());
+        test::ForwardingFileSystem plain;  // reads nothing early
+        const std::vector<std::string> expected = GuardMarks(ScanFolder(g.Request(), plain));
+        SlowOwnProject slow(g.folder.Text() + "Main.rpp");
+        FolderListings listings(slow);
+        ASSERT_NE(listings.Listing(g.folder.Path().string()), nullptr);
+        ScanProgress silent;
+        EXPECT_EQ(GuardMarks(ScanFolder(g.Request(), listings, silent)), expected);
+    }
+}
+
 void Replace(const TempFolder& folder, const std::string& bytes) {
     folder.Write("Alt.new", bytes);
     std::filesystem::rename(folder.Path() / "Alt.new", folder.Path() / "Alt.rpp");
