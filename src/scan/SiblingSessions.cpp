@@ -241,14 +241,14 @@ class SessionFolderLookup {
         }
         return positions;
     }
-    // The second half: the identity of the entry at `position`, where it is a plain
-    // file of known identity. Waits for the statuses.
     // Asks for the memory that IdentityAt(position) will read.
     void PrefetchIdentity(std::size_t position) const {
         if (listing_ != nullptr) {
             listing_->PrefetchEntry(position);
         }
     }
+    // The second half: the identity of the entry at `position`, where it is a plain
+    // file of known identity. Waits for the statuses.
     std::optional<FileIdentity> IdentityAt(std::size_t position) const {
         const ListedEntry entry = listing_->EntryAt(position);
         if (!entry.status.IsFile() || !entry.status.identity.Known()) {
@@ -428,7 +428,7 @@ class SiblingsParsedEarly {
         Item& item = items_[found->second];
         std::unique_lock<std::mutex> held(lock_);
         // What is taken from here is no longer for the guard folded ahead.
-        parsed_.wait(held, [this] { return prefold_ != Prefold::Folding; });
+        WaitWhile(held, progress, [this] { return prefold_ == Prefold::Folding; });
         if (prefold_ == Prefold::Waiting) {
             prefold_ = Prefold::GivenUp;
         }
@@ -436,17 +436,9 @@ class SiblingsParsedEarly {
             item.state = State::Taken;
             return std::nullopt;
         }
-        auto ready = [&item] {
-            return item.state != State::Parsing && item.state != State::Identifying;
-        };
-        while (!parsed_.wait_for(held, std::chrono::milliseconds(2), ready)) {
-            if (progress != nullptr) {
-                // The window's turn, without the lock: the threads go on meanwhile.
-                held.unlock();
-                progress->Step();
-                held.lock();
-            }
-        }
+        WaitWhile(held, progress, [&item] {
+            return item.state == State::Parsing || item.state == State::Identifying;
+        });
         if (item.state == State::Parsed) {
             IdentifyClaimed(item, held);
         }
@@ -466,9 +458,10 @@ class SiblingsParsedEarly {
         SessionGuard guard;
         std::size_t count = 0;
     };
-    std::optional<FoldedAhead> TakeFoldedAhead(const std::vector<SiblingFile>& files) {
+    std::optional<FoldedAhead> TakeFoldedAhead(const std::vector<SiblingFile>& files,
+                                               ScanProgress& progress) {
         std::unique_lock<std::mutex> held(lock_);
-        parsed_.wait(held, [this] { return prefold_ != Prefold::Folding; });
+        WaitWhile(held, &progress, [this] { return prefold_ == Prefold::Folding; });
         const bool done = prefold_ == Prefold::Done;
         prefold_ = Prefold::GivenUp;
         if (!done || folded_.count > files.size()) {
@@ -487,6 +480,20 @@ class SiblingsParsedEarly {
     }
 
   private:
+    // Waits, `held` locked, while `busy()` holds, stepping `progress` (if any) every
+    // few milliseconds meanwhile.
+    template <typename Busy>
+    void WaitWhile(std::unique_lock<std::mutex>& held, ScanProgress* progress, Busy busy) {
+        while (!parsed_.wait_for(held, std::chrono::milliseconds(2), [&] { return !busy(); })) {
+            if (progress != nullptr) {
+                // The window's turn, without the lock: the threads go on meanwhile.
+                held.unlock();
+                progress->Step();
+                held.lock();
+            }
+        }
+    }
+
     // Waiting → Parsing → Parsed (looked up by name) → Identifying → Done → Taken;
     // a file not parsed early goes from Waiting to Taken.
     enum class State { Waiting, Parsing, Parsed, Identifying, Done, Taken };
@@ -967,7 +974,8 @@ bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest&
     SiblingReader reader(request, listings, lookup, early, &progress);
     std::size_t folded = 0;
     if (early != nullptr) {
-        if (std::optional<SiblingsParsedEarly::FoldedAhead> ahead = early->TakeFoldedAhead(files)) {
+        if (std::optional<SiblingsParsedEarly::FoldedAhead> ahead =
+                early->TakeFoldedAhead(files, progress)) {
             fold.Adopt(std::move(ahead->guard));
             folded = ahead->count;
         }
