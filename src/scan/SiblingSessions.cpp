@@ -40,6 +40,25 @@ constexpr std::size_t kMostReadingThreads = 8;
 // folder's statuses: fewer of them leave those their speed.
 constexpr std::size_t kMostEarlyThreads = 4;
 
+// Room in the guard for the uses of `siblings` siblings whose first uses
+// `firstUses` files: the siblings of a folder are alike, within reason (the table
+// grows past it).
+std::size_t SiblingUsesRoom(std::size_t firstUses, std::size_t siblings) {
+    constexpr std::size_t kMostReserved = std::size_t{1} << 18;
+    return std::min(firstUses * siblings, kMostReserved);
+}
+
+// Adds a sibling's uses known by identity to the guard: a backup's uses only mark,
+// a session's guard.
+void AddUsesOf(SessionGuard& guard, bool backup, std::span<const FileIdentity> files, int user,
+               const std::string& name, std::span<const std::size_t> hashes) {
+    if (backup) {
+        guard.AddBackupUses(files, user, name, hashes);
+    } else {
+        guard.AddSessionUses(files, user, name, hashes);
+    }
+}
+
 // Where Reaper keeps its timed backups when asked to: a folder beside the project.
 constexpr std::string_view kBackupFolder = "BACKUPS";
 // The extensions of the editors' backups beside the sessions.
@@ -561,18 +580,15 @@ class SiblingsParsedEarly {
         try {
             folded_ = FoldedAhead{};
             if (!items_.empty() && items_.front().prepared) {
-                constexpr std::size_t kMostReserved = std::size_t{1} << 18;
                 folded_.guard.ReserveSessionUses(
-                    std::min(items_.front().prepared->files.size() * items_.size(), kMostReserved));
+                    SiblingUsesRoom(items_.front().prepared->files.size(), items_.size()));
             }
             for (const Item& item : items_) {
                 if (!item.prepared || !item.opened || !item.prepared->unresolved.empty()) {
                     break;
                 }
-                const auto addFiles =
-                    item.file.backup ? &SessionGuard::AddBackupUses : &SessionGuard::AddSessionUses;
-                (folded_.guard.*addFiles)(item.prepared->files, static_cast<int>(folded_.count),
-                                          item.file.name, item.prepared->hashes);
+                AddUsesOf(folded_.guard, item.file.backup, item.prepared->files,
+                          static_cast<int>(folded_.count), item.file.name, item.prepared->hashes);
                 ++folded_.count;
             }
         } catch (...) {
@@ -942,12 +958,10 @@ class GuardFold {
         const int user = static_cast<int>(out_.read.size());
         out_.read.push_back({file.path, file.kind, outcome.status});
         // A backup's uses only mark; a session's guard.
-        const auto addFiles =
-            file.backup ? &SessionGuard::AddBackupUses : &SessionGuard::AddSessionUses;
         const auto addPath =
             file.backup ? &SessionGuard::AddBackupUse : &SessionGuard::AddSessionUse;
         if (!usesFolded) {
-            (out_.guard.*addFiles)(outcome.files, user, file.name, outcome.hashes);
+            AddUsesOf(out_.guard, file.backup, outcome.files, user, file.name, outcome.hashes);
             for (const std::string& path : outcome.paths) {
                 (out_.guard.*addPath)({}, path, user, file.name);
             }
@@ -986,10 +1000,7 @@ bool ReadAndFoldInTurn(const std::vector<SiblingFile>& files, const ScanRequest&
         }
         SiblingOutcome outcome = reader.Read(files[i]);
         if (i == 0 && folded == 0) {
-            // The siblings of a folder are alike: room for as many uses each, within
-            // reason (the table grows past it).
-            constexpr std::size_t kMostReserved = std::size_t{1} << 18;
-            fold.Reserve(std::min(outcome.files.size() * files.size(), kMostReserved));
+            fold.Reserve(SiblingUsesRoom(outcome.files.size(), files.size()));
         }
         fold.Add(files[i], outcome, i < folded);
     }
