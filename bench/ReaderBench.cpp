@@ -2,7 +2,8 @@
 // Reader throughput on 50 MB inputs beside the baselines they are held to: each text
 // reader within 3x of splitting the same bytes into lines, the Vegas scan within 3x
 // of a memchr pass, the binary reader within 3x of copying out its names (see
-// NameCopyPass). Compare the time of each reader with its *_Baseline row.
+// NameCopyPass). The *_Reader and *_Baseline rows give each one's throughput;
+// BM_ReaderPaired/<kind> gives the figure, the two timed in turns.
 //
 // The entity-line rows read a session whose one reference is a single line of
 // "&amp;" entities, 200,000 of them (1 MB) and a 47 MB line: the time per byte must
@@ -39,31 +40,39 @@ const std::string& Input() {
     return input;
 }
 
+// One split of `bytes` into lines; what it found, so that none of it is left out.
+std::size_t SplitLinesOnce(const std::string& bytes) {
+    orphanix::LineReader lines(bytes, orphanix::LineEnds::CrOrLf);
+    std::size_t count = 0;
+    std::size_t length = 0;
+    while (!lines.AtEnd()) {
+        length += lines.ReadLine().size();
+        ++count;
+    }
+    return count + length;
+}
+
 void SplitLines(benchmark::State& state, const std::string& bytes) {
     for (auto _ : state) {
-        orphanix::LineReader lines(bytes, orphanix::LineEnds::CrOrLf);
-        std::size_t count = 0;
-        std::size_t length = 0;
-        while (!lines.AtEnd()) {
-            length += lines.ReadLine().size();
-            ++count;
-        }
-        benchmark::DoNotOptimize(count);
-        benchmark::DoNotOptimize(length);
+        benchmark::DoNotOptimize(SplitLinesOnce(bytes));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+std::size_t MemchrPassOnce(const std::string& bytes) {
+    std::size_t count = 0;
+    const char* at = bytes.data();
+    const char* end = bytes.data() + bytes.size();
+    while ((at = static_cast<const char*>(std::memchr(at, 0xFF, end - at))) != nullptr) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
 void MemchrPass(benchmark::State& state, const std::string& bytes) {
     for (auto _ : state) {
-        std::size_t count = 0;
-        const char* at = bytes.data();
-        const char* end = bytes.data() + bytes.size();
-        while ((at = static_cast<const char*>(std::memchr(at, 0xFF, end - at))) != nullptr) {
-            ++count;
-            ++at;
-        }
-        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(MemchrPassOnce(bytes));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
@@ -88,7 +97,7 @@ void GiveBackFreedMemory(benchmark::State& state) {
 // a list reserved at the most entries the list's length allows. A memchr pass over
 // the bytes, as for the Vegas scan, makes no string at all, and the allocation of
 // one per name is most of what any such reader costs.
-void NameCopyPass(benchmark::State& state, const std::string& bytes) {
+std::size_t NameCopyPassOnce(const std::string& bytes) {
     constexpr std::size_t kEntriesLengthAt = 44;
     constexpr std::size_t kHeaderLength = 16;
     constexpr std::size_t kTrailerLength = 8;
@@ -99,19 +108,23 @@ void NameCopyPass(benchmark::State& state, const std::string& bytes) {
     };
     const std::size_t first = kEntriesLengthAt + 4;
     const std::size_t end = first + i32(kEntriesLengthAt);
+    std::vector<std::string> names;
+    names.reserve((end - first) / (kHeaderLength + 2 + kTrailerLength));
+    for (std::size_t entry = first; entry + kHeaderLength < end;) {
+        const char* name = bytes.data() + entry + kHeaderLength;
+        const auto* zero =
+            static_cast<const char*>(std::memchr(name, '\0', i32(entry + 4) - kHeaderLength));
+        names.emplace_back(name, zero);
+        entry = static_cast<std::size_t>(zero - bytes.data()) + 1 + kTrailerLength;
+    }
+    benchmark::DoNotOptimize(names.data());
+    benchmark::ClobberMemory();
+    return names.size();
+}
+
+void NameCopyPass(benchmark::State& state, const std::string& bytes) {
     for (auto _ : state) {
-        std::vector<std::string> names;
-        names.reserve((end - first) / (kHeaderLength + 2 + kTrailerLength));
-        for (std::size_t entry = first; entry + kHeaderLength < end;) {
-            const char* name = bytes.data() + entry + kHeaderLength;
-            const auto* zero =
-                static_cast<const char*>(std::memchr(name, '\0', i32(entry + 4) - kHeaderLength));
-            names.emplace_back(name, zero);
-            entry = static_cast<std::size_t>(zero - bytes.data()) + 1 + kTrailerLength;
-        }
-        benchmark::DoNotOptimize(names.data());
-        benchmark::ClobberMemory();
-        names = {};
+        benchmark::DoNotOptimize(NameCopyPassOnce(bytes));
         GiveBackFreedMemory(state);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -132,55 +145,122 @@ void RunReader(benchmark::State& state, const std::string& bytes, Read read,
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// Each reader once over `bytes`: the count of what it found.
+std::size_t ReadRpp(const std::string& bytes) {
+    orphanix::TextReaderContext context;
+    context.sessionFolder = "/session/";
+    context.folderExists = [](const std::string&) { return false; };
+    return orphanix::ImportRPP(bytes, context).references.size();
+}
+std::size_t ReadSesx(const std::string& bytes) {
+    return orphanix::ImportSesx(bytes).references.size();
+}
+std::size_t ReadXml(const std::string& bytes) {
+    return orphanix::ImportXML(bytes).references.size();
+}
+std::size_t ReadVeg(const std::string& bytes) {
+    return orphanix::ImportVeg(bytes).references.size();
+}
+std::size_t ReadSes(const std::string& bytes) {
+    return orphanix::ImportSES(bytes, {}, false).sessionFileList.size();
+}
+
 void BM_Rpp_Baseline(benchmark::State& state) {
     SplitLines(state, Input<orphanix::bench::ReaperProject>());
 }
 void BM_Rpp_Reader(benchmark::State& state) {
-    RunReader(state, Input<orphanix::bench::ReaperProject>(), [](const std::string& bytes) {
-        orphanix::TextReaderContext context;
-        context.sessionFolder = "/session/";
-        context.folderExists = [](const std::string&) { return false; };
-        return orphanix::ImportRPP(bytes, context).references.size();
-    });
+    RunReader(state, Input<orphanix::bench::ReaperProject>(), ReadRpp);
 }
 
 void BM_Sesx_Baseline(benchmark::State& state) {
     SplitLines(state, Input<orphanix::bench::SesxSession>());
 }
 void BM_Sesx_Reader(benchmark::State& state) {
-    RunReader(state, Input<orphanix::bench::SesxSession>(), [](const std::string& bytes) {
-        return orphanix::ImportSesx(bytes).references.size();
-    });
+    RunReader(state, Input<orphanix::bench::SesxSession>(), ReadSesx);
 }
 
 void BM_Xml_Baseline(benchmark::State& state) {
     SplitLines(state, Input<orphanix::bench::AuditionXmlSession>());
 }
 void BM_Xml_Reader(benchmark::State& state) {
-    RunReader(state, Input<orphanix::bench::AuditionXmlSession>(), [](const std::string& bytes) {
-        return orphanix::ImportXML(bytes).references.size();
-    });
+    RunReader(state, Input<orphanix::bench::AuditionXmlSession>(), ReadXml);
 }
 
 void BM_Veg_Baseline(benchmark::State& state) {
     MemchrPass(state, Input<orphanix::bench::VegasProject>());
 }
 void BM_Veg_Reader(benchmark::State& state) {
-    RunReader(state, Input<orphanix::bench::VegasProject>(), [](const std::string& bytes) {
-        return orphanix::ImportVeg(bytes).references.size();
-    });
+    RunReader(state, Input<orphanix::bench::VegasProject>(), ReadVeg);
 }
 
 void BM_Ses_Baseline(benchmark::State& state) {
     NameCopyPass(state, Input<orphanix::bench::BinarySession>());
 }
 void BM_Ses_Reader(benchmark::State& state) {
-    RunReader(
-        state, Input<orphanix::bench::BinarySession>(),
-        [](const std::string& bytes) {
-            return orphanix::ImportSES(bytes, {}, false).sessionFileList.size();
-        },
-        true);
+    RunReader(state, Input<orphanix::bench::BinarySession>(), ReadSes, true);
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A reader held to its baseline over one input: its rows above, and the pair.
+struct ReaderCase {
+    const std::string& (*input)();
+    std::size_t (*baseline)(const std::string&);
+    std::size_t (*read)(const std::string&);
+    bool freshMemory = false;  // each pass on memory the process gives back after it
+};
+
+const ReaderCase kRppCase{Input<orphanix::bench::ReaperProject>, SplitLinesOnce, ReadRpp};
+const ReaderCase kSesxCase{Input<orphanix::bench::SesxSession>, SplitLinesOnce, ReadSesx};
+const ReaderCase kXmlCase{Input<orphanix::bench::AuditionXmlSession>, SplitLinesOnce, ReadXml};
+const ReaderCase kVegCase{Input<orphanix::bench::VegasProject>, MemchrPassOnce, ReadVeg};
+const ReaderCase kSesCase{Input<orphanix::bench::BinarySession>, NameCopyPassOnce, ReadSes, true};
+
+// The processor time of one pass, its result given back inside the time, and
+// (for a case on fresh memory) the freed memory handed back outside it.
+double TimedPass(benchmark::State& state, const ReaderCase& reader,
+                 std::size_t (*pass)(const std::string&)) {
+    const std::string& bytes = reader.input();
+    const double start = ThreadSeconds();
+    benchmark::DoNotOptimize(pass(bytes));
+    const double seconds = ThreadSeconds() - start;
+    if (reader.freshMemory) {
+        GiveBackFreedMemory(state);
+    }
+    return seconds;
+}
+
+// A reader's time over its baseline's as one figure, robust to a busy machine:
+// each iteration runs the baseline and the reader right after each other (in
+// turns, which first), and "ratio" is the median over the iterations of the
+// reader's processor time over the baseline's. Two rows timed apart let a busy
+// stretch fall on one of them alone.
+void BM_ReaderPaired(benchmark::State& state, const ReaderCase* reader) {
+    // The input made, and one unmeasured pass of each, before the first pair: no
+    // pair pays for the first use of the memory a pass works in.
+    const std::string& bytes = reader->input();
+    benchmark::DoNotOptimize(reader->baseline(bytes));
+    benchmark::DoNotOptimize(reader->read(bytes));
+    malloc_trim(0);
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double baselineSeconds = 0;
+        double readerSeconds = 0;
+        if (ratios.size() % 2 == 0) {
+            baselineSeconds = TimedPass(state, *reader, reader->baseline);
+            readerSeconds = TimedPass(state, *reader, reader->read);
+        } else {
+            readerSeconds = TimedPass(state, *reader, reader->read);
+            baselineSeconds = TimedPass(state, *reader, reader->baseline);
+        }
+        ratios.push_back(readerSeconds / baselineSeconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
 
 // The binary reader's generated sessions of `size` bytes, each made once, on first use.
@@ -193,31 +273,20 @@ const std::string& SizedBinarySession(std::size_t size) {
     return found->second;
 }
 
-std::size_t ReadBinarySession(const std::string& bytes) {
-    return orphanix::ImportSES(bytes, {}, false).sessionFileList.size();
-}
-
 constexpr std::size_t kSmallBinarySession = 4u << 20;
 constexpr std::size_t kLargeBinarySession = 8 * kSmallBinarySession;
 
 // The binary reader at two sizes, 4 MB and 8x that: its time must grow with its
 // input (at most 9x the time for 8x the bytes; BM_Ses_ReaderGrowth gives the figure).
 void BM_Ses_ReaderSized(benchmark::State& state) {
-    RunReader(state, SizedBinarySession(static_cast<std::size_t>(state.range(0))),
-              ReadBinarySession, true);
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    RunReader(state, SizedBinarySession(static_cast<std::size_t>(state.range(0))), ReadSes, true);
 }
 
 // The processor time of one read, its result given back inside the time as in
 // RunReader, and the freed memory handed back outside it.
 double TimedRead(benchmark::State& state, const std::string& bytes) {
     const double start = ThreadSeconds();
-    benchmark::DoNotOptimize(ReadBinarySession(bytes));
+    benchmark::DoNotOptimize(ReadSes(bytes));
     const double seconds = ThreadSeconds() - start;
     GiveBackFreedMemory(state);
     return seconds;
@@ -269,18 +338,15 @@ void BM_SesxEntityLine_Baseline(benchmark::State& state) {
     SplitLines(state, EntityInput<orphanix::bench::SesxSessionWithEntityLine>(state));
 }
 void BM_SesxEntityLine_Reader(benchmark::State& state) {
-    RunReader(
-        state, EntityInput<orphanix::bench::SesxSessionWithEntityLine>(state),
-        [](const std::string& bytes) { return orphanix::ImportSesx(bytes).references.size(); });
+    RunReader(state, EntityInput<orphanix::bench::SesxSessionWithEntityLine>(state), ReadSesx);
 }
 
 void BM_XmlEntityLine_Baseline(benchmark::State& state) {
     SplitLines(state, EntityInput<orphanix::bench::AuditionXmlSessionWithEntityLine>(state));
 }
 void BM_XmlEntityLine_Reader(benchmark::State& state) {
-    RunReader(
-        state, EntityInput<orphanix::bench::AuditionXmlSessionWithEntityLine>(state),
-        [](const std::string& bytes) { return orphanix::ImportXML(bytes).references.size(); });
+    RunReader(state, EntityInput<orphanix::bench::AuditionXmlSessionWithEntityLine>(state),
+              ReadXml);
 }
 
 // The restart rule of ReplaceAll over the same run of entities.
@@ -311,6 +377,11 @@ BENCHMARK(BM_Ses_ReaderSized)
     ->Arg(static_cast<std::int64_t>(kLargeBinarySession))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ses_ReaderGrowth)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReaderPaired, Rpp, &kRppCase)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReaderPaired, Sesx, &kSesxCase)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReaderPaired, Xml, &kXmlCase)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReaderPaired, Veg, &kVegCase)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReaderPaired, Ses, &kSesCase)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SesxEntityLine_Baseline)
     ->Arg(kShortEntityLine)
     ->Arg(kLongEntityLine)

@@ -33,7 +33,8 @@ if ! command -v jq >/dev/null; then
 fi
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-filter='^BM_(Rpp|Sesx|Xml|Veg|Ses)_(Baseline|Reader)$|^BM_Ses_Reader(Sized|Growth)|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
+# Each reader and its baseline in turns, by their processor time (BM_ReaderPaired).
+filter='^BM_ReaderPaired/|^BM_Ses_ReaderGrowth|^BM_(ListFiles_Baseline|Collection|FullScan)/real_time$'
 # The guard at 1,000 takes a project: within 1.1x of the same scan without it.
 filter+='|^BM_GuardScanPaired/sources:1000/'
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
@@ -41,20 +42,19 @@ filter+='|^BM_GuardScanPaired/sources:1000/'
     --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
     --benchmark_format=json >"$results" 2>/dev/null
 
-# row NAME [FIELD]: the median of the row NAME, its real time by default. The
-# readers run on one thread and are compared by their processor time, which a
-# busy machine disturbs less; the scan's rows use threads and count real time.
+# row NAME [FIELD]: the median of the row NAME, its real time by default (the
+# scan's rows use threads and count real time).
 row() {
     jq -r --arg n "$1" --arg f "${2:-real_time}" '[.benchmarks[]
         | select(.run_name == $n or .run_name == ($n + "/real_time"))
         | select(.aggregate_name == "median" or (has("aggregate_name") | not))]
         | last | .[$f] // empty' "$results"
 }
-reader() { row "$1" cpu_time; }
-
+# A reader's figure is the median of it and its baseline read in turns, on one
+# thread by their processor time, which a busy machine disturbs less: not a ratio
+# of two rows timed apart.
 for kind in Rpp Sesx Xml Veg Ses; do
-    report "reader $kind / baseline" \
-        "$(ratio "$(reader "BM_${kind}_Reader")" "$(reader "BM_${kind}_Baseline")")" 3
+    report "reader $kind / baseline" "$(ratio "$(row "BM_ReaderPaired/$kind/iterations:9" ratio)" 1)" 3
 done
 # The growth is the median of reads of both sizes in turns (BM_Ses_ReaderGrowth),
 # not a ratio of two rows timed apart.

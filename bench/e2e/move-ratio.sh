@@ -10,7 +10,8 @@
 # (build it with `cmake --preset default && cmake --build --preset default --target
 # orphanix-cli`); PAIRS (default 3) is the number of timed pairs of each case: the
 # move and the baseline take turns, the ratio is taken pair by pair, and the median
-# counts. FOLDER (default $TMPDIR, else /tmp) holds the temporary folder of the run,
+# counts. Case 1 gets at least 7: its pairs take seconds, and one pair's ratio
+# swings by a third with what the machine's memory and disk are doing. FOLDER (default $TMPDIR, else /tmp) holds the temporary folder of the run,
 # so it chooses the disk measured; it needs about 6 GB free. The folder is removed
 # at exit.
 #
@@ -154,9 +155,11 @@ results=()
 cpu_lines=()
 failed=0
 
-# run_case NAME COUNT KB TARGET: paired runs of one case; appends its row to results.
+# run_case NAME COUNT KB TARGET [LEAST_PAIRS]: paired runs of one case; appends its
+# row to results.
 run_case() {
-    local name=$1 count=$2 kb=$3 target=$4
+    local name=$1 count=$2 kb=$3 target=$4 pairs=$pairs
+    ((pairs >= ${5:-1})) || pairs=$5
     make_template "$count" "$kb"
     echo "move-ratio: $name, $pairs pairs below $work" >&2
     time_move >/dev/null
@@ -191,7 +194,7 @@ run_case() {
 
 for case_number in ${ORPHANIX_MOVE_CASES:-1 2}; do
     case $case_number in
-    1) run_case "1 2,000 x 1 MB" 2000 1024 1.2 ;;
+    1) run_case "1 2,000 x 1 MB" 2000 1024 1.2 7 ;;
     2) run_case "2 50,000 x 4 KB" 50000 4 1.5 ;;
     *)
         echo "move-ratio: no case '$case_number' (cases: 1 2)" >&2
@@ -203,7 +206,7 @@ done
 echo
 printf '%-22s | %11s | %10s | %6s | %6s | %s\n' case "orphanix s" "baseline s" ratio target result
 printf '%s\n' "${results[@]}"
-echo "(seconds and ratio: medians of $pairs alternating pairs)"
+echo "(seconds and ratio: medians of alternating pairs: $pairs a case, case 1 at least 7)"
 printf '%s\n' "${cpu_lines[@]}"
 echo
 echo "disk: $(df -P "$parent" | awk 'NR == 2 { print $1 }'), $(stat -f -c %T "$parent")"

@@ -7,11 +7,12 @@
 #
 #   bench/e2e/scan-sizes.sh [ORPHANIX_CLI] [ROUNDS] [SIZES]
 #
-# ROUNDS (default 5) rounds of scan, find and lower bound in turn; each ratio is
-# the median of the rounds' ratios. SIZES defaults to "5000 50000 300000 1000000".
-# Peak memory is the median of ROUNDS more scans under GNU time, in bytes a file
-# after the session's own size and the program's own floor (the median peak of
-# scans of a folder that holds only an empty project). The project names every fifth file. Folders are made below
+# ROUNDS (default 5; at least 15 up to 50k files) rounds of scan, find and lower
+# bound in turn; each ratio is the median of the rounds' ratios. SIZES defaults
+# to "5000 50000 300000 1000000". Peak memory is the median of as many more scans
+# under GNU time, in bytes a file after the session's own size and the program's
+# own floor (the median peak of 15 scans of a folder that holds only an empty
+# project). The project names every fifth file. Folders are made below
 # /dev/shm (tmpfs) and below $ORPHANIX_DISK_TMP (default /var/tmp, a disk when
 # /var/tmp is one), and removed at exit; ORPHANIX_SIZES_NO_TMPFS=1 leaves tmpfs
 # out (a tmpfs without inodes for a million files).
@@ -36,8 +37,8 @@ trap 'rm -rf "$work_root" "${places[@]:-}"' EXIT
 lower_bound=$work_root/lower-bound
 cc -O2 -o "$lower_bound" "$script_dir/lower-bound.c"
 
-# One run's peak varies by some 100 KB, 20 bytes a file at 5k: each peak is the
-# median of a few runs.
+# One run's peak varies by some 100 KB with where the program's mappings fall,
+# 20 bytes a file at 5k: each peak is the median of a few runs.
 median_peak_kb() {
     local runs=$1 peaks=() run
     shift
@@ -49,7 +50,12 @@ median_peak_kb() {
 
 floor_folder=$work_root/floor
 "$script_dir/make-scan-folder.sh" "$floor_folder" 0 5
-floor_kb=$(median_peak_kb 5 "$cli" scan --json "$floor_folder" Song.rpp)
+# A run of a small folder takes milliseconds, and its noise (the machine's, the
+# mappings') is as wide as the margins: such folders get at least this many
+# rounds and peak runs, and so does the floor.
+small_rounds=15
+rounds_for() { ((${1} <= 50000 && rounds < small_rounds)) && echo "$small_rounds" || echo "$rounds"; }
+floor_kb=$(median_peak_kb "$small_rounds" "$cli" scan --json "$floor_folder" Song.rpp)
 
 places=()
 [[ -z ${ORPHANIX_SIZES_NO_TMPFS:-} && -d /dev/shm && -w /dev/shm ]] && places+=("$(mktemp -d /dev/shm/orphanix-sizes.XXXXXX)")
@@ -72,9 +78,10 @@ for place in "${places[@]}"; do
         "$cli" scan --json "$folder" Song.rpp >/dev/null || true
         find "$folder" -type f -printf '%s\n' >/dev/null
         "$lower_bound" "$folder" Song.rpp >/dev/null
+        these_rounds=$(rounds_for "$count")
         by_find=()
         by_bound=()
-        for ((round = 0; round < rounds; ++round)); do
+        for ((round = 0; round < these_rounds; ++round)); do
             scan_us=$(time_us "$cli" scan --json "$folder" Song.rpp)
             find_us=$(time_us find "$folder" -type f -printf '%s\n')
             bound_us=$(time_us "$lower_bound" "$folder" Song.rpp)
@@ -83,7 +90,7 @@ for place in "${places[@]}"; do
         done
         report "scan/find $label" "$(median "${by_find[@]}")" 1.3
         report "scan/lower-bound $label" "$(median "${by_bound[@]}")" 2
-        kb=$(median_peak_kb "$rounds" "$cli" scan --json "$folder" Song.rpp)
+        kb=$(median_peak_kb "$these_rounds" "$cli" scan --json "$folder" Song.rpp)
         per_file=$(awk -v kb="$kb" -v floor="$floor_kb" -v s="$session_bytes" -v n="$count" \
             'BEGIN { printf "%.0f", ((kb - floor) * 1024 - s) / n }')
         report "scan bytes/file $label" "$per_file" 250
