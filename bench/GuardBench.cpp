@@ -160,7 +160,9 @@ double Seconds(const std::chrono::steady_clock::time_point& since) {
 // the same folder with the guard off and on right after each other (in turns,
 // which first; both folders' listings made afresh alike), and "ratio" is the
 // median over the iterations of the scan's time with the guard over its time
-// without. Two rows timed apart let a busy stretch fall on one side alone.
+// without. Two rows timed apart let a busy stretch fall on one side alone. A pair
+// takes some 120 ms, and the median of 20 still moved by 0.05 between runs of one
+// build: 60 pairs keep it within about 0.02.
 void BM_GuardScanPaired(benchmark::State& state) {
     const bool listed = state.range(1) != 0;
     const GuardFolder& folder = SharedGuardFolder(static_cast<int>(state.range(0)));
@@ -194,6 +196,6 @@ BENCHMARK(BM_GuardScanPaired)
     ->Args({1'000, 0})
     ->Args({1'000, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(60);
 
 }  // namespace

@@ -63,7 +63,7 @@ report "collection 100k / listing" "$(ratio "$(row BM_Collection)" "$(row BM_Lis
 report "full scan 100k / listing" "$(ratio "$(row BM_FullScan)" "$(row BM_ListFiles_Baseline)")" 4
 # The guard's figures are the median of scans with and without it in turns
 # (BM_GuardScanPaired), not a ratio of two rows timed apart.
-guard() { row "BM_GuardScanPaired/sources:1000/listed:$1/iterations:20" ratio; }
+guard() { row "BM_GuardScanPaired/sources:1000/listed:$1/iterations:60" ratio; }
 report "guard on / off, 1,000 takes" "$(ratio "$(guard 0)" 1)" 1.1
 report "guard on / off, 1,000 takes, listed first" "$(ratio "$(guard 1)" 1)" 1.1
 exit 0
