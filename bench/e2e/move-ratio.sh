@@ -11,9 +11,10 @@
 # orphanix-cli`); PAIRS (default 3) is the number of timed pairs of each case: the
 # move and the baseline take turns, the ratio is taken pair by pair, and the median
 # counts. Case 1 gets at least 7: its pairs take seconds, and one pair's ratio
-# swings by a third with what the machine's memory and disk are doing. FOLDER (default $TMPDIR, else /tmp) holds the temporary folder of the run,
-# so it chooses the disk measured; it needs about 6 GB free. The folder is removed
-# at exit.
+# swings by a third with what the machine's memory and disk are doing. FOLDER
+# (default $TMPDIR, else /tmp) holds the temporary folder of the run, so it
+# chooses the disk measured; it needs about 6 GB free. The folder is removed at
+# exit.
 #
 # Every run gets a fresh copy of the case's session folder: Song.rpp naming
 # Used.wav, and the unused takes. The move runs with HOME and XDG_DATA_HOME in the
