@@ -220,15 +220,14 @@ const ReaderCase kXmlCase{Input<orphanix::bench::AuditionXmlSession>, SplitLines
 const ReaderCase kVegCase{Input<orphanix::bench::VegasProject>, MemchrPassOnce, ReadVeg};
 const ReaderCase kSesCase{Input<orphanix::bench::BinarySession>, NameCopyPassOnce, ReadSes, true};
 
-// The processor time of one pass, its result given back inside the time, and
-// (for a case on fresh memory) the freed memory handed back outside it.
-double TimedPass(benchmark::State& state, const ReaderCase& reader,
-                 std::size_t (*pass)(const std::string&)) {
-    const std::string& bytes = reader.input();
+// The processor time of one pass over `bytes`, its result given back inside the
+// time, and (on `freshMemory`) the freed memory handed back outside it.
+double TimedPass(benchmark::State& state, std::size_t (*pass)(const std::string&),
+                 const std::string& bytes, bool freshMemory) {
     const double start = ThreadSeconds();
     benchmark::DoNotOptimize(pass(bytes));
     const double seconds = ThreadSeconds() - start;
-    if (reader.freshMemory) {
+    if (freshMemory) {
         GiveBackFreedMemory(state);
     }
     return seconds;
@@ -251,11 +250,11 @@ void BM_ReaderPaired(benchmark::State& state, const ReaderCase* reader) {
         double baselineSeconds = 0;
         double readerSeconds = 0;
         if (ratios.size() % 2 == 0) {
-            baselineSeconds = TimedPass(state, *reader, reader->baseline);
-            readerSeconds = TimedPass(state, *reader, reader->read);
+            baselineSeconds = TimedPass(state, reader->baseline, bytes, reader->freshMemory);
+            readerSeconds = TimedPass(state, reader->read, bytes, reader->freshMemory);
         } else {
-            readerSeconds = TimedPass(state, *reader, reader->read);
-            baselineSeconds = TimedPass(state, *reader, reader->baseline);
+            readerSeconds = TimedPass(state, reader->read, bytes, reader->freshMemory);
+            baselineSeconds = TimedPass(state, reader->baseline, bytes, reader->freshMemory);
         }
         ratios.push_back(readerSeconds / baselineSeconds);
     }
@@ -282,16 +281,6 @@ void BM_Ses_ReaderSized(benchmark::State& state) {
     RunReader(state, SizedBinarySession(static_cast<std::size_t>(state.range(0))), ReadSes, true);
 }
 
-// The processor time of one read, its result given back inside the time as in
-// RunReader, and the freed memory handed back outside it.
-double TimedRead(benchmark::State& state, const std::string& bytes) {
-    const double start = ThreadSeconds();
-    benchmark::DoNotOptimize(ReadSes(bytes));
-    const double seconds = ThreadSeconds() - start;
-    GiveBackFreedMemory(state);
-    return seconds;
-}
-
 // The growth of BM_Ses_ReaderSized as one figure, robust to a busy machine: each
 // iteration reads the large session and the small one right after each other (in
 // turns, which first), and "growth" is the median over the iterations of the
@@ -306,11 +295,11 @@ void BM_Ses_ReaderGrowth(benchmark::State& state) {
         double smallSeconds = 0;
         double largeSeconds = 0;
         if (ratios.size() % 2 == 0) {
-            smallSeconds = TimedRead(state, small);
-            largeSeconds = TimedRead(state, large);
+            smallSeconds = TimedPass(state, ReadSes, small, true);
+            largeSeconds = TimedPass(state, ReadSes, large, true);
         } else {
-            largeSeconds = TimedRead(state, large);
-            smallSeconds = TimedRead(state, small);
+            largeSeconds = TimedPass(state, ReadSes, large, true);
+            smallSeconds = TimedPass(state, ReadSes, small, true);
         }
         ratios.push_back(largeSeconds / smallSeconds);
     }
